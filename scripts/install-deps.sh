@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what Netvoerder needs to build, run and test on Debian 12.
+# Idempotent: packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6printsupport6 libqt6test6
+  qt6-qpa-plugins libgl-dev
+  mdbtools mdbtools-dev
+  fonts-arkpandora fonts-dejavu-core
+)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(xvfb xauth poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,147 @@
+#include "app/settingsfiles.h"
+
+#include "app/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace app {
+
+QStringList readSettingsLines(const QString &path, bool *ok)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (ok)
+        *ok = file.error() == QFileDevice::NoError;
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        qsizetype lineEnd = end;
+        if (lineEnd > start && bytes.at(lineEnd - 1) == '\r')
+            --lineEnd;
+        lines << decodeWindows1252(bytes.mid(start, lineEnd - start));
+        start = next;
+    }
+    return lines;
+}
+
+QString readSettingsLine(const QString &path, int line)
+{
+    const QStringList lines = readSettingsLines(path);
+    return line < lines.size() ? lines.at(line) : QString();
+}
+
+bool writeSettingsLines(const QString &path, const QStringList &lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += encodeWindows1252(line) + QByteArrayLiteral("\r\n");
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+double leadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    QString number;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        number += text.at(i++);
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isDigit() && ch.unicode() < 0x80) {
+            digits = true;
+            number += ch;
+        } else if (ch == QLatin1Char('.') && !point) {
+            point = true;
+            number += ch;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    return number.toDouble();
+}
+
+SettingsFiles::SettingsFiles(QString folder) : folder_(std::move(folder)) {}
+
+QString SettingsFiles::path(const QString &name) const
+{
+    return QDir(folder_).filePath(name);
+}
+
+bool SettingsFiles::speechMark() const
+{
+    return leadingNumber(readSettingsLine(path(QStringLiteral("stem")))) != 0.0;
+}
+
+bool SettingsFiles::writeSpeechMark(bool on) const
+{
+    return writeSettingsLines(path(QStringLiteral("stem")), {on ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+QString SettingsFiles::plannedTime() const
+{
+    return readSettingsLine(path(QStringLiteral("rondetijd")));
+}
+
+bool SettingsFiles::writePlannedTime(const QString &minutes) const
+{
+    return writeSettingsLines(path(QStringLiteral("rondetijd")), {minutes});
+}
+
+StationFields SettingsFiles::stationFields() const
+{
+    QStringList lines = readSettingsLines(path(QStringLiteral("basis")));
+    while (lines.size() < 5)
+        lines << QString();
+    return {lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4)};
+}
+
+bool SettingsFiles::writeStationFields(const StationFields &fields) const
+{
+    return writeSettingsLines(path(QStringLiteral("basis")),
+                              {fields.groepsCall, fields.locatie, fields.frequentie, fields.band, fields.gridHome});
+}
+
+QString SettingsFiles::flag() const
+{
+    return readSettingsLine(path(QStringLiteral("flag")));
+}
+
+bool SettingsFiles::writeFlag(const QString &value) const
+{
+    return writeSettingsLines(path(QStringLiteral("flag")), {value});
+}
+
+bool SettingsFiles::partialCallAtStart() const
+{
+    return readSettingsLine(path(QStringLiteral("prtcall"))) == QLatin1String("1");
+}
+
+bool SettingsFiles::writePartialCallAtStart(bool on) const
+{
+    return writeSettingsLines(path(QStringLiteral("prtcall")), {on ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+} // namespace app

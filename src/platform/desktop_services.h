@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/messages.h"
+#include "platform/services.h"
+
+namespace platform {
+
+// The real boxes of the windowing toolkit, modal over the active window.
+class DesktopDialogs : public Dialogs {
+public:
+    MessageAnswer message(const Message &message) override;
+    QString input(const InputRequest &request) override;
+    QString saveFileName(const QString &title, const QString &proposedPath,
+                         const QString &filter) override;
+};
+
+class DesktopWebOpener : public WebOpener {
+public:
+    bool open(const QUrl &address) override;
+};
+
+class DesktopClipboard : public Clipboard {
+public:
+    void clear() override;
+    void setText(const QString &text) override;
+    QString text() const override;
+};
+
+// Installs the desktop services for the running program.
+void installDesktopServices();
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The program's own title, shown by every box that has no title of its own.
+inline const QString ProgramTitle = QStringLiteral("Netvoerder");
+
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct Message {
+    QString text;
+    QString title;   // empty: the program's title
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+struct InputRequest {
+    QString prompt;
+    QString title;
+    QString defaultAnswer;
+};
+
+// Modal boxes: a message box and the input box. Tests replace this.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MessageAnswer message(const Message &message) = 0;
+    // The typed answer; an empty text when the box was cancelled.
+    virtual QString input(const InputRequest &request) = 0;
+    // A save dialog; an empty text when it was cancelled.
+    virtual QString saveFileName(const QString &title, const QString &proposedPath,
+                                 const QString &filter) = 0;
+};
+
+// Shows a message box through the installed service; an empty title becomes
+// the program's title.
+MessageAnswer showMessage(const QString &text, const QString &title = QString(),
+                          MessageIcon icon = MessageIcon::None,
+                          MessageButtons buttons = MessageButtons::Ok);
+
+QString askInput(const QString &prompt, const QString &title, const QString &defaultAnswer);
+
+} // namespace platform

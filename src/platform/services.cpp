@@ -1,0 +1,80 @@
+#include "platform/services.h"
+
+#include "platform/messages.h"
+
+#include <QElapsedTimer>
+
+namespace platform {
+
+namespace {
+
+SystemClock systemClock;
+
+struct Installed {
+    Dialogs *dialogs = nullptr;
+    Clock *clock = &systemClock;
+    WebOpener *webOpener = nullptr;
+    Clipboard *clipboard = nullptr;
+};
+
+Installed &installed()
+{
+    static Installed services;
+    return services;
+}
+
+template <typename T>
+T &require(T *service, const char *name)
+{
+    if (!service)
+        qFatal("platform service not installed: %s", name);
+    return *service;
+}
+
+} // namespace
+
+Dialogs &dialogs() { return require(installed().dialogs, "dialogs"); }
+Clock &clock() { return require(installed().clock, "clock"); }
+WebOpener &webOpener() { return require(installed().webOpener, "web opener"); }
+Clipboard &clipboard() { return require(installed().clipboard, "clipboard"); }
+
+void setDialogs(Dialogs *service) { installed().dialogs = service; }
+void setClock(Clock *service) { installed().clock = service ? service : &systemClock; }
+void setWebOpener(WebOpener *service) { installed().webOpener = service; }
+void setClipboard(Clipboard *service) { installed().clipboard = service; }
+
+bool openWebAddress(const QString &address)
+{
+    const QUrl url = QUrl::fromUserInput(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    return webOpener().open(url);
+}
+
+QDateTime SystemClock::localNow() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::utcNow() const { return QDateTime::currentDateTimeUtc(); }
+
+qint64 SystemClock::monotonicMs() const
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
+MessageAnswer showMessage(const QString &text, const QString &title, MessageIcon icon,
+                          MessageButtons buttons)
+{
+    Message message{text, title.isEmpty() ? ProgramTitle : title, icon, buttons};
+    return dialogs().message(message);
+}
+
+QString askInput(const QString &prompt, const QString &title, const QString &defaultAnswer)
+{
+    return dialogs().input({prompt, title.isEmpty() ? ProgramTitle : title, defaultAnswer});
+}
+
+} // namespace platform

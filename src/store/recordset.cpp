@@ -1,0 +1,382 @@
+#include "store/recordset.h"
+
+#include "store/database.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <functional>
+
+namespace store {
+
+namespace {
+
+// SQLite would store a null QString as NULL; the columns hold empty text instead.
+QVariant textValue(const QString &text)
+{
+    return QVariant(text.isNull() ? QStringLiteral("") : text);
+}
+
+} // namespace
+
+FindCriterion FindCriterion::equals(const QString &column, const QString &value)
+{
+    FindCriterion criterion;
+    criterion.column = column;
+    criterion.kind = Kind::Equals;
+    criterion.value = value;
+    return criterion;
+}
+
+FindCriterion FindCriterion::pattern(const QString &column, const QString &starPattern)
+{
+    FindCriterion criterion;
+    criterion.column = column;
+    criterion.kind = Kind::Pattern;
+    criterion.parts = starPattern.split(QLatin1Char('*'));
+    return criterion;
+}
+
+FindCriterion FindCriterion::endsWith(const QString &column, const QString &text)
+{
+    FindCriterion criterion;
+    criterion.column = column;
+    criterion.kind = Kind::Pattern;
+    criterion.parts = {QString(), text};
+    return criterion;
+}
+
+FindCriterion FindCriterion::contains(const QString &column, const QString &text)
+{
+    FindCriterion criterion;
+    criterion.column = column;
+    criterion.kind = Kind::Pattern;
+    criterion.parts = {QString(), text, QString()};
+    return criterion;
+}
+
+bool FindCriterion::matches(const QString &text) const
+{
+    if (kind == Kind::Equals)
+        return text.compare(value, Qt::CaseInsensitive) == 0;
+    // Anchored: the first part starts the text, the last part ends it.
+    const QString &first = parts.first();
+    const QString &last = parts.last();
+    if (parts.size() == 1)
+        return text.compare(first, Qt::CaseInsensitive) == 0;
+    if (!text.startsWith(first, Qt::CaseInsensitive) || text.size() < first.size() + last.size()
+        || !text.endsWith(last, Qt::CaseInsensitive))
+        return false;
+    qsizetype from = first.size();
+    const qsizetype end = text.size() - last.size();
+    for (int i = 1; i + 1 < parts.size(); ++i) {
+        const qsizetype at = text.indexOf(parts.at(i), from, Qt::CaseInsensitive);
+        if (at < 0 || at + parts.at(i).size() > end)
+            return false;
+        from = at + parts.at(i).size();
+    }
+    return true;
+}
+
+RecordSet::RecordSet(Database &database, QString table, QStringList columns, QObject *parent)
+    : QObject(parent), database_(database), table_(std::move(table)), columns_(std::move(columns))
+{
+    clearValues();
+}
+
+QString RecordSet::quotedColumns() const
+{
+    QStringList quoted;
+    for (const QString &column : columns_)
+        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+    return quoted.join(QStringLiteral(", "));
+}
+
+bool RecordSet::fail(const QString &message)
+{
+    lastError_ = message;
+    emit errorRaised(message);
+    return false;
+}
+
+void RecordSet::clearValues()
+{
+    values_.fill(QVariant(), columns_.size());
+    for (int i = 0; i < columns_.size(); ++i)
+        values_[i] = columns_.at(i).startsWith(QLatin1String("luis")) ? QVariant(0) : textValue(QString());
+}
+
+bool RecordSet::open()
+{
+    QSqlQuery query(database_.sql());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id FROM \"%1\" ORDER BY id").arg(table_)))
+        return fail(query.lastError().text());
+    ids_.clear();
+    while (query.next())
+        ids_.append(query.value(0).toLongLong());
+    adding_ = false;
+    dirty_ = false;
+    position_ = -1;
+    clearValues();
+    if (ids_.isEmpty()) {
+        emit currentChanged();
+        return true;
+    }
+    return goTo(0);
+}
+
+QVariant RecordSet::value(const QString &column) const
+{
+    const int index = columns_.indexOf(column);
+    return index < 0 ? QVariant() : values_.at(index);
+}
+
+void RecordSet::setValue(const QString &column, const QVariant &value)
+{
+    const int index = columns_.indexOf(column);
+    if (index < 0 || !hasCurrent())
+        return;
+    QVariant stored = value;
+    if (columns_.at(index).startsWith(QLatin1String("luis")))
+        stored = QVariant(value.toBool() ? 1 : 0);
+    else
+        stored = textValue(value.toString());
+    if (values_.at(index) == stored)
+        return;
+    values_[index] = stored;
+    dirty_ = true;
+}
+
+bool RecordSet::load(int position)
+{
+    clearValues();
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("SELECT %1 FROM \"%2\" WHERE id = ?").arg(quotedColumns(), table_));
+    query.addBindValue(ids_.at(position));
+    if (!query.exec())
+        return fail(query.lastError().text());
+    if (query.next()) {
+        for (int i = 0; i < columns_.size(); ++i) {
+            const QVariant v = query.value(i);
+            if (!v.isNull())
+                values_[i] = columns_.at(i).startsWith(QLatin1String("luis")) ? QVariant(v.toInt() != 0 ? 1 : 0)
+                                                                            : textValue(v.toString());
+        }
+    }
+    return true;
+}
+
+bool RecordSet::goTo(int position)
+{
+    if (position < 0 || position >= ids_.size())
+        return false;
+    adding_ = false;
+    dirty_ = false;
+    position_ = position;
+    const bool ok = load(position);
+    emit currentChanged();
+    return ok;
+}
+
+bool RecordSet::writePending()
+{
+    if (dirty_)
+        return update();
+    if (adding_) {
+        // An added record nobody changed is dropped.
+        adding_ = false;
+        position_ = positionBeforeAdd_;
+        if (position_ >= ids_.size())
+            position_ = ids_.size() - 1;
+        if (position_ >= 0)
+            load(position_);
+        else
+            clearValues();
+    }
+    return true;
+}
+
+bool RecordSet::update()
+{
+    if (!dirty_)
+        return true;
+    QSqlQuery query(database_.sql());
+    if (adding_) {
+        QStringList marks;
+        for (int i = 0; i < columns_.size(); ++i)
+            marks << QStringLiteral("?");
+        query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                          .arg(table_, quotedColumns(), marks.join(QStringLiteral(", "))));
+    } else {
+        if (position_ < 0)
+            return true;
+        QStringList sets;
+        for (const QString &column : columns_)
+            sets << QStringLiteral("\"%1\" = ?").arg(column);
+        query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE id = ?").arg(table_, sets.join(QStringLiteral(", "))));
+    }
+    for (const QVariant &value : values_)
+        query.addBindValue(value);
+    if (!adding_)
+        query.addBindValue(ids_.at(position_));
+    if (!query.exec())
+        return fail(query.lastError().text());
+    if (adding_) {
+        const qint64 id = query.lastInsertId().toLongLong();
+        ids_.append(id);
+        position_ = ids_.size() - 1;
+        adding_ = false;
+    }
+    lastModifiedId_ = ids_.at(position_);
+    dirty_ = false;
+    return true;
+}
+
+bool RecordSet::moveWith(const std::function<int()> &target)
+{
+    emit aboutToLeave();
+    const bool wasAdding = adding_;
+    if (!writePending())
+        return false;
+    if (ids_.isEmpty()) {
+        if (wasAdding)
+            emit currentChanged();
+        return false;
+    }
+    // The target is worked out after the write, which may have added a row.
+    return goTo(std::clamp(target(), 0, int(ids_.size()) - 1));
+}
+
+bool RecordSet::moveTo(int position) { return moveWith([position] { return position; }); }
+bool RecordSet::moveFirst() { return moveWith([] { return 0; }); }
+bool RecordSet::moveLast() { return moveWith([this] { return int(ids_.size()) - 1; }); }
+bool RecordSet::movePrevious() { return moveWith([this] { return position_ - 1; }); }
+bool RecordSet::moveNext() { return moveWith([this] { return position_ + 1; }); }
+
+bool RecordSet::reshow()
+{
+    emit aboutToLeave();
+    if (!writePending())
+        return false;
+    if (position_ < 0) {
+        emit currentChanged();
+        return false;
+    }
+    return goTo(position_);
+}
+
+bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
+{
+    noMatch_ = true;
+    if (!columns_.contains(criterion.column))
+        return fail(QStringLiteral("Onbekende kolom: %1").arg(criterion.column));
+    QSqlQuery query(database_.sql());
+    query.setForwardOnly(true);
+    qint64 found = -1;
+    if (criterion.kind == FindCriterion::Kind::Equals) {
+        query.prepare(QStringLiteral("SELECT id FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE AND id > ? "
+                                     "ORDER BY id LIMIT 1").arg(table_, criterion.column));
+        query.addBindValue(criterion.value);
+        query.addBindValue(afterId);
+        if (!query.exec())
+            return fail(query.lastError().text());
+        if (query.next())
+            found = query.value(0).toLongLong();
+    } else {
+        // Compared here rather than by SQL LIKE, which folds only ASCII letters.
+        query.prepare(QStringLiteral("SELECT id, \"%1\" FROM \"%2\" WHERE id > ? ORDER BY id")
+                          .arg(criterion.column, table_));
+        query.addBindValue(afterId);
+        if (!query.exec())
+            return fail(query.lastError().text());
+        while (query.next()) {
+            if (criterion.matches(query.value(1).toString())) {
+                found = query.value(0).toLongLong();
+                break;
+            }
+        }
+    }
+    if (found < 0)
+        return false;
+    const auto it = std::lower_bound(ids_.cbegin(), ids_.cend(), found);
+    if (it == ids_.cend() || *it != found)
+        return false;   // written by someone else after this set was opened
+    noMatch_ = false;
+    return goTo(int(it - ids_.cbegin()));
+}
+
+bool RecordSet::findFirst(const FindCriterion &criterion)
+{
+    emit aboutToLeave();
+    const bool wasAdding = adding_;
+    if (!writePending())
+        return false;
+    const bool found = findFrom(-1, criterion);
+    if (!found && wasAdding && !adding_)
+        emit currentChanged();
+    return found;
+}
+
+bool RecordSet::findNext(const FindCriterion &criterion)
+{
+    emit aboutToLeave();
+    const bool wasAdding = adding_;
+    if (!writePending())
+        return false;
+    const qint64 after = position_ >= 0 ? ids_.at(position_) : -1;
+    const bool found = findFrom(after, criterion);
+    if (!found && wasAdding && !adding_)
+        emit currentChanged();
+    return found;
+}
+
+void RecordSet::addNew()
+{
+    emit aboutToLeave();
+    if (!writePending())
+        return;
+    positionBeforeAdd_ = position_;
+    adding_ = true;
+    dirty_ = false;
+    clearValues();
+    emit currentChanged();
+}
+
+bool RecordSet::moveToLastModified()
+{
+    const auto it = std::find(ids_.cbegin(), ids_.cend(), lastModifiedId_);
+    if (it == ids_.cend())
+        return false;
+    emit aboutToLeave();
+    if (!writePending())
+        return false;
+    return goTo(int(it - ids_.cbegin()));
+}
+
+bool RecordSet::removeCurrent()
+{
+    emit aboutToLeave();
+    if (adding_) {
+        adding_ = false;
+        dirty_ = false;
+        position_ = -1;
+        clearValues();
+        return true;
+    }
+    if (position_ < 0)
+        return false;
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE id = ?").arg(table_));
+    query.addBindValue(ids_.at(position_));
+    if (!query.exec())
+        return fail(query.lastError().text());
+    ids_.remove(position_);
+    position_ = -1;
+    dirty_ = false;
+    clearValues();
+    return true;
+}
+
+} // namespace store

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+namespace store {
+
+class Database;
+
+// A find condition on one column. Letter case is ignored. The text is always
+// data: quotes, percent signs and underscores are plain characters. In a
+// pattern only the joints between the parts stand for "any run of characters".
+struct FindCriterion {
+    enum class Kind { Equals, Pattern };
+    QString column;
+    Kind kind = Kind::Equals;
+    QString value;         // Equals
+    QStringList parts;     // Pattern: parts joined by "any run"
+
+    static FindCriterion equals(const QString &column, const QString &value);
+    // A pattern written with '*' for any run, e.g. "*ABC".
+    static FindCriterion pattern(const QString &column, const QString &starPattern);
+    static FindCriterion endsWith(const QString &column, const QString &text);
+    static FindCriterion contains(const QString &column, const QString &text);
+
+    bool matches(const QString &text) const;
+};
+
+// A record set over one whole table in stored order, with one current record
+// whose values are held here until they are written. Moves write pending
+// changes first; an added record left unchanged is dropped at the next move.
+class RecordSet : public QObject {
+    Q_OBJECT
+public:
+    RecordSet(Database &database, QString table, QStringList columns, QObject *parent = nullptr);
+
+    // Reads the keys of all rows and makes the first row current (or none).
+    bool open();
+
+    const QString &table() const { return table_; }
+    const QStringList &columns() const { return columns_; }
+
+    int count() const { return ids_.size(); }
+    bool isEmpty() const { return ids_.isEmpty(); }
+    // 0-based position of the current row; -1 while on an added record or none.
+    int position() const { return adding_ ? -1 : position_; }
+    bool hasCurrent() const { return adding_ || position_ >= 0; }
+    bool isAdding() const { return adding_; }
+    bool isDirty() const { return dirty_; }
+
+    QVariant value(const QString &column) const;
+    QString text(const QString &column) const { return value(column).toString(); }
+    bool boolValue(const QString &column) const { return value(column).toInt() != 0; }
+    // Changes the current record; it is written at the next move or update.
+    // Setting the value it already holds changes nothing.
+    void setValue(const QString &column, const QVariant &value);
+
+    // Moves; each writes pending changes first. On an empty set they do nothing.
+    bool moveFirst();
+    bool moveLast();
+    bool movePrevious();   // stays on the first row
+    bool moveNext();       // stays on the last row
+    bool moveTo(int position);
+    // Writes pending changes and shows the same round again; an added record
+    // left unchanged is dropped and the row shown before it comes back.
+    bool reshow();
+
+    bool findFirst(const FindCriterion &criterion);
+    bool findNext(const FindCriterion &criterion);
+    bool noMatch() const { return noMatch_; }
+
+    void addNew();
+    // Writes the pending changes of the current or added record now.
+    bool update();
+    bool moveToLastModified();
+    // Removes the current row; nothing is current afterwards.
+    bool removeCurrent();
+
+    QString lastError() const { return lastError_; }
+
+signals:
+    // Before an operation that leaves or writes the current record.
+    void aboutToLeave();
+    // After a record became current (every move, also to an added record).
+    void currentChanged();
+    // The store failed by itself, e.g. while writing back during a move.
+    void errorRaised(const QString &message);
+
+private:
+    bool moveWith(const std::function<int()> &target);
+    bool writePending();
+    bool load(int position);
+    bool goTo(int position);
+    bool findFrom(qint64 afterId, const FindCriterion &criterion);
+    void clearValues();
+    bool fail(const QString &message);
+    QString quotedColumns() const;
+
+    Database &database_;
+    QString table_;
+    QStringList columns_;
+    QVector<qint64> ids_;
+    QVector<QVariant> values_;
+    int position_ = -1;
+    int positionBeforeAdd_ = -1;
+    bool adding_ = false;
+    bool dirty_ = false;
+    bool noMatch_ = false;
+    qint64 lastModifiedId_ = -1;
+    QString lastError_;
+};
+
+} // namespace store

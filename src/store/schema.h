@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+namespace store {
+
+// The version of the table layout this program writes (PRAGMA user_version).
+constexpr int SchemaVersion = 1;
+
+inline const QString RondeTable = QStringLiteral("ronde");
+inline const QString QrzTable = QStringLiteral("qrz");
+inline const QString NotesTable = QStringLiteral("notes");
+
+constexpr int SlotCount = 30;
+
+// Column names in table order; the hidden key column "id" is not among them.
+QStringList rondeColumns();   // rondecall, netvoerder, datum, call1..30, naam1..30, ...
+QStringList qrzColumns();     // call, naam, adres, postcode, qth, grid, land, telefoon, email, byzonderheden
+QStringList notesColumns();   // n1..n10
+
+// Column name of a slot field, e.g. slotColumn("call", 0) == "call1".
+QString slotColumn(const QString &field, int slotIndex);
+
+// Brings an open database up to SchemaVersion inside one transaction: creates
+// the tables of a new file, or runs the forward migrations of an older one.
+// Returns an empty text on success, otherwise what went wrong.
+QString migrate(QSqlDatabase &db);
+
+} // namespace store

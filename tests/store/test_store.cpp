@@ -1,0 +1,295 @@
+#include "store/database.h"
+#include "store/recordset.h"
+#include "store/schema.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace store;
+
+class StoreTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString dbPath() const { return dir.filePath(DatabaseFileName); }
+
+    std::unique_ptr<Database> openDb()
+    {
+        QString error;
+        auto db = Database::open(dbPath(), &error);
+        if (!db)
+            qWarning() << error;
+        return db;
+    }
+
+    static void addRound(RecordSet &set, const QString &call)
+    {
+        set.addNew();
+        set.setValue(QStringLiteral("rondecall"), call);
+        set.update();
+    }
+
+    static QByteArray hashOf(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+private slots:
+    void init() { QFile::remove(dbPath()); QFile::remove(dbPath() + "-wal"); QFile::remove(dbPath() + "-shm"); }
+
+    void newFileHasTablesAndOneNotesRow()
+    {
+        auto db = openDb();
+        QVERIFY(db);
+        QSqlQuery query(db->sql());
+        QVERIFY(query.exec("PRAGMA user_version") && query.next());
+        QCOMPARE(query.value(0).toInt(), SchemaVersion);
+        QVERIFY(query.exec("SELECT count(*) FROM notes") && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        QVERIFY(query.exec("PRAGMA journal_mode") && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        QCOMPARE(rondeColumns().size(), 183);
+        QCOMPARE(rondeColumns().at(3), QStringLiteral("call1"));
+        QCOMPARE(rondeColumns().last(), QStringLiteral("luis30"));
+    }
+
+    void emptyStoreMovesDoNothing()
+    {
+        auto db = openDb();
+        RecordSet set(*db, RondeTable, rondeColumns());
+        QVERIFY(set.open());
+        QCOMPARE(set.count(), 0);
+        QVERIFY(!set.moveFirst());
+        QVERIFY(!set.moveLast());
+        QCOMPARE(set.position(), -1);
+        QSqlQuery query(db->sql());
+        QVERIFY(query.exec("SELECT count(*) FROM ronde") && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+
+    void unchangedAddedRecordIsDroppedAtNextMove()
+    {
+        auto db = openDb();
+        RecordSet set(*db, RondeTable, rondeColumns());
+        set.open();
+        addRound(set, "PA1AAA");
+        addRound(set, "PA2BBB");
+        set.moveFirst();
+        set.addNew();
+        QVERIFY(set.isAdding());
+        QVERIFY(set.reshow());
+        QCOMPARE(set.count(), 2);
+        QCOMPARE(set.position(), 0);
+        QCOMPARE(set.text("rondecall"), QStringLiteral("PA1AAA"));
+    }
+
+    void changedAddedRecordIsStoredBehindTheOthers()
+    {
+        auto db = openDb();
+        RecordSet set(*db, RondeTable, rondeColumns());
+        set.open();
+        addRound(set, "PA1AAA");
+        set.addNew();
+        set.setValue("rondecall", "PA3CCC");
+        set.setValue("luis5", true);
+        QVERIFY(set.moveFirst());
+        QCOMPARE(set.count(), 2);
+        QVERIFY(set.moveLast());
+        QCOMPARE(set.position(), 1);
+        QCOMPARE(set.text("rondecall"), QStringLiteral("PA3CCC"));
+        QVERIFY(set.boolValue("luis5"));
+        QVERIFY(!set.boolValue("luis4"));
+    }
+
+    void movesStayAtTheEnds()
+    {
+        auto db = openDb();
+        RecordSet set(*db, RondeTable, rondeColumns());
+        set.open();
+        for (const char *call : {"A", "B", "C"})
+            addRound(set, call);
+        set.moveFirst();
+        set.movePrevious();
+        QCOMPARE(set.position(), 0);
+        set.moveLast();
+        set.moveNext();
+        QCOMPARE(set.position(), 2);
+    }
+
+    void editToOldRoundSurvivesReopening()
+    {
+        {
+            auto db = openDb();
+            RecordSet set(*db, RondeTable, rondeColumns());
+            set.open();
+            addRound(set, "PA1AAA");
+            addRound(set, "PA2BBB");
+            set.moveFirst();
+            set.setValue("on3", "Antenne gebouwd");
+            set.moveLast();
+        }
+        auto db = openDb();
+        RecordSet set(*db, RondeTable, rondeColumns());
+        set.open();
+        QCOMPARE(set.text("on3"), QStringLiteral("Antenne gebouwd"));
+    }
+
+    void deleteRemovesOnlyTheShownRound()
+    {
+        auto db = openDb();
+        RecordSet set(*db, RondeTable, rondeColumns());
+        set.open();
+        for (const char *call : {"R1", "R2", "R3", "R4", "R5"})
+            addRound(set, call);
+        set.moveTo(2);
+        QVERIFY(set.removeCurrent());
+        QVERIFY(set.moveLast());
+        QCOMPARE(set.count(), 4);
+        QCOMPARE(set.position(), 3);
+        QCOMPARE(set.text("rondecall"), QStringLiteral("R5"));
+        set.moveTo(2);
+        QCOMPARE(set.text("rondecall"), QStringLiteral("R4"));
+    }
+
+    void findIgnoresCaseAndTakesQuotesAsData_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("equal, other case") << "PA3ABC" << "equals" << "pa3abc" << true;
+        QTest::newRow("equal is not contains") << "PA3ABC" << "equals" << "PA3AB" << false;
+        QTest::newRow("quote in value") << "O'BRIEN" << "equals" << "o'brien" << true;
+        QTest::newRow("quote does not end the criterion") << "X" << "equals" << "' OR '1'='1" << false;
+        QTest::newRow("ends with") << "PA3ABC" << "endsWith" << "abc" << true;
+        QTest::newRow("ends with, not middle") << "PA3ABCD" << "endsWith" << "ABC" << false;
+        QTest::newRow("contains, non-ASCII case") << "Zoë" << "contains" << "ZOË" << true;
+        QTest::newRow("percent is a character") << "100 KM" << "contains" << "%" << false;
+        QTest::newRow("percent found literally") << "100% ZEKER" << "contains" << "0%" << true;
+        QTest::newRow("underscore is a character") << "AB" << "contains" << "_" << false;
+        QTest::newRow("star pattern") << "PA3ABC" << "pattern" << "PA*C" << true;
+    }
+
+    void findIgnoresCaseAndTakesQuotesAsData()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        auto db = openDb();
+        RecordSet set(*db, QrzTable, qrzColumns());
+        set.open();
+        set.addNew();
+        set.setValue("call", "FIRST");
+        set.update();
+        set.addNew();
+        set.setValue("call", stored);
+        set.setValue("naam", stored);
+        set.update();
+        set.moveFirst();
+        FindCriterion criterion;
+        if (kind == "equals")
+            criterion = FindCriterion::equals("call", text);
+        else if (kind == "endsWith")
+            criterion = FindCriterion::endsWith("call", text);
+        else if (kind == "pattern")
+            criterion = FindCriterion::pattern("call", text);
+        else
+            criterion = FindCriterion::contains("naam", text);
+        QCOMPARE(set.findFirst(criterion), found);
+        QCOMPARE(set.noMatch(), !found);
+        if (found)
+            QCOMPARE(set.position(), 1);
+    }
+
+    void findNextWalksInStoredOrder()
+    {
+        auto db = openDb();
+        RecordSet set(*db, QrzTable, qrzColumns());
+        set.open();
+        for (const char *call : {"PA3NCS", "PB0X", "PA3NCS"}) {
+            set.addNew();
+            set.setValue("call", call);
+            set.update();
+        }
+        const auto criterion = FindCriterion::equals("call", "pa3ncs");
+        QVERIFY(set.findFirst(criterion));
+        QCOMPARE(set.position(), 0);
+        QVERIFY(set.findNext(criterion));
+        QCOMPARE(set.position(), 2);
+        QVERIFY(!set.findNext(criterion));
+        QVERIFY(set.noMatch());
+    }
+
+    void lastModifiedIsTheRecordLastWritten()
+    {
+        auto db = openDb();
+        RecordSet set(*db, QrzTable, qrzColumns());
+        set.open();
+        for (const char *call : {"A", "B", "C"}) {
+            set.addNew();
+            set.setValue("call", call);
+            set.update();
+        }
+        set.moveTo(1);
+        set.setValue("naam", "BERT");
+        set.update();
+        set.moveFirst();
+        QVERIFY(set.moveToLastModified());
+        QCOMPARE(set.position(), 1);
+        QCOMPARE(set.text("naam"), QStringLiteral("BERT"));
+    }
+
+    void refusedFilesStayByteForByteUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expectedWord");
+        QByteArray access(4096, '\0');
+        access.replace(4, 15, "Standard Jet DB");
+        QTest::newRow("access") << access << "Access";
+        QTest::newRow("text") << QByteArray("dit is geen database\r\n") << "beschadigd";
+        QByteArray damaged("SQLite format 3");
+        damaged.append('\0');
+        damaged.append(QByteArray(4000, '\xff'));
+        QTest::newRow("damaged sqlite") << damaged << "beschadigd";
+        QTest::newRow("empty") << QByteArray() << "leeg";
+    }
+
+    void refusedFilesStayByteForByteUnchanged()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expectedWord);
+        {
+            QFile file(dbPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QByteArray before = hashOf(dbPath());
+        QString error;
+        QVERIFY(!Database::open(dbPath(), &error));
+        QVERIFY2(error.contains(expectedWord), qPrintable(error));
+        QCOMPARE(hashOf(dbPath()), before);
+        QVERIFY(!QFile::exists(dbPath() + "-wal"));
+    }
+
+    void newerSchemaIsRefused()
+    {
+        {
+            auto db = openDb();
+            QSqlQuery query(db->sql());
+            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion + 1)));
+        }
+        QString error;
+        QVERIFY(!Database::open(dbPath(), &error));
+        QVERIFY2(error.contains("nieuwere versie"), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreTest)
+#include "test_store.moc"

@@ -1,0 +1,108 @@
+#include "fakeplatform.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+platform::MessageAnswer ScriptedDialogs::message(const platform::Message &message)
+{
+    messages << message;
+    if (whileShown)
+        whileShown(message);
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return message.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes
+                                                              : platform::MessageAnswer::Ok;
+}
+
+QString ScriptedDialogs::input(const platform::InputRequest &request)
+{
+    inputs << request;
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+}
+
+QString ScriptedDialogs::saveFileName(const QString &title, const QString &proposedPath, const QString &)
+{
+    saveTitles << title;
+    saveProposals << proposedPath;
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList result;
+    for (const auto &message : messages)
+        result << message.text;
+    return result;
+}
+
+void ScriptedDialogs::clear()
+{
+    messages.clear();
+    inputs.clear();
+    saveTitles.clear();
+    saveProposals.clear();
+}
+
+QDateTime FakeClock::localNow() const
+{
+    return local;
+}
+
+QDateTime FakeClock::utcNow() const
+{
+    QDateTime utc(local.date(), local.time(), Qt::UTC);
+    return utc.addSecs(-offsetSeconds);
+}
+
+void FakeClock::setLocal(const QDateTime &value, int utcOffsetSeconds)
+{
+    local = value;
+    offsetSeconds = utcOffsetSeconds;
+}
+
+void FakeClock::advanceMs(qint64 ms)
+{
+    local = local.addMSecs(ms);
+    monotonic += ms;
+}
+
+bool FakeWebOpener::open(const QUrl &address)
+{
+    opened << address;
+    return true;
+}
+
+void FakeClipboard::clear()
+{
+    content.clear();
+}
+
+void FakeClipboard::setText(const QString &text)
+{
+    content = text;
+    ++writes;
+}
+
+FakePlatform::FakePlatform()
+{
+    platform::setDialogs(&dialogs);
+    platform::setClock(&clock);
+    platform::setWebOpener(&web);
+    platform::setClipboard(&clipboard);
+}
+
+FakePlatform::~FakePlatform()
+{
+    platform::setDialogs(nullptr);
+    platform::setClock(nullptr);
+    platform::setWebOpener(nullptr);
+    platform::setClipboard(nullptr);
+}
+
+QString fixturePath(const QString &name)
+{
+    return QDir(QStringLiteral(NETVOERDER_FIXTURES)).filePath(name);
+}
+
+} // namespace testsupport

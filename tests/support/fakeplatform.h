@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/messages.h"
+#include "platform/services.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace testsupport {
+
+// Message and input boxes for tests: answers are scripted beforehand, every
+// box shown is recorded, and nothing ever blocks.
+class ScriptedDialogs : public platform::Dialogs {
+public:
+    platform::MessageAnswer message(const platform::Message &message) override;
+    QString input(const platform::InputRequest &request) override;
+    QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter) override;
+
+    // The next answers, in order. Without a scripted answer a box answers
+    // with its first button (OK, or Yes).
+    QQueue<platform::MessageAnswer> answers;
+    QQueue<QString> inputAnswers;       // without one, the input box is cancelled
+    QQueue<QString> saveAnswers;        // without one, the save dialog is cancelled
+
+    QList<platform::Message> messages;  // every message box shown, in order
+    QList<platform::InputRequest> inputs;
+    QStringList saveTitles;
+    QStringList saveProposals;
+
+    // Runs while a message box is "open", e.g. to let a test act inside it.
+    std::function<void(const platform::Message &)> whileShown;
+
+    QStringList texts() const;
+    void clear();
+};
+
+class FakeClock : public platform::Clock {
+public:
+    QDateTime localNow() const override;
+    QDateTime utcNow() const override;
+    qint64 monotonicMs() const override { return monotonic; }
+
+    // Local wall time and the offset of local time from UTC in seconds.
+    void setLocal(const QDateTime &local, int utcOffsetSeconds = 0);
+    void advanceMs(qint64 ms);
+
+    QDateTime local = QDateTime(QDate(2025, 2, 3), QTime(19, 30, 0));
+    int offsetSeconds = 0;
+    qint64 monotonic = 1000000;
+};
+
+class FakeWebOpener : public platform::WebOpener {
+public:
+    bool open(const QUrl &address) override;
+    QList<QUrl> opened;
+};
+
+class FakeClipboard : public platform::Clipboard {
+public:
+    void clear() override;
+    void setText(const QString &text) override;
+    QString text() const override { return content; }
+    QString content = QStringLiteral("(onaangeroerd)");
+    int writes = 0;
+};
+
+// Installs all fakes for its lifetime.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    FakeWebOpener web;
+    FakeClipboard clipboard;
+};
+
+// The shared fixtures folder (read only: copy before use).
+QString fixturePath(const QString &name);
+
+} // namespace testsupport
