@@ -1,0 +1,527 @@
+#include "app/frmMain.h"
+
+#include "app/frmNewOld.h"
+#include "app/frmSplash.h"
+#include "app/greeting.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "platform/recordnavigator.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+#include "round/calendar.h"
+#include "round/roundbinding.h"
+#include "store/recordset.h"
+#include "store/schema.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace app {
+
+using platform::tw;
+using platform::twRect;
+
+namespace {
+
+// Outer size of the window in twips; the toolkit's size excludes the title bar and frame.
+constexpr int OuterWidth = 18810;
+constexpr int OuterHeight = 13995;
+constexpr int FrameAllowanceX = 120;
+constexpr int FrameAllowanceY = 510;
+
+// The sheet frame's top left in window coordinates; rows are laid out in window coordinates.
+constexpr int SheetLeft = 60;
+constexpr int SheetTop = 1230;
+
+QLineEdit *lineEdit(QWidget *parent, const QString &name, const QRect &geometry, bool bold = false)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    if (bold)
+        box->setFont(platform::verdana(9, true));
+    return box;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(alignment);
+    return l;
+}
+
+QString indexed(const char *name, int index)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+// A sheet position in twips (window coordinates) as a rectangle inside the frame.
+QRect inSheet(int left, int top, int width, int height)
+{
+    return twRect(left - SheetLeft, top - SheetTop, width, height);
+}
+
+} // namespace
+
+frmMain::frmMain(ProgramContext &context, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      context_(context)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("VUD ozedevividuv"));
+    setFont(platform::verdana(9));
+    setWindowIcon(QIcon(QStringLiteral(":/netvoerder/logo.png")));
+    Picture1 = QImage(QStringLiteral(":/netvoerder/logo.png"));
+
+    rounds_ = std::make_unique<store::RecordSet>(context.database, store::RondeTable, store::rondeColumns());
+    binding_ = std::make_unique<RoundBinding>(*rounds_);
+
+    buildWindow();
+    buildMenu();
+    buildTimers();
+
+    // The store's own errors are dropped on this window; the busy pointer
+    // shows while the round set works.
+    connect(rounds_.get(), &store::RecordSet::aboutToLeave, this,
+            [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+    connect(rounds_.get(), &store::RecordSet::currentChanged, this, &frmMain::afterRoundBecameCurrent);
+
+    load();
+    rounds_->open();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildWindow()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+    buildHeader(central);
+    buildSheet(central);
+    buildFooter(central);
+    setFixedSize(tw(OuterWidth - FrameAllowanceX), tw(OuterHeight - FrameAllowanceY));
+}
+
+void frmMain::buildHeader(QWidget *central)
+{
+    Command1 = new QPushButton(QStringLiteral("Deelnemer Toevoegen"), central);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(120, 60, 2500, 1100));
+    Command1->setIcon(QIcon(QStringLiteral(":/netvoerder/toevoegen.png")));
+    Command1->setIconSize(QSize(tw(480), tw(480)));
+    Command2 = new QPushButton(QStringLiteral("Notities"), central);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twRect(2700, 60, 1700, 1100));
+    Command2->setIcon(QIcon(QStringLiteral(":/netvoerder/notities.png")));
+    Command2->setIconSize(QSize(tw(480), tw(480)));
+    for (QPushButton *button : {Command1, Command2})
+        button->setFont(platform::verdana(9, true));
+
+    // The round header.
+    label(central, QStringLiteral("lblRonde"), QStringLiteral("Ronde"), twRect(4560, 90, 800, 300));
+    txtRondeNR = lineEdit(central, QStringLiteral("txtRondeNR"), twRect(5400, 60, 900, 345), true);
+    QPalette red = txtRondeNR->palette();
+    red.setColor(QPalette::Text, QColor(255, 0, 0));
+    txtRondeNR->setPalette(red);
+    txtNetvoerderCall = lineEdit(central, QStringLiteral("txtNetvoerderCall"), twRect(4560, 450, 1700, 345), true);
+    txtNetvoerderNaam = lineEdit(central, QStringLiteral("txtNetvoerderNaam"), twRect(6300, 450, 2100, 345), true);
+    txtDatum = lineEdit(central, QStringLiteral("txtDatum"), twRect(4560, 840, 3840, 345), true);
+    for (QLineEdit *box : {txtNetvoerderCall, txtNetvoerderNaam, txtDatum})
+        box->setFrame(false);
+
+    // The home station fields.
+    label(central, QStringLiteral("lblZenderCall"), QStringLiteral("Zender Call"), twRect(8600, 90, 1200, 300));
+    label(central, QStringLiteral("lblLocatie"), QStringLiteral("Locatie"), twRect(8600, 450, 1200, 300));
+    label(central, QStringLiteral("lblFrequentie"), QStringLiteral("Frequentie"), twRect(8600, 810, 1200, 300));
+    txtGroepsCall = lineEdit(central, QStringLiteral("txtGroepsCall"), twRect(9840, 60, 1500, 345), true);
+    txtLocatie = lineEdit(central, QStringLiteral("txtLocatie"), twRect(9840, 420, 2900, 345));
+    txtFrequentie = lineEdit(central, QStringLiteral("txtFrequentie"), twRect(9840, 780, 1500, 345));
+    label(central, QStringLiteral("lblGrid"), QStringLiteral("Grid"), twRect(11450, 90, 500, 300));
+    txtGridHome = lineEdit(central, QStringLiteral("txtGridHome"), twRect(11950, 60, 1000, 345), true);
+    txtGridHome->setAlignment(Qt::AlignRight);
+    txtBand = lineEdit(central, QStringLiteral("txtBand"), twRect(11400, 780, 1000, 345));
+    for (QLineEdit *box : {txtGroepsCall, txtLocatie, txtFrequentie, txtBand, txtGridHome})
+        box->setFrame(false);
+
+    Picture2 = new QLabel(central);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(twRect(13300, 60, 1100, 1100));
+    Picture2->setPixmap(QPixmap::fromImage(Picture1).scaled(tw(1100), tw(1100), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation));
+    Picture2->setToolTip(QStringLiteral("Netvoerder, gemaakt door radioamateurs voor netvoerders"));
+
+    // The clock block.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    Label7 = label(central, QStringLiteral("Label7"), QStringLiteral("Huidige Tijd:"), twRect(14600, 30, 3900, 280), right);
+    lblKlok = label(central, QStringLiteral("lblKlok"), QString(), twRect(14600, 280, 3900, 480), right);
+    lblKlok->setFont(platform::verdana(18));
+    lblWeek = label(central, QStringLiteral("lblWeek"), QStringLiteral("52"), twRect(14600, 760, 3900, 260), right);
+    Label20 = label(central, QStringLiteral("Label20"), QStringLiteral("UTC Tijd : "), twRect(14600, 1000, 2500, 260), right);
+    lblUTC = label(central, QStringLiteral("lblUTC"), QString(), twRect(17100, 1000, 1400, 260), right);
+    lblUTC->setFont(platform::verdana(9.75, true));
+}
+
+void frmMain::buildSheet(QWidget *central)
+{
+    Frame1 = new QGroupBox(QStringLiteral("Deelnemers"), central);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twRect(SheetLeft, SheetTop, 18480, 12560 - SheetTop));
+
+    label(Frame1, QStringLiteral("lblHeadCall"), QStringLiteral("Call"), inSheet(600, 1400, 1800, 260));
+    label(Frame1, QStringLiteral("lblHeadNaam"), QStringLiteral("Naam"), inSheet(2520, 1400, 2700, 260));
+    label(Frame1, QStringLiteral("lblHeadQth"), QStringLiteral("QTH"), inSheet(5340, 1400, 2400, 260));
+    label(Frame1, QStringLiteral("lblHeadKm"), QStringLiteral("Km <->"), inSheet(7820, 1400, 900, 260),
+          Qt::AlignRight | Qt::AlignVCenter);
+    label(Frame1, QStringLiteral("lblHeadOnderwerp"), QStringLiteral("Gespreks onderwerp / opmerking"),
+          inSheet(8780, 1400, 6200, 260));
+
+    QPalette callColours = palette();
+    callColours.setColor(QPalette::Text, QColor(192, 0, 0));
+    for (int k = 0; k < Rows; ++k) {
+        const int top = 1680 + 360 * k;
+        Label6[k] = label(Frame1, indexed("Label6", k), k < 9 ? QStringLiteral(" %1").arg(k + 1) : QString::number(k + 1),
+                          inSheet(150, top, 380, 300));
+        Text1[k] = lineEdit(Frame1, indexed("Text1", k), inSheet(560, top, 1900, 375));
+        Text1[k]->setFont(platform::verdana(11.25, true));
+        Text1[k]->setPalette(callColours);
+        Text1[k]->setCursor(Qt::PointingHandCursor);
+        Text2[k] = lineEdit(Frame1, indexed("Text2", k), inSheet(2480, top, 2820, 375), true);
+        Text3[k] = lineEdit(Frame1, indexed("Text3", k), inSheet(5320, top, 2480, 375));
+        Text5[k] = lineEdit(Frame1, indexed("Text5", k), inSheet(7820, top, 900, 375));
+        Text5[k]->setAlignment(Qt::AlignRight);
+        Text4[k] = lineEdit(Frame1, indexed("Text4", k), inSheet(8740, top, 6280, 375));
+        cmdBeurt[k] = new QPushButton(QStringLiteral("Beurt"), Frame1);
+        cmdBeurt[k]->setObjectName(indexed("cmdBeurt", k));
+        cmdBeurt[k]->setGeometry(inSheet(15040, top, 1300, 375));
+        cmdBeurt[k]->setAutoDefault(false);
+        Check1[k] = new QCheckBox(QStringLiteral("Weg"), Frame1);
+        Check1[k]->setObjectName(indexed("Check1", k));
+        Check1[k]->setGeometry(inSheet(16420, top + 80, 780, 280));
+        Check2[k] = new QCheckBox(QStringLiteral("Luisteren"), Frame1);
+        Check2[k]->setObjectName(indexed("Check2", k));
+        Check2[k]->setGeometry(inSheet(17220, top + 40, 1280, 300));
+    }
+
+    // Bound in the order a round is shown: header first, then each row from its call on.
+    binding_->bindText(txtNetvoerderCall, QStringLiteral("rondecall"));
+    binding_->bindText(txtNetvoerderNaam, QStringLiteral("netvoerder"));
+    binding_->bindText(txtDatum, QStringLiteral("datum"));
+    for (int k = 0; k < Rows; ++k) {
+        binding_->bindText(Text1[k], store::slotColumn(QStringLiteral("call"), k));
+        binding_->bindText(Text2[k], store::slotColumn(QStringLiteral("naam"), k));
+        binding_->bindText(Text3[k], store::slotColumn(QStringLiteral("qth"), k));
+        binding_->bindText(Text4[k], store::slotColumn(QStringLiteral("on"), k));
+        binding_->bindText(Text5[k], store::slotColumn(QStringLiteral("weg"), k));
+        binding_->bindCheck(Check2[k], store::slotColumn(QStringLiteral("luis"), k));
+    }
+}
+
+void frmMain::buildFooter(QWidget *central)
+{
+    Command3 = new QPushButton(QStringLiteral("wis"), central);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(twRect(120, 12620, 900, 375));
+    Command3->setAutoDefault(false);
+
+    Data1 = new platform::RecordNavigator(central);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setGeometry(twRect(1100, 12620, 4100, 375));
+    connect(Data1, &platform::RecordNavigator::firstClicked, this, [this] { rounds_->moveFirst(); });
+    connect(Data1, &platform::RecordNavigator::previousClicked, this, [this] { rounds_->movePrevious(); });
+    connect(Data1, &platform::RecordNavigator::nextClicked, this, [this] { rounds_->moveNext(); });
+    connect(Data1, &platform::RecordNavigator::lastClicked, this, [this] { rounds_->moveLast(); });
+
+    Label5 = label(central, QStringLiteral("Label5"), QStringLiteral("Voortgang geplande tijd"),
+                   twRect(5400, 12560, 13000, 270));
+    ProgressBar1 = new QProgressBar(central);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(twRect(5400, 12830, 13100, 230));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->setMaximum(100);
+    ProgressBar1->setValue(0);
+}
+
+void frmMain::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    opties = bar->addMenu(QStringLiteral("Opties"));
+    opties->setObjectName(QStringLiteral("opties"));
+    auto item = [](QMenu *menu, const char *name, const QString &text, const QKeySequence &keys = {}) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        return action;
+    };
+    nieuweRonde = item(opties, "nieuweronde", QStringLiteral("Nieuwe Ronde Starten"), QKeySequence(QStringLiteral("Ctrl+S")));
+    rondeuitprinten = item(opties, "rondeuitprinten", QStringLiteral("Ronde Uitprinten"), QKeySequence(QStringLiteral("Ctrl+P")));
+    printerselect = item(opties, "printerselect", QStringLiteral("Printer Setup"));
+    rondeexporteren = item(opties, "rondeexporteren", QStringLiteral("Ronde Exporteren naar PDF"), QKeySequence(QStringLiteral("Ctrl+E")));
+    spraak = item(opties, "spraak", QStringLiteral("Spraak "));
+    spraak->setCheckable(true);
+    spraak->setChecked(true);
+    verwijderRonde = item(opties, "verwijderronde", QStringLiteral("Verwijder onderliggende ronde"), QKeySequence(QStringLiteral("Ctrl+D")));
+    exitProgramma = item(opties, "exitprogramma", QStringLiteral("Exit  programma"), QKeySequence(QStringLiteral("Ctrl+X")));
+
+    rondetijd = bar->addAction(QStringLiteral("Ronde Tijd"));
+    rondetijd->setObjectName(QStringLiteral("rondetijd"));
+    apps = bar->addMenu(QStringLiteral("Apps"));
+    apps->setObjectName(QStringLiteral("apps"));
+    whatsapp = item(apps, "whatsapp", QStringLiteral("WhatsApp"));
+    jitsy = item(apps, "jitsy", QStringLiteral("Jitsy"));
+    hamlijst = bar->addAction(QStringLiteral("HAM-lijst"));
+    hamlijst->setObjectName(QStringLiteral("hamlijst"));
+    help = bar->addAction(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("help"));
+    versieInfo = bar->addAction(QStringLiteral("Versie Info"));
+    versieInfo->setObjectName(QStringLiteral("versieinfo"));
+
+    connect(spraak, &QAction::triggered, this, &frmMain::toggleSpeech);
+    connect(verwijderRonde, &QAction::triggered, this, &frmMain::deleteShownRound);
+    connect(exitProgramma, &QAction::triggered, this, &QWidget::close);
+    connect(versieInfo, &QAction::triggered, this, &frmMain::showVersionInfo);
+}
+
+void frmMain::buildTimers()
+{
+    auto timer = [this](const char *name, int interval, bool singleShot) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        t->setInterval(interval);
+        t->setSingleShot(singleShot);
+        return t;
+    };
+    tmrSplash = timer("tmrSplash", 175, true);
+    tmrRonde = timer("tmrRonde", 333, true);
+    startupTimer = timer("startupTimer", 2600, true);
+    Timer1 = timer("Timer1", 100, false);
+    connect(tmrSplash, &QTimer::timeout, this, &frmMain::tmrSplashTick);
+    connect(tmrRonde, &QTimer::timeout, this, &frmMain::tmrRondeTick);
+    connect(startupTimer, &QTimer::timeout, this, &frmMain::startupTimerTick);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::clockTick);
+}
+
+void frmMain::load()
+{
+    const QDateTime now = platform::clock().localNow();
+    // Step 1, the value of pi for the distances, lives with the locator math.
+    txtDatum->setText(ronde::longDate(now.date()));
+    startupTimer->start();
+    spraak->setChecked(context_.settings.speechMark());
+    tmrRonde->start();
+    lblRondeTijdIngelezen = context_.settings.plannedTime();
+    const StationFields fields = context_.settings.stationFields();
+    txtGroepsCall->setText(fields.groepsCall);
+    txtLocatie->setText(fields.locatie);
+    txtFrequentie->setText(fields.frequentie);
+    txtBand->setText(fields.band);
+    txtGridHome->setText(fields.gridHome.isEmpty() ? QStringLiteral("JO32cd") : fields.gridHome);
+    layOutRows();
+    lblWeek->setText(ronde::weekLabel(now.date()));
+    tmrSplash->start();
+    Timer1->start();
+}
+
+void frmMain::layOutRows()
+{
+    for (int k = 0; k < Rows; ++k) {
+        const int rowLabelTop = 1360 + 360 * (k + 1);
+        Label6[k]->move(Label6[k]->x(), tw(rowLabelTop - SheetTop));
+        Check2[k]->move(Check2[k]->x(), tw(rowLabelTop - SheetTop));
+        Check1[k]->move(Check1[k]->x(), tw(rowLabelTop + 40 - SheetTop));
+        Text5[k]->clear();
+    }
+}
+
+void frmMain::afterRoundBecameCurrent()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    binding_->showCurrent();
+    // Shown rounds never carry distances; blanking them changes nothing stored.
+    for (QLineEdit *box : Text5) {
+        const QSignalBlocker blocker(box);
+        box->clear();
+    }
+    const int number = rounds_->position() + 1;
+    Data1->setCaption(QStringLiteral("Ronde : %1 van de %2").arg(number).arg(rounds_->count()));
+    txtRondeNR->setText(QString::number(number));
+}
+
+void frmMain::tmrSplashTick()
+{
+    tmrSplash->stop();
+    frmSplash splash(this);
+    splash_ = &splash;
+    platform::runModal(splash);
+    splash_ = nullptr;
+}
+
+void frmMain::tmrRondeTick()
+{
+    tmrRonde->stop();
+    if (rounds_->isEmpty()) {
+        txtRondeNR->setText(QStringLiteral("0"));
+        return;
+    }
+    rounds_->moveFirst();
+    rounds_->moveLast();
+    txtRondeNR->setText(QString::number(rounds_->count()));
+}
+
+void frmMain::startupTimerTick()
+{
+    startupTimer->stop();
+    frmNewOld choice(this);
+    startChoice_ = &choice;
+    // The start choice closes the splash when it loads.
+    if (splash_) {
+        splash_->Timer1->setInterval(0);
+        splash_->Timer1->stop();
+        splash_->close();
+    }
+    connect(&choice, &frmNewOld::newRoundChosen, this, &frmMain::startNewRoundFromChoice);
+    connect(&choice, &frmNewOld::viewOldChosen, this, &frmMain::viewOldRounds);
+    platform::runModal(choice);
+    startChoice_ = nullptr;
+}
+
+void frmMain::startNewRoundFromChoice()
+{
+    // Replaced by the welcome dialog's flow once the live round is built.
+    if (startChoice_)
+        startChoice_->close();
+}
+
+void frmMain::viewOldRounds()
+{
+    if (splash_) {
+        splash_->Timer1->setInterval(0);
+        splash_->Timer1->stop();
+    }
+    txtRondeNR->clear();
+    rounds_->reshow();
+    Command1->setEnabled(false);
+    setMode(QStringLiteral("uit"));
+    chkNew = 0;
+    if (startChoice_)
+        startChoice_->close();
+}
+
+void frmMain::setMode(const QString &mode)
+{
+    context_.settings.writeFlag(mode);
+    TextAAN = mode;
+}
+
+void frmMain::clockTick()
+{
+    lblKlok->setText(platform::clock().localNow().toString(QStringLiteral("HH:mm:ss")));
+    const QTime utc = platform::clock().utcNow().time();
+    lblUTC->setText(QStringLiteral("%1:%2:%3")
+                        .arg(utc.hour(), 2, 10, QLatin1Char('0'))
+                        .arg(utc.minute(), 2, 10, QLatin1Char('0'))
+                        .arg(utc.second(), 2, 10, QLatin1Char('0')));
+    Command1->setEnabled(TextAAN != QLatin1String("uit"));
+}
+
+void frmMain::deleteShownRound()
+{
+    if (rounds_->count() == 1 && !rounds_->isAdding()) {
+        platform::showMessage(QStringLiteral("Je hebt alle rondes inmiddels verwijderd!"), QStringLiteral("Ho maar..."),
+                              platform::MessageIcon::Information);
+        return;
+    }
+    rounds_->removeCurrent();
+    if (!rounds_->moveLast())
+        afterRoundBecameCurrent();
+}
+
+void frmMain::toggleSpeech()
+{
+    // The action has already turned its tick over.
+    context_.settings.writeSpeechMark(spraak->isChecked());
+    platform::showMessage(QStringLiteral("Moet nog gemaakt worden :)"));
+}
+
+void frmMain::showVersionInfo()
+{
+    frmSplash splash(this);
+    splash.Timer1->stop();
+    splash_ = &splash;
+    platform::runModal(splash);
+    splash_ = nullptr;
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // Only an Escape that reaches the window itself, not one typed in a control.
+    QWidget *focus = QApplication::focusWidget();
+    if (event->key() == Qt::Key_Escape && (focus == nullptr || focus == this || focus == centralWidget())) {
+        event->accept();
+        platform::showMessage(QStringLiteral("Ja"));
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::commitOnClose()
+{
+    if (rounds_->update())
+        return;
+    platform::showMessage(
+        QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
+            .arg(rounds_->lastError(), QDir::toNativeSeparators(context_.folder)),
+        QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
+    commitFailed_ = true;
+}
+
+void frmMain::closeOtherWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
+}
+
+void frmMain::closeProgram()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    commitFailed_ = false;
+    commitOnClose();
+    const QString greeting = closingGreeting(platform::clock().localNow().time().hour());
+    if (!commitFailed_ && context_.settings.flag() == QLatin1String("aan"))
+        platform::showMessage(QStringLiteral("Ronde is opgeslagen! ") + greeting,
+                              QStringLiteral("Afsluiten en opslaan van ronde ") + txtRondeNR->text(),
+                              platform::MessageIcon::Information);
+    context_.settings.writeStationFields({txtGroepsCall->text(), txtLocatie->text(), txtFrequentie->text(),
+                                          txtBand->text(), txtGridHome->text()});
+    closeOtherWindows();
+    for (QTimer *timer : findChildren<QTimer *>())
+        timer->stop();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    closeProgram();
+    event->accept();
+}
+
+} // namespace app

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "app/programcontext.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace platform {
+class RecordNavigator;
+}
+namespace store {
+class RecordSet;
+}
+
+namespace app {
+
+class RoundBinding;
+class frmSplash;
+class frmNewOld;
+
+constexpr int Rows = 30;
+
+// The main window: the round sheet with its 30 rows, the home station
+// fields, the clock, the progress bar, and the hub that opens every other
+// window. Its controls are public: the other windows act on them directly.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(ProgramContext &context, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    ProgramContext &context() { return context_; }
+    store::RecordSet &rounds() { return *rounds_; }
+
+    // --- controls -------------------------------------------------------
+    QPushButton *Command1;   // "Deelnemer Toevoegen"
+    QPushButton *Command2;   // "Notities"
+    QPushButton *Command3;   // "wis"
+    QLineEdit *txtRondeNR;
+    QLineEdit *txtNetvoerderCall;
+    QLineEdit *txtNetvoerderNaam;
+    QLineEdit *txtDatum;
+    QLineEdit *txtGroepsCall;
+    QLineEdit *txtLocatie;
+    QLineEdit *txtFrequentie;
+    QLineEdit *txtBand;
+    QLineEdit *txtGridHome;
+    QLabel *Picture2;
+    QLabel *Label7;
+    QLabel *lblKlok;
+    QLabel *Label20;
+    QLabel *lblUTC;
+    QLabel *lblWeek;
+    QGroupBox *Frame1;
+    std::array<QLabel *, Rows> Label6{};
+    std::array<QLineEdit *, Rows> Text1{};   // call
+    std::array<QLineEdit *, Rows> Text2{};   // name
+    std::array<QLineEdit *, Rows> Text3{};   // QTH
+    std::array<QLineEdit *, Rows> Text4{};   // topic / remark
+    std::array<QLineEdit *, Rows> Text5{};   // distance
+    std::array<QPushButton *, Rows> cmdBeurt{};
+    std::array<QCheckBox *, Rows> Check1{};  // "Weg"
+    std::array<QCheckBox *, Rows> Check2{};  // "Luisteren"
+    platform::RecordNavigator *Data1;
+    QLabel *Label5;
+    QProgressBar *ProgressBar1;
+
+    // Working state the user never sees.
+    QString lblRondeTijdIngelezen;   // planned round time as read from "rondetijd"
+    int chkNew = 0;                  // 1 while the start choice sets up a new round
+    QString TextAAN = QStringLiteral("Text6");   // the mode: "aan", "uit", or initial
+    QImage Picture1;                 // the picture of the printout
+
+    // --- menu -----------------------------------------------------------
+    QMenu *opties;
+    QAction *nieuweRonde;
+    QAction *rondeuitprinten;
+    QAction *printerselect;
+    QAction *rondeexporteren;
+    QAction *spraak;
+    QAction *verwijderRonde;
+    QAction *exitProgramma;
+    QAction *rondetijd;
+    QMenu *apps;
+    QAction *whatsapp;
+    QAction *jitsy;
+    QAction *hamlijst;
+    QAction *help;
+    QAction *versieInfo;
+
+    // --- timers ---------------------------------------------------------
+    QTimer *tmrSplash;
+    QTimer *tmrRonde;
+    QTimer *startupTimer;
+    QTimer *Timer1;
+
+    // --- behaviour, callable directly (timers and tests) -----------------
+    void load();
+    void tmrSplashTick();
+    void tmrRondeTick();
+    void startupTimerTick();
+    void clockTick();
+    // Writes the mode to the "flag" file and to TextAAN.
+    void setMode(const QString &mode);
+    void deleteShownRound();
+    void toggleSpeech();
+    void showVersionInfo();
+    // Starts a new round from the start choice (flow of "Nieuwe Ronde").
+    void startNewRoundFromChoice();
+    // The start choice "Oud bekijken".
+    void viewOldRounds();
+    frmSplash *splash() const { return splash_; }
+    frmNewOld *startChoice() const { return startChoice_; }
+    // Runs the close as the close box does, without ending the event loop
+    // when called from tests.
+    void closeProgram();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildHeader(QWidget *central);
+    void buildSheet(QWidget *central);
+    void buildFooter(QWidget *central);
+    void buildMenu();
+    void buildTimers();
+    void layOutRows();
+    void afterRoundBecameCurrent();
+    void commitOnClose();
+    void closeOtherWindows();
+
+    ProgramContext &context_;
+    std::unique_ptr<store::RecordSet> rounds_;
+    std::unique_ptr<RoundBinding> binding_;
+    frmSplash *splash_ = nullptr;
+    frmNewOld *startChoice_ = nullptr;
+    bool closed_ = false;
+    bool commitFailed_ = false;
+};
+
+} // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/settingsfiles.h"
+
+#include <QString>
+
+namespace store {
+class Database;
+}
+
+namespace app {
+
+// What every window of a running program shares: its folder with the
+// settings files, and the database.
+struct ProgramContext {
+    QString folder;
+    SettingsFiles settings;
+    store::Database &database;
+};
+
+} // namespace app

@@ -1,0 +1,219 @@
+#include "app/codepage.h"
+#include "app/greeting.h"
+#include "app/programfolder.h"
+#include "app/settingsfiles.h"
+#include "app/webaddresses.h"
+#include "round/calendar.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace app;
+
+class AppRulesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    void writeRaw(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private slots:
+    void greetingByHour_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("greeting");
+        const QString night = "een prettige nacht verder.\n 73 van QQ1MAK";
+        const QString morning = "Een prettige morgen verder.\n73 van QQ1MAK";
+        const QString afternoon = "Een prettige middag verder.\n73 van QQ1MAK";
+        const QString evening = "Een prettige avond verder.\n 73 van QQ1MAK";
+        QTest::newRow("00") << 0 << night;
+        QTest::newRow("05") << 5 << night;
+        QTest::newRow("06") << 6 << morning;
+        QTest::newRow("11") << 11 << morning;
+        QTest::newRow("12") << 12 << afternoon;
+        QTest::newRow("17") << 17 << afternoon;
+        QTest::newRow("18") << 18 << evening;
+        QTest::newRow("23") << 23 << evening;
+    }
+    void greetingByHour()
+    {
+        QFETCH(int, hour);
+        QFETCH(QString, greeting);
+        QCOMPARE(closingGreeting(hour), greeting);
+    }
+
+    void weekNumbers_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("week");
+        QTest::newRow("first Monday 2025") << QDate(2025, 1, 6) << 1;
+        QTest::newRow("Sunday after it") << QDate(2025, 1, 12) << 1;
+        QTest::newRow("second Monday") << QDate(2025, 1, 13) << 2;
+        QTest::newRow("before first Monday: last week of 2024") << QDate(2025, 1, 5) << 53;
+        QTest::newRow("year starting on Monday") << QDate(2024, 1, 1) << 1;
+        QTest::newRow("end of 2024") << QDate(2024, 12, 31) << 53;
+        QTest::newRow("mid December 2026") << QDate(2026, 12, 15) << 50;
+    }
+    void weekNumbers()
+    {
+        QFETCH(QDate, date);
+        QFETCH(int, week);
+        QCOMPARE(ronde::weekNumber(date), week);
+        QCOMPARE(ronde::weekLabel(date), QStringLiteral("Week ") + QString::number(week));
+    }
+
+    void longDateUsesLocaleNames()
+    {
+        QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+        QCOMPARE(ronde::longDate(QDate(2025, 2, 3)), QStringLiteral("maandag 03 februari 2025"));
+    }
+
+    void speechMarkReading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("1") << QByteArray("1\r\n") << true;
+        QTest::newRow("2") << QByteArray("2\r\n") << true;
+        QTest::newRow("leading blank") << QByteArray(" 1\r\n") << true;
+        QTest::newRow("0") << QByteArray("0\r\n") << false;
+        QTest::newRow("abc") << QByteArray("abc\r\n") << false;
+        QTest::newRow("empty line") << QByteArray("\r\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("unix line end") << QByteArray("1\n") << true;
+    }
+    void speechMarkReading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, ticked);
+        writeRaw("stem", content);
+        QCOMPARE(SettingsFiles(dir.path()).speechMark(), ticked);
+    }
+
+    void missingFilesGiveEmptyValues()
+    {
+        QTemporaryDir empty;
+        SettingsFiles files(empty.path());
+        QVERIFY(!files.speechMark());
+        QCOMPARE(files.plannedTime(), QString());
+        QCOMPARE(files.flag(), QString());
+        QVERIFY(!files.partialCallAtStart());
+        const StationFields fields = files.stationFields();
+        QCOMPARE(fields.gridHome, QString());
+    }
+
+    void shortBasisLeavesLaterFieldsEmpty()
+    {
+        writeRaw("basis", "PI4ABC\r\nAmsterdam\r\n145.500\r\n");
+        const StationFields fields = SettingsFiles(dir.path()).stationFields();
+        QCOMPARE(fields.groepsCall, QStringLiteral("PI4ABC"));
+        QCOMPARE(fields.frequentie, QStringLiteral("145.500"));
+        QCOMPARE(fields.band, QString());
+        QCOMPARE(fields.gridHome, QString());
+    }
+
+    void partialCallOnlyForExactlyOne_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("1") << QByteArray("1\r\n") << true;
+        QTest::newRow("1 and a blank") << QByteArray("1 \r\n") << false;
+        QTest::newRow("0") << QByteArray("0\r\n") << false;
+    }
+    void partialCallOnlyForExactlyOne()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, on);
+        writeRaw("prtcall", content);
+        QCOMPARE(SettingsFiles(dir.path()).partialCallAtStart(), on);
+    }
+
+    void writtenFilesReadBackUnchangedInCrLfAnd1252()
+    {
+        SettingsFiles files(dir.path());
+        const StationFields fields{"PI4ÉÜ", "Düsseldorf – €", "145.500", "Mhz", "JO32cd"};
+        QVERIFY(files.writeStationFields(fields));
+        QFile raw(dir.filePath("basis"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QVERIFY(bytes.startsWith("PI4\xC9\xDC\r\nD\xFCsseldorf \x96 \x80\r\n"));
+        QVERIFY(bytes.endsWith("JO32cd\r\n"));
+        const StationFields back = files.stationFields();
+        QCOMPARE(back.groepsCall, fields.groepsCall);
+        QCOMPARE(back.locatie, fields.locatie);
+        QCOMPARE(back.gridHome, fields.gridHome);
+    }
+
+    void flagIsReadExactly()
+    {
+        SettingsFiles files(dir.path());
+        QVERIFY(files.writeFlag("AAN"));
+        QCOMPARE(files.flag(), QStringLiteral("AAN"));
+        QVERIFY(files.flag() != QLatin1String("aan"));
+    }
+
+    void codepageRoundTrip()
+    {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(encodeWindows1252(decodeWindows1252(all)), all);
+        QCOMPARE(encodeWindows1252(QStringLiteral("ŉ")), QByteArray("?"));
+    }
+
+    void leadingNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "45" << 45.0;
+        QTest::newRow("blanks") << "  7x" << 7.0;
+        QTest::newRow("decimal point") << "1.5" << 1.5;
+        QTest::newRow("none") << "abc" << 0.0;
+        QTest::newRow("negative") << "-3" << -3.0;
+    }
+    void leadingNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(leadingNumber(text), value);
+    }
+
+    void programFolderChoice()
+    {
+        QTemporaryDir exe;
+        QTemporaryDir chosen;
+        QString error;
+        // --map wins.
+        QCOMPARE(resolveProgramFolder({"netvoerder", "--map", chosen.path()}, exe.path(), &error),
+                 QDir(chosen.path()).absolutePath());
+        // A "portable" file makes the executable's folder the program folder.
+        QFile portable(QDir(exe.path()).filePath("portable"));
+        QVERIFY(portable.open(QIODevice::WriteOnly));
+        portable.close();
+        QCOMPARE(resolveProgramFolder({"netvoerder"}, exe.path(), &error), QDir(exe.path()).absolutePath());
+        // A folder that cannot be made is refused with a message.
+        QCOMPARE(resolveProgramFolder({"netvoerder", "--map", "/proc/netvoerder-test"}, exe.path(), &error), QString());
+        QVERIFY(error.contains("programmamap"));
+    }
+
+    void webAddressesFileIsWrittenWithDefaultsAndEditable()
+    {
+        QTemporaryDir folder;
+        const WebAddresses first = loadWebAddresses(folder.path());
+        QCOMPARE(first.callPageAddress, WebAddresses().callPageAddress);
+        QVERIFY(QFile::exists(QDir(folder.path()).filePath("webadressen")));
+        QStringList lines = readSettingsLines(QDir(folder.path()).filePath("webadressen"));
+        lines.replaceInStrings(QRegularExpression("^CallPageAddress=.*"), "CallPageAddress=https://example.org/call/");
+        QVERIFY(writeSettingsLines(QDir(folder.path()).filePath("webadressen"), lines));
+        QCOMPARE(loadWebAddresses(folder.path()).callPageAddress, QStringLiteral("https://example.org/call/"));
+        QCOMPARE(loadWebAddresses(folder.path()).mapPageAddress, WebAddresses().mapPageAddress);
+    }
+};
+
+QTEST_GUILESS_MAIN(AppRulesTest)
+#include "test_app_rules.moc"
