@@ -3,6 +3,14 @@
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "app/greeting.h"
+#include "directory/directory.h"
+#include "geo/homestation.h"
+#include "platform/eventhooks.h"
+#include "round/checkin.h"
+#include "round/frmDialog.h"
+#include "round/roundtiming.h"
+#include "round/sheetrows.h"
+#include "round/turnsandmarks.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/recordnavigator.h"
@@ -90,10 +98,22 @@ frmMain::frmMain(ProgramContext &context, QWidget *parent)
 
     rounds_ = std::make_unique<store::RecordSet>(context.database, store::RondeTable, store::rondeColumns());
     binding_ = std::make_unique<RoundBinding>(*rounds_);
+    directory_ = std::make_unique<directory::Directory>(context.database);
 
     buildWindow();
     buildMenu();
     buildTimers();
+    sheet_ = new ronde::SheetRows(*this);
+    turns_ = new ronde::TurnsAndMarks(*this);
+    timing_ = new ronde::RoundTiming(*this);
+    checkIn_ = new ronde::CheckIn(*this);
+    platform::onFocusOut(txtGridHome, [this] { gridHomeLeft(); });
+    platform::onFocusOut(txtBand, [this] { bandLeft(); });
+    connect(nieuweRonde, &QAction::triggered, this, &frmMain::startNewRoundFromMenu);
+    connect(rounds_.get(), &store::RecordSet::changed, this, [this] {
+        if (!autosaveTimer->isActive())
+            autosaveTimer->start();
+    });
 
     // The store's own errors are dropped on this window; the busy pointer
     // shows while the round set works.
@@ -311,6 +331,8 @@ void frmMain::buildTimers()
     tmrRonde = timer("tmrRonde", 333, true);
     startupTimer = timer("startupTimer", 2600, true);
     Timer1 = timer("Timer1", 100, false);
+    autosaveTimer = timer("autosaveTimer", 1000, true);
+    connect(autosaveTimer, &QTimer::timeout, this, &frmMain::autosave);
     connect(tmrSplash, &QTimer::timeout, this, &frmMain::tmrSplashTick);
     connect(tmrRonde, &QTimer::timeout, this, &frmMain::tmrRondeTick);
     connect(startupTimer, &QTimer::timeout, this, &frmMain::startupTimerTick);
@@ -332,6 +354,7 @@ void frmMain::load()
     txtFrequentie->setText(fields.frequentie);
     txtBand->setText(fields.band);
     txtGridHome->setText(fields.gridHome.isEmpty() ? QStringLiteral("JO32cd") : fields.gridHome);
+    locatorPanel.txtLoc[0] = txtGridHome->text().trimmed();
     layOutRows();
     lblWeek->setText(ronde::weekLabel(now.date()));
     tmrSplash->start();
@@ -391,11 +414,7 @@ void frmMain::startupTimerTick()
     frmNewOld choice(this);
     startChoice_ = &choice;
     // The start choice closes the splash when it loads.
-    if (splash_) {
-        splash_->Timer1->setInterval(0);
-        splash_->Timer1->stop();
-        splash_->close();
-    }
+    closeSplash();
     connect(&choice, &frmNewOld::newRoundChosen, this, &frmMain::startNewRoundFromChoice);
     connect(&choice, &frmNewOld::viewOldChosen, this, &frmMain::viewOldRounds);
     platform::runModal(choice);
@@ -404,9 +423,67 @@ void frmMain::startupTimerTick()
 
 void frmMain::startNewRoundFromChoice()
 {
-    // Replaced by the welcome dialog's flow once the live round is built.
-    if (startChoice_)
-        startChoice_->close();
+    chkNew = 1;
+    ronde::frmDialog dialog(*this);
+    rounds_->addNew();
+    Command1->setEnabled(true);
+    txtRondeNR->setText(QString::number(rounds_->count() + 1));
+    Command3->setEnabled(true);
+    setMode(QStringLiteral("aan"));
+    chkNew = 0;
+    platform::runModal(dialog);
+}
+
+void frmMain::startNewRoundFromMenu()
+{
+    ronde::frmDialog dialog(*this);
+    platform::runModal(dialog);
+}
+
+void frmMain::addNewRound()
+{
+    rounds_->addNew();
+    Command1->setEnabled(true);
+    txtRondeNR->setText(QString::number(rounds_->count() + 1));
+    Command3->setEnabled(true);
+    setMode(QStringLiteral("aan"));
+}
+
+void frmMain::closeSplash()
+{
+    if (!splash_)
+        return;
+    splash_->Timer1->setInterval(0);
+    splash_->Timer1->stop();
+    splash_->close();
+}
+
+void frmMain::gridHomeLeft()
+{
+    const geo::GridLeave leave = geo::gridOnLeave(txtGridHome->text());
+    if (leave.showEmptyGridMessage) {
+        geo::showEmptyGridMessage();
+        txtGridHome->setFocus();
+    }
+    txtGridHome->setText(leave.newGridText);
+    locatorPanel.txtLoc[0] = leave.newGridText;
+}
+
+void frmMain::bandLeft()
+{
+    txtBand->setText(geo::bandOnLeave(txtBand->text()));
+}
+
+void frmMain::autosave()
+{
+    autosaveTimer->stop();
+    if (rounds_->isDirty())
+        rounds_->update();
+}
+
+std::array<QWidget *, 6> frmMain::rowColouredControls(int row) const
+{
+    return {Text1[row], Text2[row], Text3[row], Text5[row], Text4[row], cmdBeurt[row]};
 }
 
 void frmMain::viewOldRounds()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/programcontext.h"
+#include "geo/locatorpanel.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -22,6 +23,15 @@ class RecordNavigator;
 }
 namespace store {
 class RecordSet;
+}
+namespace directory {
+class Directory;
+}
+namespace ronde {
+class CheckIn;
+class RoundTiming;
+class SheetRows;
+class TurnsAndMarks;
 }
 
 namespace app {
@@ -82,6 +92,7 @@ public:
     int chkNew = 0;                  // 1 while the start choice sets up a new round
     QString TextAAN = QStringLiteral("Text6");   // the mode: "aan", "uit", or initial
     QImage Picture1;                 // the picture of the printout
+    geo::LocatorPanel locatorPanel;  // the distance calculator
 
     // --- menu -----------------------------------------------------------
     QMenu *opties;
@@ -105,6 +116,16 @@ public:
     QTimer *tmrRonde;
     QTimer *startupTimer;
     QTimer *Timer1;
+    QTimer *autosaveTimer;   // writes a changed round within a second
+
+    // --- the parts of the live round -------------------------------------
+    directory::Directory &stationDirectory() { return *directory_; }
+    ronde::SheetRows &sheet() { return *sheet_; }
+    ronde::TurnsAndMarks &turns() { return *turns_; }
+    ronde::RoundTiming &timing() { return *timing_; }
+    ronde::CheckIn &checkIn() { return *checkIn_; }
+    // The call, name, QTH, distance and topic boxes and the turn button of a row.
+    std::array<QWidget *, 6> rowColouredControls(int row) const;
 
     // --- behaviour, callable directly (timers and tests) -----------------
     void load();
@@ -119,6 +140,15 @@ public:
     void showVersionInfo();
     // Starts a new round from the start choice (flow of "Nieuwe Ronde").
     void startNewRoundFromChoice();
+    // The menu "Nieuwe Ronde Starten".
+    void startNewRoundFromMenu();
+    // Adds a blank round to the sheet in entry mode (writing the shown one first).
+    void addNewRound();
+    void closeSplash();
+    void gridHomeLeft();
+    void bandLeft();
+    // Writes pending changes of the shown round now.
+    void autosave();
     // The start choice "Oud bekijken".
     void viewOldRounds();
     frmSplash *splash() const { return splash_; }
@@ -146,6 +176,11 @@ private:
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
     std::unique_ptr<RoundBinding> binding_;
+    std::unique_ptr<directory::Directory> directory_;
+    ronde::SheetRows *sheet_ = nullptr;
+    ronde::TurnsAndMarks *turns_ = nullptr;
+    ronde::RoundTiming *timing_ = nullptr;
+    ronde::CheckIn *checkIn_ = nullptr;
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;
     bool closed_ = false;

@@ -146,7 +146,10 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
     if (values_.at(index) == stored)
         return;
     values_[index] = stored;
-    dirty_ = true;
+    if (!dirty_) {
+        dirty_ = true;
+        emit changed();
+    }
 }
 
 bool RecordSet::load(int position)

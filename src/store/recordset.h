@@ -87,6 +87,8 @@ signals:
     void aboutToLeave();
     // After a record became current (every move, also to an added record).
     void currentChanged();
+    // The current record went from unchanged to changed.
+    void changed();
     // The store failed by itself, e.g. while writing back during a move.
     void errorRaised(const QString &message);
 

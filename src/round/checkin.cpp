@@ -1,0 +1,96 @@
+#include "round/checkin.h"
+
+#include "app/frmMain.h"
+#include "app/webaddresses.h"
+#include "platform/eventhooks.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "round/frmToevoegen.h"
+#include "round/roundrules.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace ronde {
+
+CheckIn::CheckIn(app::frmMain &main) : QObject(&main), tmrToeVoeg(new QTimer(this)), main_(main)
+{
+    tmrToeVoeg->setObjectName(QStringLiteral("tmrToeVoeg"));
+    tmrToeVoeg->setInterval(222);
+    tmrToeVoeg->setSingleShot(true);
+    connect(tmrToeVoeg, &QTimer::timeout, this, &CheckIn::tmrToeVoegTick);
+    connect(main_.Command1, &QPushButton::clicked, this, &CheckIn::addButtonClicked);
+    platform::onFocusOut(main_.Command1, [this] { applyReadOnlyRule(); });
+    platform::onKeyPress(main_.Command1, [](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Escape)
+            return false;
+        platform::showMessage(QStringLiteral("Escape gedrukt"));
+        return true;
+    });
+}
+
+void CheckIn::addButtonClicked()
+{
+    if (main_.txtGridHome->text().isEmpty()) {
+        platform::showMessage(QStringLiteral("Je hebt de zender GRID locatie niet ingevoerd\nWeet je jouw GRID niet? "
+                                             "kijk dan hier :\n")
+                                  + app::webAddresses().gridHelpAddress,
+                              QStringLiteral("Voer alsnog gridlocator in"), platform::MessageIcon::Critical);
+        main_.txtGridHome->setFocus();
+        return;
+    }
+    showAddWindow();
+}
+
+void CheckIn::showAddWindow()
+{
+    if (window_)
+        return;
+    frmToevoegen window(main_);
+    window_ = &window;
+    platform::runModal(window);
+    window_ = nullptr;
+}
+
+void CheckIn::tmrToeVoegTick()
+{
+    tmrToeVoeg->stop();
+    showAddWindow();
+}
+
+bool CheckIn::placeEntry(const QString &entry)
+{
+    const QString call = entry.trimmed();
+    if (!entry.isEmpty()) {
+        for (QLineEdit *box : main_.Text1) {
+            if (box->text() == call) {
+                platform::showMessage(call + QStringLiteral(" doet al mee in deze ronde"), QStringLiteral("Dubbele invoer"),
+                                      platform::MessageIcon::Critical);
+                return false;
+            }
+        }
+    }
+    QStringList calls;
+    for (QLineEdit *box : main_.Text1)
+        calls << box->text();
+    const int slot = firstFreeSlot(calls);
+    if (slot >= 0) {
+        main_.Text1[slot]->setText(call);
+        tmrToeVoeg->start();
+    } else {
+        platform::showMessage(QStringLiteral("De ronde is vol"));
+        tmrToeVoeg->stop();
+    }
+    return true;
+}
+
+void CheckIn::applyReadOnlyRule()
+{
+    const bool readOnly = !main_.Command1->isEnabled();
+    for (QLineEdit *box : main_.Text1)
+        box->setReadOnly(readOnly);
+}
+
+} // namespace ronde

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+class QTimer;
+
+namespace app {
+class frmMain;
+}
+
+namespace ronde {
+
+class frmToevoegen;
+
+// The check-in series: the add button, the add window, placing a call in
+// the first free slot and opening the window again 222 ms later.
+class CheckIn : public QObject {
+    Q_OBJECT
+public:
+    explicit CheckIn(app::frmMain &main);
+
+    QTimer *tmrToeVoeg;
+
+    void addButtonClicked();
+    // Shows the add window modally; does nothing when it is already open.
+    void showAddWindow();
+    void tmrToeVoegTick();
+    // Places an entry; false when the window must stay open (a duplicate).
+    bool placeEntry(const QString &entry);
+    // Each time the focus leaves the add button: call boxes are read-only
+    // exactly while adding is disabled.
+    void applyReadOnlyRule();
+
+    frmToevoegen *openWindow() const { return window_; }
+
+private:
+    app::frmMain &main_;
+    frmToevoegen *window_ = nullptr;
+};
+
+} // namespace ronde

@@ -1,0 +1,64 @@
+#include "round/frmToevoegen.h"
+
+#include "app/frmMain.h"
+#include "platform/eventhooks.h"
+#include "platform/twips.h"
+#include "round/checkin.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ronde {
+
+frmToevoegen::frmToevoegen(app::frmMain &main)
+    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      Frame1(new QGroupBox(this)), Label1(new QLabel(QStringLiteral("CALL"), Frame1)), Text1(new QLineEdit(Frame1)),
+      main_(main)
+{
+    setObjectName(QStringLiteral("frmToevoegen"));
+    setWindowTitle(QStringLiteral("Deelnemer Toevoegen"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(platform::verdana(9, true));
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(platform::verdana(18, true));
+    Text1->setFrame(false);
+
+    auto *frameLayout = new QHBoxLayout(Frame1);
+    frameLayout->addWidget(Label1);
+    frameLayout->addWidget(Text1, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Frame1);
+    setFixedSize(platform::tw(4800), platform::tw(1300));
+
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int cursor = Text1->cursorPosition();
+        Text1->setText(text.toUpper());
+        Text1->setCursorPosition(cursor);
+    });
+    platform::onKeyPress(Text1, [this](QKeyEvent *event) {
+        if (event->key() == Qt::Key_Escape) {
+            reject();   // the series ends: the re-open timer is not started
+            return true;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            acceptEntry();
+            return true;
+        }
+        return false;
+    });
+}
+
+void frmToevoegen::acceptEntry()
+{
+    if (main_.checkIn().placeEntry(Text1->text()))
+        done(QDialog::Accepted);
+    else
+        Text1->clear();
+}
+
+} // namespace ronde

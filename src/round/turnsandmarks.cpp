@@ -1,0 +1,75 @@
+#include "round/turnsandmarks.h"
+
+#include "app/frmMain.h"
+#include "round/roundrules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ronde {
+
+namespace {
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+}
+
+QColor windowBackground()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+
+} // namespace
+
+QColor TurnsAndMarks::activeRowColour()
+{
+    return QColor(255, 255, 192);
+}
+
+TurnsAndMarks::TurnsAndMarks(app::frmMain &main) : QObject(&main), main_(main)
+{
+    for (int row = 0; row < app::Rows; ++row) {
+        connect(main_.cmdBeurt[row], &QPushButton::clicked, this, [this, row] { giveTurn(row); });
+        connect(main_.Check1[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, true); });
+        connect(main_.Check2[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, false); });
+    }
+}
+
+void TurnsAndMarks::giveTurn(int row)
+{
+    if (main_.Text1[row]->text().isEmpty())
+        return;
+    QPushButton *button = main_.cmdBeurt[row];
+    button->setText(nextTurnCaption(button->text()));
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    for (int k = 0; k < app::Rows; ++k)
+        for (QWidget *w : main_.rowColouredControls(k))
+            setBackground(w, windowBackground());
+    for (QWidget *w : main_.rowColouredControls(row))
+        setBackground(w, activeRowColour());
+}
+
+void TurnsAndMarks::markChanged(int row, bool away)
+{
+    QCheckBox *mark = away ? main_.Check1[row] : main_.Check2[row];
+    QCheckBox *other = away ? main_.Check2[row] : main_.Check1[row];
+    const bool set = mark->isChecked();
+    const std::array<QLineEdit *, 4> boxes = {main_.Text1[row], main_.Text2[row], main_.Text3[row], main_.Text4[row]};
+    for (QLineEdit *box : boxes)
+        box->setEnabled(!set);
+    other->setEnabled(!set);
+    main_.cmdBeurt[row]->setEnabled(!set);
+    if (set)
+        for (QLineEdit *box : boxes)
+            setBackground(box, windowBackground());
+}
+
+} // namespace ronde

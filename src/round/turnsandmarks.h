@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+namespace app {
+class frmMain;
+}
+
+namespace ronde {
+
+// Turns ("Beurt") with their counts and the active row, and the marks
+// "Weg" and "Luisteren" that lock a row.
+class TurnsAndMarks : public QObject {
+    Q_OBJECT
+public:
+    explicit TurnsAndMarks(app::frmMain &main);
+
+    void giveTurn(int row);
+    // Applies the mark whose box changed; away is false for "Luisteren".
+    void markChanged(int row, bool away);
+
+    static QColor activeRowColour();
+
+private:
+    app::frmMain &main_;
+};
+
+} // namespace ronde
