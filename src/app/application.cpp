@@ -6,12 +6,41 @@
 #include "app/webaddresses.h"
 #include "platform/desktop_services.h"
 #include "platform/messages.h"
+#include "store/accessimport.h"
 #include "store/database.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 
 namespace app {
+
+namespace {
+
+// Brings an Access database over when one is asked for with --importeer or
+// lies in the program folder. False when the program cannot go on.
+bool importAccessWhenNeeded(const QString &folder)
+{
+    const QString file = optionValue(QApplication::arguments(), QStringLiteral("importeer"));
+    if (file.isEmpty() && !store::accessImportNeeded(folder))
+        return true;
+    QProgressDialog progress(QStringLiteral("De Access-database wordt overgenomen..."), QString(), 0, 0);
+    progress.setWindowTitle(QStringLiteral("Netvoerder"));
+    progress.setMinimumDuration(500);
+    const store::ImportProgress report = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents();
+    };
+    const store::ImportReport result = file.isEmpty() ? store::importAccessInProgramFolder(folder, report)
+                                                      : store::importAccessFileOption(file, folder, report);
+    progress.close();
+    platform::showMessage(result.message, QStringLiteral("Access-database overnemen"),
+                          result.ok ? platform::MessageIcon::Information : platform::MessageIcon::Critical);
+    return result.ok;
+}
+
+} // namespace
 
 int runApplication(int argc, char *argv[])
 {
@@ -30,6 +59,9 @@ int runApplication(int argc, char *argv[])
     const QString folder = resolveProgramFolder(QApplication::arguments(), QApplication::applicationDirPath(), &error);
     if (folder.isEmpty())
         return refuse(error);
+
+    if (!importAccessWhenNeeded(folder))
+        return 1;
 
     std::unique_ptr<store::Database> database =
         store::Database::open(QDir(folder).filePath(store::DatabaseFileName), &error);

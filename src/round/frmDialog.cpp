@@ -1,6 +1,8 @@
 #include "round/frmDialog.h"
 
 #include "app/frmMain.h"
+#include "app/frmNewOld.h"
+#include "round/sheetrows.h"
 #include "directory/directory.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"

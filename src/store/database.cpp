@@ -147,6 +147,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error)
         }
     }
 
+    query.finish();   // WAL cannot be switched on while a read is still open
     QString reason;
     if (!execAll(sql, {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = FULL")},
                  &reason))

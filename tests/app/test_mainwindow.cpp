@@ -2,6 +2,7 @@
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "fakeplatform.h"
+#include "programfixture.h"
 #include "platform/modal.h"
 #include "platform/recordnavigator.h"
 #include "store/database.h"
@@ -22,61 +23,9 @@
 using namespace app;
 using testsupport::FakePlatform;
 
-namespace {
-
-// A fresh program folder with a database and a main window over it.
-struct Program {
-    explicit Program(const QString &folder) : folder(folder)
-    {
-        QString error;
-        database = store::Database::open(QDir(folder).filePath(store::DatabaseFileName), &error);
-        Q_ASSERT(database);
-        context = std::make_unique<ProgramContext>(ProgramContext{folder, SettingsFiles(folder), *database});
-    }
-    frmMain &window()
-    {
-        if (!main)
-            main = std::make_unique<frmMain>(*context);
-        return *main;
-    }
-    // Stops the start timeline, so a test drives it step by step.
-    frmMain &quietWindow()
-    {
-        frmMain &w = window();
-        w.tmrSplash->stop();
-        w.tmrRonde->stop();
-        w.startupTimer->stop();
-        return w;
-    }
-    QString folder;
-    std::unique_ptr<store::Database> database;
-    std::unique_ptr<ProgramContext> context;
-    std::unique_ptr<frmMain> main;
-};
-
-void storeRounds(store::Database &db, const QStringList &calls)
-{
-    store::RecordSet set(db, store::RondeTable, store::rondeColumns());
-    set.open();
-    for (const QString &call : calls) {
-        set.addNew();
-        set.setValue("rondecall", call);
-        set.setValue("call1", call);
-        set.update();
-    }
-}
-
-QString storedValue(const QString &folder, int position, const QString &column)
-{
-    QString error;
-    auto db = store::Database::open(QDir(folder).filePath(store::DatabaseFileName), &error);
-    store::RecordSet set(*db, store::RondeTable, store::rondeColumns());
-    set.open();
-    set.moveTo(position);
-    return set.text(column);
-}
-
-} // namespace
+using testsupport::Program;
+using testsupport::storedValue;
+using testsupport::storeRounds;
 
 class MainWindowTest : public QObject {
     Q_OBJECT

@@ -1,0 +1,414 @@
+#include "fakeplatform.h"
+#include "platform/modal.h"
+#include "programfixture.h"
+#include "round/checkin.h"
+#include "round/frmDialog.h"
+#include "round/frmToevoegen.h"
+#include "round/roundtiming.h"
+#include "round/sheetrows.h"
+#include "round/turnsandmarks.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace app;
+using testsupport::FakePlatform;
+using testsupport::Program;
+
+class LiveRoundTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fakes;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Program> program;
+
+    frmMain &start()
+    {
+        program = std::make_unique<Program>(dir->path());
+        testsupport::storeStations(*program->database,
+                                   {{"PA3ABC", "JAN", "ZWOLLE", "JO32ce", "Bouwt antennes"},
+                                    {"PD1XYZ", "PIET", "ARNHEM", "", "Geen grid"},
+                                    {"QQ1MAK", "MAKER", "ERGENS", "JO22xx", "Iets anders"},
+                                    {"PA0NET", "KEES", "ENSCHEDE", "JO32cd", ""}});
+        return program->quietWindow();
+    }
+
+    // Types a line of keys into the open add window and presses Enter, or Escape.
+    static void typeInAddWindow(QDialog &dialog, const QString &text, Qt::Key finish = Qt::Key_Return)
+    {
+        auto *entry = dialog.findChild<QLineEdit *>("Text1");
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, finish);
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+        fakes = std::make_unique<FakePlatform>();
+        fakes->clock.setLocal(QDateTime(QDate(2025, 2, 3), QTime(19, 30, 0)), 3600);
+        dir = std::make_unique<QTemporaryDir>();
+        platform::setModalHook({});
+    }
+    void cleanup()
+    {
+        platform::setModalHook({});
+        program.reset();
+        fakes.reset();
+    }
+
+    void welcomeDialogEnablesBeginRoundFromThreeLetters()
+    {
+        frmMain &w = start();
+        ronde::frmDialog dialog(w);
+        QVERIFY(!dialog.OKButton->isEnabled());
+        dialog.Text1->setText("PB9Q");
+        dialog.Text2->setText("Jo");
+        QVERIFY(!dialog.OKButton->isEnabled());
+        dialog.Text2->setText("Jos");
+        QVERIFY(dialog.OKButton->isEnabled());
+        dialog.Text1->clear();
+        QVERIFY(!dialog.OKButton->isEnabled());
+    }
+
+    void escapeInTheWelcomeDialogDropsTheNewRound()
+    {
+        Program setup(dir->path());
+        testsupport::storeRounds(*setup.database, {"R1", "R2"});
+        frmMain &w = start();
+        w.tmrRondeTick();
+        {
+            ronde::frmDialog dialog(w);
+            QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
+            QCOMPARE(w.TextAAN, QStringLiteral("aan"));
+            QTest::keyClick(dialog.Text1, Qt::Key_Escape);
+        }
+        QCOMPARE(w.TextAAN, QStringLiteral("uit"));
+        QCOMPARE(w.rounds().count(), 2);
+        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
+        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("R2"));
+        QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(!w.Command3->isEnabled());
+    }
+
+    void closeBoxOfTheWelcomeDialogIsRefused()
+    {
+        frmMain &w = start();
+        ronde::frmDialog dialog(w);
+        dialog.show();
+        dialog.close();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(fakes->dialogs.texts(), QStringList{"vul wat in"});
+        dialog.Text1->setText("X");
+        dialog.close();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+    }
+
+    // A whole series: the controller found in the directory begins the round,
+    // then check-ins by keyboard, a duplicate, an unknown call, Escape.
+    void checkInSeriesByKeyboard()
+    {
+        frmMain &w = start();
+        w.context().settings.writePlannedTime("45");
+        QStringList script = {"pa3abc", "PD1XYZ", "PA3ABC", "ON4NEW", "qq1mak"};
+        int windowsSeen = 0;
+        platform::setModalHook([&](QDialog &dialog) {
+            if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
+                QTest::keyClicks(welcome->Text1, "pa0net");
+                welcome->Text2->setFocus();   // leaving the call box finds KEES and begins
+                return;
+            }
+            if (qobject_cast<ronde::frmToevoegen *>(&dialog)) {
+                ++windowsSeen;
+                if (script.isEmpty()) {
+                    typeInAddWindow(dialog, "", Qt::Key_Escape);
+                    return;
+                }
+                const QString call = script.takeFirst();
+                typeInAddWindow(dialog, call);
+                if (call == "PA3ABC") // the duplicate keeps the window open
+                    typeInAddWindow(dialog, "", Qt::Key_Escape);
+            }
+        });
+        w.show();
+        w.startNewRoundFromMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(script.isEmpty() && !w.checkIn().openWindow() && !w.checkIn().tmrToeVoeg->isActive(), 10000);
+
+        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PA0NET"));
+        QCOMPARE(w.txtNetvoerderNaam->text(), QStringLiteral("KEES"));
+        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 03 februari 2025"));
+        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA0NET"));
+        QCOMPARE(w.Text2[0]->text(), QStringLiteral("KEES"));
+        QCOMPARE(w.Text3[0]->text(), QStringLiteral("ENSCHEDE"));
+        QCOMPARE(w.Text4[0]->text(), QStringLiteral("Netvoerder"));
+        QCOMPARE(w.Text5[0]->text(), QStringLiteral("1"));
+        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."));
+
+        QCOMPARE(w.Text1[1]->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(w.Text2[1]->text(), QStringLiteral("JAN"));
+        QCOMPARE(w.Text4[1]->text(), QStringLiteral("Bouwt antennes"));
+        QCOMPARE(w.Text5[1]->text(), QStringLiteral("6"));
+        QCOMPARE(w.Text1[2]->text(), QStringLiteral("PD1XYZ"));
+        QCOMPARE(w.Text5[2]->text(), QString());   // no grid, no distance
+        QCOMPARE(w.Text1[3]->text(), QStringLiteral("ON4NEW"));
+        QCOMPARE(w.Text2[3]->text(), QString());
+        QCOMPARE(w.Text1[4]->text(), QStringLiteral("QQ1MAK"));
+        QCOMPARE(w.Text4[4]->text(), QStringLiteral("Maker van deze app."));
+        QCOMPARE(w.Text5[4]->text(), QStringLiteral("95"));
+        QCOMPARE(fakes->dialogs.texts(), QStringList{"PA3ABC doet al mee in deze ronde"});
+        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Dubbele invoer"));
+        QCOMPARE(windowsSeen, 6);
+        QCOMPARE(w.TextAAN, QStringLiteral("aan"));
+    }
+
+    void thirtiethAcceptedThirtyFirstRefused()
+    {
+        frmMain &w = start();
+        for (int i = 0; i < 29; ++i)
+            w.Text1[i]->setText(QStringLiteral("PA%1X").arg(i));
+        QVERIFY(w.checkIn().placeEntry("PB30"));
+        QCOMPARE(w.Text1[29]->text(), QStringLiteral("PB30"));
+        QVERIFY(w.checkIn().tmrToeVoeg->isActive());
+        QVERIFY(w.checkIn().placeEntry("PB31"));
+        QCOMPARE(fakes->dialogs.texts(), QStringList{"De ronde is vol"});
+        QVERIFY(!w.checkIn().tmrToeVoeg->isActive());
+    }
+
+    void duplicateOfAMarkedStationIsRefused()
+    {
+        frmMain &w = start();
+        w.Text1[4]->setText("PA3ABC");
+        w.Check1[4]->setChecked(true);
+        QVERIFY(!w.checkIn().placeEntry(" PA3ABC "));
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        QCOMPARE(fakes->dialogs.messages[0].icon, platform::MessageIcon::Critical);
+    }
+
+    void emptyEntryPlacesNothingAndReopens()
+    {
+        frmMain &w = start();
+        QVERIFY(w.checkIn().placeEntry(""));
+        QCOMPARE(w.Text1[0]->text(), QString());
+        QVERIFY(w.checkIn().tmrToeVoeg->isActive());
+    }
+
+    void emptyGridRefusesTheAddWindow()
+    {
+        frmMain &w = start();
+        w.txtGridHome->clear();
+        w.Command1->click();
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Voer alsnog gridlocator in"));
+        QVERIFY(fakes->dialogs.messages[0].text.endsWith(app::webAddresses().gridHelpAddress));
+        QVERIFY(fakes->dialogs.messages[0].text.startsWith("Je hebt de zender GRID locatie niet ingevoerd\nWeet je jouw GRID niet? kijk dan hier :\n"));
+    }
+
+    void callKeyRuleEmptiesOnlyForRealKeys()
+    {
+        frmMain &w = start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Text1[1]->setText("PA3ABC");
+        w.Text1[1]->setFocus();
+        QTest::keyClick(w.Text1[1], Qt::Key_Tab);
+        QCOMPARE(w.Text1[1]->text(), QStringLiteral("PA3ABC"));
+        w.Text1[1]->setFocus();
+        QTest::keyClick(w.Text1[1], Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(w.Text1[1], Qt::Key_Shift);
+        QCOMPARE(w.Text1[1]->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(w.Text2[1]->text(), QStringLiteral("JAN"));
+        QTest::keyClick(w.Text1[1], Qt::Key_Left);
+        QCOMPARE(w.Text1[1]->text(), QString());
+        QCOMPARE(w.Text2[1]->text(), QString());
+        QCOMPARE(w.Text3[1]->text(), QString());
+    }
+
+    void rowRules()
+    {
+        frmMain &w = start();
+        w.Text3[5]->setText("zwolle");
+        QCOMPARE(w.Text3[5]->text(), QStringLiteral("ZWOLLE"));
+        w.sheet().rowFieldLeft(5);   // no call in row 6: the row empties
+        QCOMPARE(w.Text3[5]->text(), QString());
+        w.Text1[6]->setText("PA3ABC");
+        w.sheet().callDoubleClicked(6);
+        QCOMPARE(fakes->web.opened.size(), 1);
+        QCOMPARE(fakes->web.opened[0].toString(), app::webAddresses().callPageAddress + "PA3ABC");
+        w.sheet().callDoubleClicked(7);
+        QCOMPARE(fakes->web.opened.size(), 1);
+    }
+
+    void wisAsksAndEmptiesAllRowsButKeepsTurnsAndMarks()
+    {
+        frmMain &w = start();
+        w.txtRondeNR->setText("7");
+        w.Text1[0]->setText("PA3ABC");
+        w.turns().giveTurn(0);
+        w.Check2[3]->setChecked(true);
+        fakes->dialogs.answers.enqueue(platform::MessageAnswer::Cancel);
+        w.Command3->click();
+        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Verwijder alle deelnemers van ronde 7"));
+        QCOMPARE(fakes->dialogs.messages[0].text, QStringLiteral("Hiermee verwijder je alle huidige ronde deelnemers"));
+        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::OkCancel);
+        w.Command3->click();
+        QCOMPARE(w.Text1[0]->text(), QString());
+        QCOMPARE(w.Text2[0]->text(), QString());
+        QCOMPARE(w.cmdBeurt[0]->text(), QStringLiteral("Beurt  1"));
+        QVERIFY(w.Check2[3]->isChecked());
+        w.TextAAN = "uit";
+        w.clockTick();
+        w.Text1[0]->setText("PA3ABC");
+        w.Command3->click();
+        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(fakes->dialogs.messages.size(), 2);
+    }
+
+    void turnsCountAndMoveTheActiveRow()
+    {
+        frmMain &w = start();
+        w.Text1[1]->setText("PA3ABC");
+        w.Text1[4]->setText("PD1XYZ");
+        w.turns().giveTurn(9);   // no call: nothing
+        QCOMPARE(w.cmdBeurt[9]->text(), QStringLiteral("Beurt"));
+        w.cmdBeurt[1]->click();
+        QCOMPARE(w.cmdBeurt[1]->text(), QStringLiteral("Beurt  1"));
+        QVERIFY(w.cmdBeurt[1]->font().bold());
+        QCOMPARE(w.Text2[1]->palette().color(QPalette::Base), ronde::TurnsAndMarks::activeRowColour());
+        w.cmdBeurt[1]->click();
+        QCOMPARE(w.cmdBeurt[1]->text(), QStringLiteral("Beurt  2"));
+        w.cmdBeurt[4]->click();
+        QVERIFY(w.Text2[1]->palette().color(QPalette::Base) != ronde::TurnsAndMarks::activeRowColour());
+        QCOMPARE(w.Text2[4]->palette().color(QPalette::Base), ronde::TurnsAndMarks::activeRowColour());
+        w.cmdBeurt[4]->setText("Beurt  1000");
+        w.cmdBeurt[4]->click();
+        QCOMPARE(w.cmdBeurt[4]->text(), QStringLiteral("Beurt  1001"));
+    }
+
+    void marksExcludeEachOtherAndListeningIsStored()
+    {
+        Program setup(dir->path());
+        testsupport::storeRounds(*setup.database, {"R1", "R2"});
+        frmMain &w = start();
+        w.Text1[2]->setText("PA3ABC");
+        w.Check1[2]->setChecked(true);
+        QVERIFY(!w.Text1[2]->isEnabled());
+        QVERIFY(!w.Check2[2]->isEnabled());
+        QVERIFY(!w.cmdBeurt[2]->isEnabled());
+        QVERIFY(w.Text5[2]->isEnabled());
+        w.Check1[2]->setChecked(false);
+        QVERIFY(w.Text1[2]->isEnabled() && w.Check2[2]->isEnabled());
+
+        w.Check2[3]->setChecked(true);   // listening on round 1, row 4
+        w.Check1[7]->setChecked(true);   // away on row 8
+        w.rounds().moveNext();
+        QVERIFY(!w.Check2[3]->isChecked());
+        QVERIFY(w.Check1[7]->isChecked());
+        w.rounds().movePrevious();
+        QVERIFY(w.Check2[3]->isChecked());
+        QVERIFY(!w.Text1[3]->isEnabled());
+        QVERIFY(w.Check1[7]->isChecked());
+    }
+
+    void roundTimerEndsOncePausesAndResumes()
+    {
+        frmMain &w = start();
+        w.lblRondeTijdIngelezen = "1";
+        w.timing().startRound();
+        fakes->clock.advanceMs(30000);
+        w.timing().tick();
+        QCOMPARE(w.ProgressBar1->maximum(), 3540);
+        QCOMPARE(w.ProgressBar1->value(), 1770);
+        w.timing().barClicked();
+        QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Tijd gepauzeerd"));
+        QCOMPARE(w.Label5->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        fakes->clock.advanceMs(600000);
+        w.timing().tick();
+        QCOMPARE(w.ProgressBar1->value(), 1770);
+        w.timing().barClicked();
+        QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Tijd gaat verder"));
+        fakes->clock.advanceMs(30000);
+        w.timing().tick();
+        QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Ronde tijd zit er op, brei er maar een eind aan!"));
+        QVERIFY(!w.timing().running());
+        const int shown = fakes->dialogs.messages.size();
+        w.timing().tick();
+        QCOMPARE(fakes->dialogs.messages.size(), shown);
+    }
+
+    void timerMaximumForPlannedTimes_data()
+    {
+        QTest::addColumn<QString>("planned");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("1") << "1" << 3540;
+        QTest::newRow("1,5") << "1,5" << 5310;
+        QTest::newRow("0") << "0" << 0;
+    }
+    void timerMaximumForPlannedTimes()
+    {
+        QFETCH(QString, planned);
+        QFETCH(int, maximum);
+        frmMain &w = start();
+        w.lblRondeTijdIngelezen = planned;
+        w.timing().startRound();
+        w.timing().tick();
+        QCOMPARE(w.ProgressBar1->maximum(), maximum);
+        QCOMPARE(w.timing().running(), maximum > 0);
+    }
+
+    void newPlannedTimeFromTheMenu()
+    {
+        fakes->clock.setLocal(QDateTime(QDate(2025, 2, 3), QTime(12, 0)));
+        frmMain &w = start();
+        w.context().settings.writePlannedTime("30");
+        w.Label5->setText("Ronde is gestart om 11:50 uur. ");
+        fakes->dialogs.inputAnswers.enqueue("45");
+        w.rondetijd->trigger();
+        QCOMPARE(fakes->dialogs.inputs.size(), 1);
+        QCOMPARE(fakes->dialogs.inputs[0].prompt, QStringLiteral("Voer de geplande rondetijd in minuten in: "));
+        QCOMPARE(fakes->dialogs.inputs[0].title, QStringLiteral("Hoelang moet de ronde ongeveer duren"));
+        QCOMPARE(fakes->dialogs.inputs[0].defaultAnswer, QStringLiteral("30"));
+        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 12:45 uur."));
+        QCOMPARE(w.context().settings.plannedTime(), QStringLiteral("45"));
+        w.rondetijd->trigger();   // cancelled: nothing changes
+        QCOMPARE(w.context().settings.plannedTime(), QStringLiteral("45"));
+        QCOMPARE(w.lblRondeTijdIngelezen, QStringLiteral("45"));
+    }
+
+    void checkInsReachTheDatabaseWithinSeconds()
+    {
+        frmMain &w = start();
+        w.addNewRound();
+        w.Text1[0]->setText("PA3ABC");
+        w.Text4[0]->setText("Eerste QSO");
+        QVERIFY(w.autosaveTimer->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedValue(dir->path(), 0, "call1"), QStringLiteral("PA3ABC"), 3000);
+        QCOMPARE(testsupport::storedValue(dir->path(), 0, "on1"), QStringLiteral("Eerste QSO"));
+    }
+
+    void homeGridAndBandRules()
+    {
+        frmMain &w = start();
+        w.txtGridHome->setText("  jo32CD ");
+        w.gridHomeLeft();
+        QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
+        QCOMPARE(w.locatorPanel.txtLoc[0], QStringLiteral("JO32cd"));
+        w.txtGridHome->clear();
+        w.gridHomeLeft();
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        QCOMPARE(w.locatorPanel.txtLoc[0], QString());
+        w.txtBand->clear();
+        w.bandLeft();
+        QCOMPARE(w.txtBand->text(), QStringLiteral("Mhz"));
+    }
+};
+
+QTEST_MAIN(LiveRoundTest)
+#include "test_liveround.moc"
