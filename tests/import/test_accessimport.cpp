@@ -329,7 +329,7 @@ private slots:
                                                          << "van tabel notes zijn maar 0 van de 2 rijen leesbaar";
         QTest::newRow("round texts overwritten") << RondeDataPage * PageSize + 2048 << 256 << '\xff'
                                                   << "in tabel ronde (rij 2, kolom call25) staan onleesbare tekens";
-        QTest::newRow("round text zeroed") << RondeDataPage * PageSize + 1741 << 16 << '\0'
+        QTest::newRow("round text zeroed") << RondeDataPage * PageSize + 3741 << 16 << '\0'
                                             << "een tekst in kolom on5 van tabel ronde is onleesbaar";
         QTest::newRow("station text zeroed") << QrzDataPage * PageSize + 3542 << 64 << '\0'
                                               << "een tekst in kolom call van tabel qrz is onleesbaar";
