@@ -147,7 +147,6 @@ struct ChildTable {
 
 struct ChildRow {
     long long key;
-    unsigned order;
     std::vector<std::string> values;
 };
 
@@ -299,7 +298,7 @@ private:
             while (!tooLongIn && mdb_fetch_row(def)) {
                 if (++count > def->num_rows)
                     out_.fail(RowsExtra, {table.name, std::to_string(def->num_rows)});
-                ChildRow row{LLONG_MAX, count, {}};
+                ChildRow row{LLONG_MAX, {}};
                 row.values.reserve(columnCount);
                 for (size_t i = 0; i < columnCount; ++i) {
                     MdbColumn *column = columnAt(def, table.columns[i]);
