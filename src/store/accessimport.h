@@ -21,8 +21,9 @@ struct ImportReport {
     QString message;          // Dutch, for the user; set on success and on refusal
 };
 
-// done/total counts rows read and then rows written; it is also called while
-// waiting, so a progress window can keep itself drawn.
+// done/total counts rows read and then rows written (total is 0 until the
+// file has told how many rows it holds); it is also called about ten times a
+// second while waiting, so a progress window can keep itself drawn.
 using ImportProgress = std::function<void(int done, int total)>;
 
 // True when the database file in the program folder is an Access file,

@@ -48,7 +48,7 @@ enum Reason : uint32_t {
     UnknownColumnType,
     RowsMissing,
     RowsExtra,
-    MemoUnreadable,
+    TextUnreadable,
     TextTooLong,
     KeyMissing,
     KeyDuplicate,
@@ -147,7 +147,6 @@ struct ChildTable {
 
 struct ChildRow {
     long long key;
-    unsigned order;
     std::vector<std::string> values;
 };
 
@@ -166,7 +165,7 @@ public:
         struct stat info;
         if (::stat(path, &info) != 0 || mdb_->fmt->pg_size <= 0 || info.st_size % mdb_->fmt->pg_size != 0)
             out_.fail(Truncated);
-        if (!mdb_read_catalog(mdb_, MDB_TABLE))
+        if (!mdb_read_catalog(mdb_, MDB_TABLE) || !catalogReadsCompletely())
             out_.fail(CatalogUnreadable);
 
         std::vector<ChildTable> tables;
@@ -202,6 +201,36 @@ private:
                 return entry;
         }
         return nullptr;
+    }
+
+    // The list of tables is itself a table; rows lost from it would make
+    // whole tables seem absent.
+    bool catalogReadsCompletely() const
+    {
+        MdbCatalogEntry *entry = findTable("MSysObjects");
+        MdbTableDef *def = entry ? mdb_read_table(entry) : nullptr;
+        if (!def || !mdb_read_columns(def))
+            return false;
+        mdb_rewind_table(def);
+        unsigned count = 0;
+        while (count <= def->num_rows && mdb_fetch_row(def))
+            ++count;
+        return count == def->num_rows;
+    }
+
+    // A Jet 4 text stored uncompressed holds two bytes per character; fewer
+    // characters read means overwritten bytes cut it short.
+    bool textIsWhole(const MdbColumn *column, const char *text, size_t length) const
+    {
+        if (column->col_type != MDB_TEXT || IS_JET3(mdb_) || column->cur_value_len <= 0)
+            return true;
+        const unsigned char *raw = mdb_->pg_buf + column->cur_value_start;
+        if (column->cur_value_len >= 2 && raw[0] == 0xff && raw[1] == 0xfe)
+            return true;   // compressed: the library's business
+        size_t characters = 0;
+        for (size_t i = 0; i < length; ++i)
+            characters += (static_cast<unsigned char>(text[i]) & 0xc0) != 0x80;
+        return column->cur_value_len % 2 == 0 && characters == size_t(column->cur_value_len / 2);
     }
 
     void chooseColumns(ChildTable &table) const
@@ -269,7 +298,7 @@ private:
             while (!tooLongIn && mdb_fetch_row(def)) {
                 if (++count > def->num_rows)
                     out_.fail(RowsExtra, {table.name, std::to_string(def->num_rows)});
-                ChildRow row{LLONG_MAX, count, {}};
+                ChildRow row{LLONG_MAX, {}};
                 row.values.reserve(columnCount);
                 for (size_t i = 0; i < columnCount; ++i) {
                     MdbColumn *column = columnAt(def, table.columns[i]);
@@ -279,9 +308,11 @@ private:
                         tooLongIn = column->name;
                         break;
                     }
-                    if (column->col_type == MDB_MEMO && length == 0 && column->cur_value_len >= MDB_MEMO_OVERHEAD
-                        && (mdb_get_int32(mdb_->pg_buf, column->cur_value_start) & 0x3fffffff) != 0)
-                        out_.fail(MemoUnreadable, {table.name, column->name});
+                    const bool memoLost = column->col_type == MDB_MEMO && length == 0
+                        && column->cur_value_len >= MDB_MEMO_OVERHEAD
+                        && (mdb_get_int32(mdb_->pg_buf, column->cur_value_start) & 0x3fffffff) != 0;
+                    if (memoLost || !textIsWhole(column, text, length))
+                        out_.fail(TextUnreadable, {table.name, column->name});
                     row.values.emplace_back(text, length);
                 }
                 rows.push_back(std::move(row));
@@ -408,7 +439,7 @@ QString reasonText(uint32_t reason, const QStringList &a)
         return QStringLiteral("van tabel %1 zijn maar %2 van de %3 rijen leesbaar").arg(arg(a, 0), arg(a, 1), arg(a, 2));
     case RowsExtra:
         return QStringLiteral("tabel %1 levert meer rijen op dan de %2 die het bestand opgeeft").arg(arg(a, 0), arg(a, 1));
-    case MemoUnreadable:
+    case TextUnreadable:
         return QStringLiteral("een tekst in kolom %2 van tabel %1 is onleesbaar").arg(arg(a, 0), arg(a, 1));
     case TextTooLong:
         return QStringLiteral("een tekst in kolom %2 van tabel %1 is te lang").arg(arg(a, 0), arg(a, 1));

@@ -23,6 +23,7 @@ const QString KeptName = QStringLiteral("netvoerderbase-access-2026-12-15.mdb");
 
 // Where the fixture keeps its data pages (4096 bytes each).
 constexpr qint64 PageSize = 4096;
+constexpr qint64 CatalogDataPage = 13;   // the rows of the list of tables
 constexpr qint64 RondeDataPage = 28;
 constexpr qint64 QrzDataPage = 33;
 constexpr qint64 NotesDataPage = 38;
@@ -328,6 +329,12 @@ private slots:
                                                          << "van tabel notes zijn maar 0 van de 2 rijen leesbaar";
         QTest::newRow("round texts overwritten") << RondeDataPage * PageSize + 2048 << 256 << '\xff'
                                                   << "in tabel ronde (rij 2, kolom call25) staan onleesbare tekens";
+        QTest::newRow("round text zeroed") << RondeDataPage * PageSize + 3741 << 16 << '\0'
+                                            << "een tekst in kolom on5 van tabel ronde is onleesbaar";
+        QTest::newRow("station text zeroed") << QrzDataPage * PageSize + 3542 << 64 << '\0'
+                                              << "een tekst in kolom call van tabel qrz is onleesbaar";
+        QTest::newRow("list of tables overwritten") << CatalogDataPage * PageSize + 837 << 4096 << '\xff'
+                                                     << "de lijst met tabellen in het bestand is onleesbaar";
         QTest::newRow("station rows overwritten") << QrzDataPage * PageSize + 0xd00 << 64 << '\xff'
                                                    << "van tabel qrz zijn maar 4 van de 6 rijen leesbaar";
         QTest::newRow("notes page header overwritten") << NotesDataPage * PageSize << 32 << '\xff'

@@ -1,0 +1,92 @@
+#include "directory/directory.h"
+
+#include "directory/resultlist.h"
+#include "directory/searchchooser.h"
+#include "platform/messages.h"
+#include "store/schema.h"
+
+namespace directory {
+
+using store::FindCriterion;
+
+namespace {
+
+const QString CallColumn = QStringLiteral("call");
+
+} // namespace
+
+Directory::Directory(store::Database &database, QObject *parent)
+    : QObject(parent), records_(database, store::QrzTable, store::qrzColumns())
+{
+    connect(&records_, &store::RecordSet::errorRaised, this, &Directory::showStoreError);
+    records_.open();
+}
+
+void Directory::showStoreError(const QString &message)
+{
+    platform::showMessage(DataErrorPrefix + message);
+}
+
+StationLookup Directory::lookUpCall(const QString &call)
+{
+    lookedUp_ = true;
+    StationLookup station;
+    if (!records_.findFirst(FindCriterion::equals(CallColumn, call)))
+        return station;
+    station.found = true;
+    station.naam = records_.text(QStringLiteral("naam"));
+    station.qth = records_.text(QStringLiteral("qth"));
+    station.grid = records_.text(QStringLiteral("grid")).trimmed();
+    station.byzonderheden = records_.text(QStringLiteral("byzonderheden"));
+    return station;
+}
+
+SearchResult Directory::search(int chooserIndex, const QString &text, bool partialCall)
+{
+    SearchResult result;
+    // Written first, so a new station gets its place before it is remembered;
+    // an untouched new one is dropped and the station before it comes back.
+    if (records_.isAdding() && !records_.isDirty())
+        records_.reshow();
+    else
+        records_.update();
+    const int remembered = records_.position();
+
+    const QString column = searchColumn(chooserIndex);
+    if (chooserIndex == ChooserCall && !partialCall) {
+        if (records_.findFirst(FindCriterion::equals(column, text)))
+            result.positions << records_.position();
+    } else {
+        const FindCriterion criterion = chooserIndex == ChooserCall ? FindCriterion::endsWith(column, text)
+                                                                    : FindCriterion::contains(column, text);
+        bool found = records_.findFirst(criterion);
+        while (found) {
+            result.positions << records_.position();
+            result.lines << resultLine(records_.position(), records_.text(CallColumn),
+                                       records_.text(QStringLiteral("naam")), records_.text(QStringLiteral("qth")));
+            found = records_.findNext(criterion);
+        }
+        // The last station found stays current.
+    }
+    if (!result.found() && remembered >= 0)
+        records_.moveTo(remembered);
+    return result;
+}
+
+bool Directory::save()
+{
+    const bool pending = records_.isDirty();
+    if (!records_.update())
+        return false;
+    return !pending || records_.moveToLastModified();
+}
+
+void Directory::removeShown()
+{
+    records_.removeCurrent();
+    // An emptied directory still shows its (blank) state.
+    if (!records_.moveLast())
+        records_.reshow();
+}
+
+} // namespace directory

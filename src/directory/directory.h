@@ -1,0 +1,78 @@
+#pragma once
+
+#include "store/recordset.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace store {
+class Database;
+}
+
+namespace directory {
+
+// What the round sheet takes over from a station found by its callsign.
+struct StationLookup {
+    bool found = false;
+    QString naam;
+    QString qth;
+    QString grid;            // blanks removed at both ends
+    QString byzonderheden;
+};
+
+// The stations a search found, in ascending position.
+struct SearchResult {
+    QVector<int> positions;
+    QStringList lines;       // pattern mode: the result list line of each station
+    bool found() const { return !positions.isEmpty(); }
+};
+
+// Shown for an error the record store raises by itself.
+inline const QString DataErrorPrefix = QStringLiteral("Data error event hit err:");
+
+// The station directory: the one record set over table qrz, shared by the
+// round sheet's lookups and the directory window, so the window opens on
+// the station last looked up. One per running program.
+class Directory : public QObject {
+    Q_OBJECT
+public:
+    explicit Directory(store::Database &database, QObject *parent = nullptr);
+
+    store::RecordSet &records() { return records_; }
+    const store::RecordSet &records() const { return records_; }
+
+    // Finds the first station whose callsign equals the call (letter case
+    // ignored; the call is compared as given) and makes it current.
+    StationLookup lookUpCall(const QString &call);
+
+    // Searches all stations for the text. Exact mode (chooser on "Call"
+    // without the partial option) stops at the first station whose callsign
+    // equals the text; otherwise every station whose callsign ends with the
+    // text ("Call") or whose chosen column contains it is listed, and the
+    // last one stays current. With no match the station shown before comes
+    // back.
+    SearchResult search(int chooserIndex, const QString &text, bool partialCall);
+
+    // Writes the shown station and makes the station last written current.
+    bool save();
+    // True when the directory holds exactly one station, which is never deleted.
+    bool isLastStation() const { return records_.count() == 1; }
+    // Deletes the shown station and moves to the last one.
+    void removeShown();
+
+    // A window opened after a lookup shows the station looked up; a window
+    // opened without one moves to the last station. Closing the window
+    // starts this over.
+    bool hasLookupSinceWindowClosed() const { return lookedUp_; }
+    void windowClosed() { lookedUp_ = false; }
+
+private:
+    void showStoreError(const QString &message);
+
+    store::RecordSet records_;
+    bool lookedUp_ = false;
+};
+
+} // namespace directory

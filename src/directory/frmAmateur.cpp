@@ -1,0 +1,688 @@
+#include "directory/frmAmateur.h"
+
+#include "app/settingsfiles.h"
+#include "app/webaddresses.h"
+#include "directory/directory.h"
+#include "directory/emailrule.h"
+#include "directory/frmMessage.h"
+#include "directory/frmMultiFound.h"
+#include "directory/normalforms.h"
+#include "directory/searchchooser.h"
+#include "directory/weblookup.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "platform/recordnavigator.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+#include "store/schema.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace directory {
+
+namespace {
+
+enum Field { Call, Naam, Adres, Postcode, Qth, Grid, Land, Telefoon, Email, Byzonderheden, FieldCount };
+
+constexpr int RemarksLimit = 255;
+
+const QString &columnOf(int index)
+{
+    static const QStringList columns = store::qrzColumns();
+    return columns.at(index);
+}
+
+// Top of row i of the field column, in twips.
+int rowTop(int index) { return 120 + index * 380; }
+
+QPalette withTextColour(QPalette palette, const QColor &colour)
+{
+    palette.setColor(QPalette::WindowText, colour);
+    return palette;
+}
+
+} // namespace
+
+frmAmateur::frmAmateur(Directory &directory, const QString &programFolder, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      directory_(directory), programFolder_(programFolder)
+{
+    setObjectName(QStringLiteral("frmAmateur"));
+    setWindowTitle(QStringLiteral("HAM Lijst  (verzameling regelmatige/nieuwe) ronde bezoekers"));
+    setFont(platform::verdana(9));
+    resize(platform::tw(6435), platform::tw(7185));
+    buildControls();
+
+    store::RecordSet &records = directory_.records();
+    connect(&records, &store::RecordSet::aboutToLeave, this, [this] { setBusy(true); });
+    connect(&records, &store::RecordSet::currentChanged, this, &frmAmateur::showCurrent);
+    const auto navigate = [this](bool (store::RecordSet::*move)()) {
+        return [this, move] {
+            (directory_.records().*move)();
+            afterMove();
+        };
+    };
+    connect(Data1, &platform::RecordNavigator::firstClicked, this, navigate(&store::RecordSet::moveFirst));
+    connect(Data1, &platform::RecordNavigator::previousClicked, this, navigate(&store::RecordSet::movePrevious));
+    connect(Data1, &platform::RecordNavigator::nextClicked, this, navigate(&store::RecordSet::moveNext));
+    connect(Data1, &platform::RecordNavigator::lastClicked, this, navigate(&store::RecordSet::moveLast));
+    showCurrent();
+    afterMove();
+
+    // A directory the sheet has looked a station up in opens on that station.
+    startsOnLookedUpStation_ = directory_.hasLookupSinceWindowClosed();
+
+    opstarttimer->start();
+    Combo1->setCurrentIndex(ChooserCall);
+    Command1->setEnabled(false);
+    tmrKlik->stop();
+    const bool partialCall = app::SettingsFiles(programFolder_).partialCallAtStart();
+    startmetgedeeltecall->setChecked(partialCall);
+    Check1->setChecked(partialCall);
+    Timer1->start();
+    txtFields.at(Call)->setFocus();
+}
+
+frmAmateur::~frmAmateur()
+{
+    setBusy(false);
+    directory_.windowClosed();
+}
+
+void frmAmateur::buildControls()
+{
+    using platform::twRect;
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    opties = menuBar->addMenu(QStringLiteral("Opties"));
+    opties->setObjectName(QStringLiteral("opties"));
+    delham = opties->addAction(QStringLiteral("Maak van onderliggende HAM Gehakt!"));
+    delham->setObjectName(QStringLiteral("delham"));
+    connect(delham, &QAction::triggered, this, &frmAmateur::delhamClick);
+    startmetgedeeltecall = opties->addAction(QStringLiteral("Altijd opstarten met : zoeken op gedeelte van Call"));
+    startmetgedeeltecall->setObjectName(QStringLiteral("startmetgedeeltecall"));
+    startmetgedeeltecall->setCheckable(true);
+    connect(startmetgedeeltecall, &QAction::triggered, this, &frmAmateur::startmetgedeeltecallClick);
+
+    auto *canvas = new QWidget(this);
+    canvas->setObjectName(QStringLiteral("canvas"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(canvas);
+
+    const QPalette black = withTextColour(palette(), Qt::black);
+    const QFont smallFont = platform::verdana(8.25);
+    auto button = [canvas](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, canvas);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    lblMessage = new QLabel(canvas);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setFont(platform::verdana(9, true));
+    lblMessage->setPalette(withTextColour(palette(), QColor(255, 0, 0)));
+    lblMessage->setAlignment(Qt::AlignCenter);
+    lblMessage->setGeometry(twRect(120, 0, 6100, 255));
+
+    // The ten fields with their labels, in the order of the tab stops.
+    const QStringList labelTexts = {QStringLiteral("Call:"), QStringLiteral("Naam:"), QStringLiteral("Qth:"),
+                                    QStringLiteral("Grid:"), QStringLiteral("Bijzonderheden:"),
+                                    QStringLiteral("Land:"), QStringLiteral("Telefoon:")};
+    for (int i = 0; i < labelTexts.size(); ++i) {
+        auto *label = new QLabel(labelTexts.at(i), canvas);
+        label->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
+        lblLabels << label;
+    }
+    Label1 = new QLabel(QStringLiteral("Adres"), canvas);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Postcode"), canvas);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("E-mailadres"), canvas);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    const QList<QLabel *> labelOfField = {lblLabels.at(0), lblLabels.at(1), Label1,         Label2,
+                                          lblLabels.at(2), lblLabels.at(3), lblLabels.at(5), lblLabels.at(6),
+                                          Label3,          lblLabels.at(4)};
+    const QList<int> limits = {50, 50, 0, 0, 50, 50, 50, 50, 0, RemarksLimit};
+    for (int i = 0; i < FieldCount; ++i) {
+        QWidget *field;
+        if (i == Byzonderheden) {
+            auto *remarks = new QPlainTextEdit(canvas);
+            remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            remarks->setTabChangesFocus(true);
+            remarks->setGeometry(twRect(1500, rowTop(i), 4000, 840));
+            remarksViewport_ = remarks->viewport();   // its mouse events are the field's
+            remarksViewport_->installEventFilter(this);
+            connect(remarks, &QPlainTextEdit::textChanged, this, [this, i] { txtFieldsChange(i); });
+            field = remarks;
+        } else {
+            auto *line = new QLineEdit(canvas);
+            if (limits.at(i) > 0)
+                line->setMaxLength(limits.at(i));
+            line->setGeometry(twRect(1500, rowTop(i), 4000, 315));
+            connect(line, &QLineEdit::textChanged, this, [this, i] { txtFieldsChange(i); });
+            field = line;
+        }
+        field->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        field->installEventFilter(this);
+        txtFields << field;
+        labelOfField.at(i)->setGeometry(twRect(120, rowTop(i) + 30, 1340, 285));
+    }
+    txtFields.at(Call)->setFont(platform::verdana(9, true));
+    txtFields.at(Naam)->setFont(platform::verdana(9, true));
+    txtFields.at(Call)->setCursor(Qt::PointingHandCursor);
+
+    cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Opslaan"));
+    cmdUpdate->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    cmdUpdate->setGeometry(twRect(3000, 4500, 1200, 420));
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmAmateur::cmdUpdateClick);
+    cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("&Nieuw"));
+    cmdAdd->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    cmdAdd->setGeometry(twRect(4300, 4500, 1200, 420));
+    connect(cmdAdd, &QPushButton::clicked, this, &frmAmateur::cmdAddClick);
+
+    // The small buttons at the right end of their rows.
+    const auto smallButton = [&](const QString &name, const QString &text, int row, void (frmAmateur::*slot)()) {
+        QPushButton *b = button(name, text);
+        b->setFont(smallFont);
+        b->setGeometry(twRect(5560, rowTop(row), 660, 315));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    Command2 = smallButton(QStringLiteral("Command2"), QStringLiteral("copy"), Call, &frmAmateur::Command2Click);
+    cmdMap = smallButton(QStringLiteral("cmdMap"), QStringLiteral("map"), Adres, &frmAmateur::cmdMapClick);
+    cmdZoekGrid = smallButton(QStringLiteral("cmdZoekGrid"), QStringLiteral("Grid"), Grid, &frmAmateur::cmdZoekGridClick);
+    Command3 = smallButton(QStringLiteral("Command3"), QStringLiteral("copy"), Email, &frmAmateur::Command3Click);
+
+    // The search frame: blue caption, black contents.
+    Frame1 = new QGroupBox(QStringLiteral("Vul eerst zoekitem in:"), canvas);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFont(smallFont);
+    Frame1->setPalette(withTextColour(palette(), QColor(0, 0, 255)));
+    Frame1->setGeometry(twRect(120, 5020, 6100, 1300));
+    const auto inFrame = [&](QWidget *w, const QString &name, int left, int top, int width, int height) {
+        w->setObjectName(name);
+        w->setFont(platform::verdana(9));
+        w->setPalette(black);
+        w->setGeometry(twRect(left, top, width, height));
+    };
+    Label5 = new QLabel(QStringLiteral("Zoek Item:"), Frame1);
+    inFrame(Label5, QStringLiteral("Label5"), 120, 260, 2000, 255);
+    txtZoek = new QLineEdit(Frame1);
+    inFrame(txtZoek, QStringLiteral("txtZoek"), 120, 520, 2000, 315);
+    txtZoek->installEventFilter(this);
+    connect(txtZoek, &QLineEdit::textChanged, this, &frmAmateur::txtZoekChange);
+    Command4 = new QPushButton(QStringLiteral("wis"), Frame1);
+    inFrame(Command4, QStringLiteral("Command4"), 2160, 520, 500, 315);
+    Command4->setFont(smallFont);
+    Command4->setAutoDefault(false);
+    connect(Command4, &QPushButton::clicked, this, &frmAmateur::Command4Click);
+    Label4 = new QLabel(QStringLiteral("Doorzoek:"), Frame1);
+    inFrame(Label4, QStringLiteral("Label4"), 2760, 260, 1560, 255);
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Combo1 = new QComboBox(Frame1);
+    inFrame(Combo1, QStringLiteral("Combo1"), 2760, 520, 1560, 315);
+    Combo1->addItems(searchChooserItems());
+    Combo1->setEditable(false);
+    Combo1->installEventFilter(this);
+    Command1 = new QPushButton(QStringLiteral("&Zoek"), Frame1);
+    inFrame(Command1, QStringLiteral("Command1"), 4440, 460, 1500, 420);
+    Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &frmAmateur::Command1Click);
+    Check1 = new QCheckBox(QStringLiteral("op deel van Call zoeken"), Frame1);
+    inFrame(Check1, QStringLiteral("Check1"), 120, 920, 3500, 285);
+
+    // Filled by the round sheet before it shows the window; never seen.
+    txtX = new QLineEdit(canvas);
+    txtX->setObjectName(QStringLiteral("txtX"));
+    txtZnaam = new QLineEdit(canvas);
+    txtZnaam->setObjectName(QStringLiteral("txtZnaam"));
+    txtZcall = new QLineEdit(canvas);
+    txtZcall->setObjectName(QStringLiteral("txtZcall"));
+    Check2 = new QCheckBox(canvas);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{txtX, txtZnaam, txtZcall, Check2}) {
+        hidden->setFocusPolicy(Qt::NoFocus);
+        hidden->hide();
+    }
+
+    Data1 = new platform::RecordNavigator(canvas);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setGeometry(twRect(0, 6420, 6340, 360));
+
+    const auto timer = [this](const QString &name, int interval, void (frmAmateur::*slot)()) {
+        auto *t = new QTimer(this);
+        t->setObjectName(name);
+        t->setInterval(interval);
+        connect(t, &QTimer::timeout, this, slot);
+        return t;
+    };
+    opstarttimer = timer(QStringLiteral("opstarttimer"), 300, &frmAmateur::opstarttimerTick);
+    Timer1 = timer(QStringLiteral("Timer1"), 2000, &frmAmateur::Timer1Tick);
+    tmrKlik = timer(QStringLiteral("tmrKlik"), 500, &frmAmateur::tmrKlikTick);
+}
+
+QString frmAmateur::fieldText(int index) const
+{
+    if (const auto *remarks = qobject_cast<const QPlainTextEdit *>(txtFields.at(index)))
+        return remarks->toPlainText();
+    return static_cast<const QLineEdit *>(txtFields.at(index))->text();
+}
+
+void frmAmateur::setFieldText(int index, const QString &text)
+{
+    if (auto *remarks = qobject_cast<QPlainTextEdit *>(txtFields.at(index))) {
+        if (remarks->toPlainText() != text)
+            remarks->setPlainText(text);
+        return;
+    }
+    static_cast<QLineEdit *>(txtFields.at(index))->setText(text);
+}
+
+frmMultiFound *frmAmateur::multiFound()
+{
+    if (!multiFound_) {
+        multiFound_ = new frmMultiFound(this);
+        connect(multiFound_, &frmMultiFound::picked, &directory_.records(), &store::RecordSet::moveTo);
+    }
+    return multiFound_;
+}
+
+// --- binding -------------------------------------------------------------
+
+void frmAmateur::showCurrent()
+{
+    const store::RecordSet &records = directory_.records();
+    loading_ = true;
+    for (int i = 0; i < FieldCount; ++i)
+        setFieldText(i, records.text(columnOf(i)));
+    loading_ = false;
+    Data1->setCaption(QStringLiteral("Amateur : %1 van de %2").arg(records.position() + 1).arg(records.count()));
+    setBusy(false);
+}
+
+void frmAmateur::afterMove()
+{
+    // An empty directory shows a new station, so what is typed is kept.
+    if (!directory_.records().hasCurrent())
+        directory_.records().addNew();
+    setBusy(false);
+}
+
+void frmAmateur::txtFieldsChange(int index)
+{
+    if (!loading_) {
+        const QString previous = directory_.records().text(columnOf(index));
+        const QString now = fieldText(index);
+        if (index == Byzonderheden && now.size() > RemarksLimit && now.size() > previous.size()) {
+            // The remarks take no more than their limit; a longer stored text stays whole.
+            auto *remarks = static_cast<QPlainTextEdit *>(txtFields.at(index));
+            const int at = remarks->textCursor().position() - int(now.size() - previous.size());
+            remarks->setPlainText(previous);
+            QTextCursor cursor = remarks->textCursor();
+            cursor.setPosition(qBound(0, at, int(previous.size())));
+            remarks->setTextCursor(cursor);
+            return;
+        }
+        directory_.records().setValue(columnOf(index), now);
+    }
+    cmdUpdate->setEnabled(true);
+    cmdAdd->setEnabled(true);
+    cmdZoekGrid->setEnabled(fieldText(Grid).isEmpty());
+}
+
+void frmAmateur::setBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+// --- events --------------------------------------------------------------
+
+bool frmAmateur::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtZoek && event->type() == QEvent::KeyPress)
+        return txtZoekKeyPress(static_cast<QKeyEvent *>(event));
+    if (watched == Combo1 && event->type() == QEvent::FocusOut)
+        Combo1LostFocus();
+
+    int index = txtFields.indexOf(qobject_cast<QWidget *>(watched));
+    if (index < 0 && watched == remarksViewport_)
+        index = Byzonderheden;
+    if (index < 0)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return txtFieldsKeyPress(index, static_cast<QKeyEvent *>(event));
+    case QEvent::MouseButtonDblClick:
+        txtFieldsDblClick(index);
+        break;
+    case QEvent::FocusIn:
+        enteredField_ = index;
+        break;
+    case QEvent::FocusOut: {
+        // Only a real move to another control of this window leaves a field,
+        // and only a field that had the focus: a rule that puts the focus
+        // back must not run the rules of the field it was going to.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (watched == txtFields.at(index) && enteredField_ == index && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
+            enteredField_ = -1;
+            txtFieldsLostFocus(index);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAmateur::keyPressEvent(QKeyEvent *event)
+{
+    // No cancel button: Escape does not close the directory.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool frmAmateur::txtFieldsKeyPress(int index, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (index + 1 < FieldCount)
+        txtFields.at(index + 1)->setFocus(Qt::TabFocusReason);
+    else
+        cmdUpdate->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void frmAmateur::txtFieldsLostFocus(int index)
+{
+    const QString text = fieldText(index);
+    switch (index) {
+    case Call:
+    case Naam:
+    case Qth:
+        setFieldText(index, upperTrimmed(text));
+        break;
+    case Land:
+        setFieldText(index, upperTrimmed(text));
+        if (fieldText(index).isEmpty())
+            setFieldText(index, DefaultCountry);
+        break;
+    case Postcode:
+        setFieldText(index, postcodeForm(text));
+        break;
+    case Grid:
+        if (gridTooShort(text)) {
+            platform::showMessage(QStringLiteral("Grid locatie moet uit 6 tekens bestaan"));
+            setFieldText(index, upperTrimmed(text));
+            txtFields.at(index)->setFocus(Qt::OtherFocusReason);
+        } else {
+            setFieldText(index, gridForm(text));
+        }
+        break;
+    case Email:
+        // Blanks alone are no address to check.
+        if (!text.trimmed().isEmpty()) {
+            setFieldText(index, emailForm(text));
+            isEmail(fieldText(index));
+        } else if (!text.isEmpty()) {
+            setFieldText(index, QString());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmAmateur::isEmail(const QString &address)
+{
+    if (isEmailValid(address))
+        return true;
+    platform::showMessage(QStringLiteral("E-mailadres onjuist!"), QStringLiteral("Corrigeer e-mailadres svp"),
+                          platform::MessageIcon::Critical);
+    return false;
+}
+
+// --- timers --------------------------------------------------------------
+
+void frmAmateur::opstarttimerTick()
+{
+    opstarttimer->stop();
+    if (!startsOnLookedUpStation_)
+        directory_.records().moveLast();
+    afterMove();
+}
+
+void frmAmateur::Timer1Tick()
+{
+    lblMessage->clear();
+    Timer1->stop();
+}
+
+void frmAmateur::handOver(int slotIndex, const QString &name, const QString &call)
+{
+    txtX->setText(QString::number(slotIndex));
+    Check2->setChecked(true);
+    txtZnaam->setText(name);
+    txtZcall->setText(call);
+    tmrKlik->start();
+}
+
+void frmAmateur::tmrKlikTick()
+{
+    tmrKlik->stop();
+    Combo1->setCurrentIndex(ChooserNaam);
+    // The participant's name as the sheet shows it in its slot.
+    txtZoek->setText(txtZnaam->text());
+    Command1Click();
+    txtZoek->clear();
+}
+
+// --- editing -------------------------------------------------------------
+
+void frmAmateur::cmdAddClick()
+{
+    directory_.records().addNew();
+    setFieldText(Land, DefaultCountry);
+    txtFields.at(Call)->setFocus();
+}
+
+void frmAmateur::cmdUpdateClick()
+{
+    const bool saved = directory_.save();
+    setBusy(false);
+    if (!saved)
+        return;   // the store's error has been shown
+    lblMessage->setText(QStringLiteral("opgeslagen!"));
+    Timer1->start();
+}
+
+void frmAmateur::delhamClick()
+{
+    const platform::MessageAnswer answer = platform::showMessage(
+        QStringLiteral("Je gaat de info van ") + fieldText(Call) + QStringLiteral(" verwijderen?"),
+        fieldText(Naam) + QStringLiteral(" vernietigen!"), platform::MessageIcon::Critical,
+        platform::MessageButtons::OkCancel);
+    if (answer != platform::MessageAnswer::Ok)
+        return;
+    if (directory_.isLastStation()) {
+        platform::showMessage(QStringLiteral("Deze laatste kan je alleen maar wijzigen en niet verwijderen"));
+        return;
+    }
+    directory_.removeShown();
+    afterMove();
+}
+
+void frmAmateur::startmetgedeeltecallClick()
+{
+    const bool on = startmetgedeeltecall->isChecked();
+    const app::SettingsFiles settings(programFolder_);
+    if (!settings.writePartialCallAtStart(on))
+        platform::showMessage(QStringLiteral("De instelling kon niet worden bewaard in ")
+                              + QDir::toNativeSeparators(settings.path(QStringLiteral("prtcall"))),
+                              QString(), platform::MessageIcon::Exclamation);
+    Check1->setChecked(on);
+}
+
+void frmAmateur::done(int result)
+{
+    txtZoek->clear();
+    setBusy(false);
+    directory_.records().update();
+    directory_.windowClosed();
+    QDialog::done(result);
+}
+
+// --- search --------------------------------------------------------------
+
+bool frmAmateur::txtZoekKeyPress(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Command1Click();
+        return true;
+    }
+    const QString typed = event->text();
+    const bool plainCharacter = !typed.isEmpty() && typed.at(0).isPrint()
+                                && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plainCharacter || typed.toUpper() == typed)
+        return false;
+    txtZoek->insert(typed.toUpper());
+    return true;
+}
+
+void frmAmateur::txtZoekChange()
+{
+    const bool empty = txtZoek->text().isEmpty();
+    Command1->setEnabled(!empty);
+    cmdUpdate->setEnabled(empty);
+    cmdAdd->setEnabled(empty);
+}
+
+void frmAmateur::Command4Click()
+{
+    txtZoek->clear();
+    txtZoek->setFocus();
+}
+
+void frmAmateur::Combo1LostFocus()
+{
+    Check1->setEnabled(Combo1->currentIndex() == ChooserCall);
+}
+
+void frmAmateur::Command1Click()
+{
+    multiFound()->clearList();
+    if (txtZoek->text().isEmpty())
+        return;
+    const QString text = txtZoek->text().trimmed();
+    txtZoek->setText(text);
+    if (text.isEmpty())
+        return;   // blanks alone would list every station
+
+    const int chooser = Combo1->currentIndex();
+    const bool partialCall = Check1->isChecked();
+    const SearchResult result = directory_.search(chooser, text, partialCall);
+    afterMove();
+    const bool exact = chooser == ChooserCall && !partialCall;
+
+    if (result.found()) {
+        if (exact)
+            return;
+        for (int i = 0; i < result.lines.size(); ++i)
+            multiFound_->addLine(result.lines.at(i), result.positions.at(i));
+        if (result.lines.size() >= 2) {
+            multiFound_->setSearchText(txtZoek->text());
+            platform::runModal(*multiFound_);
+        }
+        return;
+    }
+
+    if (exact || !Check2->isChecked()) {
+        platform::showMessage(QStringLiteral("Niets gevonden"), QStringLiteral("Zoekresultaat"),
+                              platform::MessageIcon::Information);
+    } else if (platform::showMessage(QStringLiteral("Niets gevonden\nWil je deze amateur toevoegen?"),
+                                     txtZnaam->text(), platform::MessageIcon::Information,
+                                     platform::MessageButtons::YesNo)
+               == platform::MessageAnswer::Yes) {
+        directory_.records().addNew();
+        setFieldText(Naam, txtZnaam->text().toUpper());
+        setFieldText(Call, txtZcall->text().toUpper());
+        txtFields.at(Adres)->setFocus();
+        return;
+    }
+    txtZoek->setFocus();
+}
+
+// --- web lookups and copying ----------------------------------------------
+
+void frmAmateur::txtFieldsDblClick(int)
+{
+    if (fieldText(Call).isEmpty())
+        return;
+    platform::openWebAddress(callPageAddress(app::webAddresses().callPageAddress, fieldText(Call)));
+}
+
+void frmAmateur::cmdMapClick()
+{
+    if (fieldText(Adres).isEmpty())
+        return;
+    platform::openWebAddress(mapAddress(app::webAddresses().mapPageAddress, fieldText(Adres), fieldText(Qth)));
+}
+
+void frmAmateur::cmdZoekGridClick()
+{
+    if (fieldText(Qth).isEmpty())
+        return;
+    platform::openWebAddress(gridLookupAddress(app::webAddresses().gridLookupAddress, fieldText(Adres),
+                                               fieldText(Qth), fieldText(Land)));
+}
+
+void frmAmateur::Command2Click()
+{
+    if (!fieldText(Call).isEmpty())
+        copyWithNotice(fieldText(Call), 600);
+}
+
+void frmAmateur::Command3Click()
+{
+    if (!fieldText(Email).isEmpty())
+        copyWithNotice(fieldText(Email), 3500);
+}
+
+void frmAmateur::copyWithNotice(const QString &text, int noticeTopTwips)
+{
+    platform::clipboard().clear();
+    platform::clipboard().setText(text);
+    frmMessage notice(this);
+    notice.placeAtTwips(1800, noticeTopTwips);
+    platform::runModal(notice);
+}
+
+} // namespace directory

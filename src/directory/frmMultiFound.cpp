@@ -1,0 +1,90 @@
+#include "directory/frmMultiFound.h"
+
+#include "directory/resultlist.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace directory {
+
+frmMultiFound::frmMultiFound(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Label1(new QLabel(this)), List1(new QListWidget(this)), Label2(new QLabel(this)),
+      Label3(new QLabel(this)), Command2(new QPushButton(this))
+{
+    using platform::twRect;
+    setObjectName(QStringLiteral("frmMultiFound"));
+    setWindowTitle(QStringLiteral("Er zijn meerdere resultaten gevonden."));
+    setFont(platform::verdana(9));
+    setFixedSize(platform::tw(7455), platform::tw(7755));
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("Dubbelkik op de gewenste HAM:"));
+    Label1->setFont(platform::verdana(9, true));
+    Label1->setGeometry(twRect(120, 120, 7200, 300));
+
+    List1->setObjectName(QStringLiteral("List1"));
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(9.75);
+    List1->setFont(fixed);
+    List1->setGeometry(twRect(120, 480, 7200, 6300));
+    connect(List1, &QListWidget::itemDoubleClicked, this, &frmMultiFound::List1DblClick);
+
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(platform::verdana(9, true));
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setGeometry(twRect(120, 6900, 3000, 300));
+
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(platform::verdana(9, true));
+    QPalette red = Label3->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label3->setPalette(red);
+    Label3->setGeometry(twRect(3180, 6900, 2500, 300));
+
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setText(QStringLiteral("&Annuleren"));
+    Command2->setAutoDefault(false);
+    Command2->setGeometry(twRect(5880, 6840, 1440, 420));
+    connect(Command2, &QPushButton::clicked, this, &QDialog::close);
+
+    Label2->clear();
+}
+
+void frmMultiFound::clearList()
+{
+    List1->clear();
+}
+
+void frmMultiFound::addLine(const QString &line, int position)
+{
+    auto *item = new QListWidgetItem(line, List1);
+    item->setData(Qt::UserRole, position);
+}
+
+void frmMultiFound::setSearchText(const QString &text)
+{
+    searchText_ = text;
+}
+
+void frmMultiFound::showEvent(QShowEvent *event)
+{
+    Label2->setText(resultCountText(List1->count()));
+    Label3->setText(searchText_);
+    QDialog::showEvent(event);
+    Command2->setFocus();
+}
+
+void frmMultiFound::List1DblClick()
+{
+    const QListWidgetItem *item = List1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    emit picked(item->data(Qt::UserRole).toInt());
+    done(QDialog::Accepted);   // hides it, which ends its modal showing
+}
+
+} // namespace directory

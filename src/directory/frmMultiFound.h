@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace directory {
+
+// The list of several search results, from which the user picks one station
+// by double-clicking its line. Kept hidden between searches.
+class frmMultiFound : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMultiFound(QWidget *parent = nullptr);
+
+    void clearList();
+    // Each line keeps its station's position, so a pick does not depend on
+    // how many digits the line shows.
+    void addLine(const QString &line, int position);
+    // The search text shown beside the count.
+    void setSearchText(const QString &text);
+
+    QLabel *Label1;
+    QListWidget *List1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QPushButton *Command2;
+
+signals:
+    void picked(int position);
+
+public slots:
+    void List1DblClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString searchText_;
+};
+
+} // namespace directory

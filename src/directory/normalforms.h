@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace directory {
+
+// The forms a station's fields take when the user leaves them.
+
+// The country a new station starts with, and what an emptied country field gets.
+inline const QString DefaultCountry = QStringLiteral("Nederland");
+
+// Callsign, name, place and country: upper case, blanks removed at both ends.
+QString upperTrimmed(const QString &text);
+
+// Upper-cased and trimmed, then the first four characters, one blank and the
+// last two ("1234AB" -> "1234 AB"; an empty field becomes a single blank).
+QString postcodeForm(const QString &text);
+
+// A locator typed with one to five characters is refused with a message.
+bool gridTooShort(const QString &text);
+
+// Upper-cased and trimmed, then the first four characters followed by the
+// last two in lower case ("jo32CD" -> "JO32cd").
+QString gridForm(const QString &text);
+
+// E-mail addresses are kept in lower case, trimmed.
+QString emailForm(const QString &text);
+
+} // namespace directory

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace directory {
+
+// One line of the list of several search results, in columns for a fixed
+// font: the station's position (at least four digits), the callsign cut to
+// seven characters, the name cut to 22, and the place in upper case, e.g.
+// "0012 | PA3ABC  | JAN                    | UTRECHT".
+QString resultLine(int position, const QString &call, const QString &naam, const QString &qth);
+
+// The count under the list: "2 Amateurs gevonden met ", "1 Amateur gevonden met ".
+QString resultCountText(int lines);
+
+} // namespace directory

@@ -1,0 +1,85 @@
+#include "output/paintedprinter.h"
+
+#include <QFontMetricsF>
+
+namespace output {
+
+PaintedPrinter::PaintedPrinter(QString deviceName) : deviceName_(std::move(deviceName)) {}
+
+PaintedPrinter::~PaintedPrinter()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+double PaintedPrinter::toDevice(int twips) const
+{
+    return twips * printer_.resolution() / 1440.0;
+}
+
+QFont PaintedPrinter::currentFont() const
+{
+    QFont font(this->font().name);
+    font.setPointSizeF(this->font().size);
+    font.setBold(this->font().bold);
+    return font;
+}
+
+void PaintedPrinter::ensureDocument()
+{
+    if (painter_.isActive())
+        return;
+    prepareDocument(printer_);
+    if (!painter_.begin(&printer_))
+        throw PrinterFailure(startFailure());
+    painter_.setRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+void PaintedPrinter::applyOrientation(PageOrientation orientation)
+{
+    // The page of a document already started keeps its orientation.
+    if (painter_.isActive())
+        return;
+    printer_.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+}
+
+void PaintedPrinter::drawText(int x, int y, const QString &text)
+{
+    ensureDocument();
+    painter_.setFont(currentFont());
+    painter_.setPen(foreColor());
+    const QFontMetricsF metrics(painter_.font(), &printer_);
+    painter_.drawText(QPointF(toDevice(x), toDevice(y) + metrics.ascent()), text);
+}
+
+int PaintedPrinter::lineHeight()
+{
+    const QFontMetricsF metrics(currentFont(), &printer_);
+    return qRound(metrics.lineSpacing() * 1440.0 / printer_.resolution());
+}
+
+void PaintedPrinter::drawLine(int x1, int y1, int x2, int y2, const QColor &color)
+{
+    ensureDocument();
+    // One screen pixel wide, as thin lines look on the screen.
+    painter_.setPen(QPen(color, printer_.resolution() / 96.0));
+    painter_.drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
+}
+
+void PaintedPrinter::drawPicture(const QImage &picture, int x, int y, int width, int height)
+{
+    ensureDocument();
+    painter_.drawImage(QRectF(toDevice(x), toDevice(y), toDevice(width), toDevice(height)), picture);
+}
+
+void PaintedPrinter::finishDocument()
+{
+    // Nothing drawn, nothing to hand over.
+    if (!painter_.isActive())
+        return;
+    documentEnded(painter_.end());
+}
+
+} // namespace output

@@ -1,0 +1,36 @@
+#include "output/printer.h"
+
+namespace output {
+
+void Printer::setFileProposal(const QString &, const QString &) {}
+
+void Printer::setOrientation(PageOrientation orientation)
+{
+    applyOrientation(orientation);
+    orientation_ = orientation;
+}
+
+void Printer::print(const QString &text)
+{
+    drawText(currentX_, currentY_, text);
+    const int height = lineHeight();
+    currentX_ = 0;
+    currentY_ += height;
+}
+
+void Printer::line(int x1, int y1, int x2, int y2, const QColor &color)
+{
+    drawLine(x1, y1, x2, y2, color);
+}
+
+void Printer::paintPicture(const QImage &picture, int x, int y, int width, int height)
+{
+    drawPicture(picture, x, y, width, height);
+}
+
+void Printer::endDoc()
+{
+    finishDocument();
+}
+
+} // namespace output

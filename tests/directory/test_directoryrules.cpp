@@ -1,0 +1,210 @@
+#include "directory/emailrule.h"
+#include "directory/normalforms.h"
+#include "directory/resultlist.h"
+#include "directory/searchchooser.h"
+#include "directory/weblookup.h"
+
+#include <QUrl>
+#include <QtTest>
+
+using namespace directory;
+
+class DirectoryRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void postcodeForm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty becomes one blank") << "" << " ";
+        QTest::newRow("six without blank") << "1234ab" << "1234 AB";
+        QTest::newRow("already in form") << "1234 AB" << "1234 AB";
+        QTest::newRow("blanks around") << "  2511cv " << "2511 CV";
+    }
+    void postcodeForm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(directory::postcodeForm(typed), stored);
+    }
+
+    void gridForm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("tooShort");
+        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("six") << "jo32CD" << "JO32cd" << false;
+        QTest::newRow("eight: first four and last two") << "jo32cdef" << "JO32ef" << false;
+        QTest::newRow("blank around") << " jo32cd " << "JO32cd" << false;
+        QTest::newRow("one") << "j" << "J" << true;
+        QTest::newRow("five") << "jo32c" << "JO32C" << true;
+    }
+    void gridForm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, tooShort);
+        QCOMPARE(gridTooShort(typed), tooShort);
+        QCOMPARE(tooShort ? upperTrimmed(typed) : directory::gridForm(typed), stored);
+    }
+
+    void upperTrimmedAndEmail()
+    {
+        QCOMPARE(upperTrimmed(QStringLiteral("  pa3abc ")), QStringLiteral("PA3ABC"));
+        QCOMPARE(upperTrimmed(QStringLiteral("Nederland")), QStringLiteral("NEDERLAND"));
+        QCOMPARE(emailForm(QStringLiteral(" Jan@Example.NL ")), QStringLiteral("jan@example.nl"));
+    }
+
+    void isEmailValid_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "jan@example.nl" << true;
+        QTest::newRow("no at sign") << "jan.example.nl" << false;
+        QTest::newRow("no dot after at") << "jan@example" << false;
+        QTest::newRow("only dot right after at") << "jan@.nl" << false;
+        QTest::newRow("dot one character after at") << "jan@e.nl" << true;
+        QTest::newRow("double dot two after at") << "jan@ex..nl" << false;
+        QTest::newRow("double dot far after at") << "jan@example..nl" << false;
+        QTest::newRow("double dot before at") << "jan..piet@example.nl" << true;
+        QTest::newRow("ends in dot") << "jan@example.nl." << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void isEmailValid()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, valid);
+        QCOMPARE(directory::isEmailValid(address), valid);
+    }
+
+    void resultLine_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("naam");
+        QTest::addColumn<QString>("qth");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("first station")
+            << 0 << "PA3ABC" << "JAN" << "Utrecht" << "0000 | PA3ABC  | JAN                    | UTRECHT";
+        QTest::newRow("two-letter call gives six characters")
+            << 12 << "PA" << "PIET" << "" << "0012 | PA     | PIET                   | ";
+        QTest::newRow("long call and name are cut")
+            << 345 << "PA3ABCDEF" << "JOHANNES CORNELIS VAN DER BERG" << "Den Haag"
+            << "0345 | PA3ABCD | JOHANNES CORNELIS VAN  | DEN HAAG";
+        QTest::newRow("position beyond four digits keeps all of them")
+            << 12345 << "ON4XY" << "" << "" << "12345 | ON4XY   |                       | ";
+    }
+    void resultLine()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, call);
+        QFETCH(QString, naam);
+        QFETCH(QString, qth);
+        QFETCH(QString, line);
+        QCOMPARE(directory::resultLine(position, call, naam, qth), line);
+    }
+
+    void resultCountText()
+    {
+        QCOMPARE(directory::resultCountText(1), QStringLiteral("1 Amateur gevonden met "));
+        QCOMPARE(directory::resultCountText(2), QStringLiteral("2 Amateurs gevonden met "));
+        QCOMPARE(directory::resultCountText(312), QStringLiteral("312 Amateurs gevonden met "));
+    }
+
+    void chooserItemsSearchTheirColumns()
+    {
+        QCOMPARE(searchChooserItems(),
+                 QStringList({"Call", "Naam", "Adres", "Postcode", "Plaats/QTH", "Grid", "Land", "Telefoon",
+                              "E-mail", "Bijzonderheden"}));
+        QCOMPARE(searchColumn(ChooserCall), QStringLiteral("call"));
+        QCOMPARE(searchColumn(4), QStringLiteral("qth"));
+        QCOMPARE(searchColumn(9), QStringLiteral("byzonderheden"));
+    }
+
+    void countryCode_data()
+    {
+        QTest::addColumn<QString>("land");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Nederland mixed case") << "Nederland" << ",NL";
+        QTest::newRow("NEDERLAND") << "NEDERLAND" << ",NL";
+        QTest::newRow("Duitsland") << "DUITSLAND" << ",DE";
+        QTest::newRow("Belgie") << "belgie" << ",BE";
+        QTest::newRow("Engeland") << "ENGELAND" << ",UK";
+        QTest::newRow("Frankrijk") << "FRANKRIJK" << ",FR";
+        QTest::newRow("Spanje") << "SPANJE" << ",SP";
+        QTest::newRow("Italie") << "ITALIE" << ",IT";
+        QTest::newRow("empty") << "" << ",NL";
+        QTest::newRow("outside the table") << "Oostenrijk" << "";
+        QTest::newRow("compared as a whole") << "NEDERLAND " << "";
+    }
+    void countryCode()
+    {
+        QFETCH(QString, land);
+        QFETCH(QString, code);
+        QCOMPARE(directory::countryCode(land), code);
+    }
+
+    void mapAddress_data()
+    {
+        QTest::addColumn<QString>("adres");
+        QTest::addColumn<QString>("qth");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("blanks become plus") << " Lange Voorhout 34 " << "Den Haag" << "M/Lange+Voorhout+34+Den+Haag";
+        QTest::newRow("empty place ends in plus") << "Kerkweg 5" << "" << "M/Kerkweg+5+";
+        QTest::newRow("place is not trimmed") << "Kerkweg 5" << " Ede" << "M/Kerkweg+5++Ede";
+        QTest::newRow("other characters encoded") << "Plein 1 & 2#" << "Zoë" << "M/Plein+1+%26+2%23+Zo%C3%AB";
+        QTest::newRow("typed plus stays a plus sign") << "A+B" << "X" << "M/A%2BB+X";
+    }
+    void mapAddress()
+    {
+        QFETCH(QString, adres);
+        QFETCH(QString, qth);
+        QFETCH(QString, address);
+        QCOMPARE(directory::mapAddress(QStringLiteral("M/"), adres, qth), address);
+    }
+
+    void gridLookupAddress_data()
+    {
+        QTest::addColumn<QString>("adres");
+        QTest::addColumn<QString>("qth");
+        QTest::addColumn<QString>("land");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("no blanks anywhere") << "Lange Voorhout 34" << "Den Haag" << "NEDERLAND"
+                                            << "G?Address=LangeVoorhout34,DenHaag,NL";
+        QTest::newRow("empty country is NL") << "Dorp 1" << "Ede" << "" << "G?Address=Dorp1,Ede,NL";
+        QTest::newRow("unknown country no code") << "Ring 1" << "Wenen" << "Oostenrijk" << "G?Address=Ring1,Wenen";
+        QTest::newRow("empty address") << "" << "Ede" << "Duitsland" << "G?Address=,Ede,DE";
+        QTest::newRow("query characters encoded") << "A&B=1" << "C, D" << "BELGIE" << "G?Address=A%26B%3D1,C,D,BE";
+    }
+    void gridLookupAddress()
+    {
+        QFETCH(QString, adres);
+        QFETCH(QString, qth);
+        QFETCH(QString, land);
+        QFETCH(QString, address);
+        QCOMPARE(directory::gridLookupAddress(QStringLiteral("G ?Address="), adres, qth, land), address);
+    }
+
+    void callPageAddress()
+    {
+        QCOMPARE(directory::callPageAddress(QStringLiteral("https://qrz/db/"), QStringLiteral("PA3ABC")),
+                 QStringLiteral("https://qrz/db/PA3ABC"));
+        QCOMPARE(directory::callPageAddress(QStringLiteral("https://qrz/db/"), QStringLiteral("PA3ABC/P")),
+                 QStringLiteral("https://qrz/db/PA3ABC%2FP"));
+    }
+
+    void encodedAddressesSurviveTheUrl()
+    {
+        // What the browser gets is what was built.
+        const QString built = directory::mapAddress(QStringLiteral("https://maps.example/place/"),
+                                                    QStringLiteral("Plein 1 & 2#"), QStringLiteral("Zoë"));
+        QCOMPARE(QUrl::fromUserInput(built).toString(QUrl::FullyEncoded), built);
+        const QString call = directory::callPageAddress(QStringLiteral("https://qrz/db/"), QStringLiteral("PA3ABC/P"));
+        QCOMPARE(QUrl::fromUserInput(call).toString(QUrl::FullyEncoded), call);
+    }
+};
+
+QTEST_GUILESS_MAIN(DirectoryRulesTest)
+#include "test_directoryrules.moc"

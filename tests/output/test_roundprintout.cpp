@@ -1,0 +1,286 @@
+#include "fakeplatform.h"
+#include "output/printerservice.h"
+#include "output/recordingprinter.h"
+#include "output/roundlogo.h"
+#include "output/roundprintout.h"
+#include "output/wholenumberformat.h"
+
+#include <QtTest>
+
+using namespace output;
+using Kind = RecordingPrinter::Kind;
+using Operation = RecordingPrinter::Operation;
+
+namespace {
+
+RoundPrintSheet clubSheet()
+{
+    RoundPrintSheet sheet;
+    sheet.groepsCall = QStringLiteral("PI4ABC");
+    sheet.frequentie = QStringLiteral("145.500");
+    sheet.band = QStringLiteral("MHz");
+    sheet.datum = QStringLiteral("maandag 3 februari 2025");
+    sheet.netvoerderCall = QStringLiteral("PA3XYZ");
+    sheet.netvoerderNaam = QStringLiteral("Piet");
+    return sheet;
+}
+
+// The texts printed on one line of the list, as "x:text".
+QStringList lineAt(const RecordingPrinter &printer, int y)
+{
+    QStringList result;
+    for (const Operation &op : printer.operations) {
+        if (op.kind == Kind::Text && op.y == y)
+            result << QStringLiteral("%1:%2").arg(op.x).arg(op.text);
+    }
+    return result;
+}
+
+const Operation *textOperation(const RecordingPrinter &printer, const QString &text)
+{
+    for (const Operation &op : printer.operations) {
+        if (op.kind == Kind::Text && op.text == text)
+            return &op;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class RoundPrintoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeNumberPattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("leading zero") << "095" << "95";
+        QTest::newRow("zero") << "0" << "";
+        QTest::newRow("zeros") << "000" << "";
+        QTest::newRow("plain") << "412" << "412";
+        QTest::newRow("blanks around") << "  42 " << "42";
+        QTest::newRow("point half up") << "12.5" << "13";
+        QTest::newRow("comma rounds down") << "12,4" << "12";
+        QTest::newRow("small fraction") << "0.4" << "";
+        QTest::newRow("negative") << "-3" << "-3";
+        QTest::newRow("negative half") << "-2.5" << "-3";
+        QTest::newRow("plus sign") << "+7" << "7";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("word") << "ver" << "ver";
+        QTest::newRow("number with unit") << "12 km" << "12 km";
+        QTest::newRow("lone separator") << "." << ".";
+        QTest::newRow("two separators") << "1.2.3" << "1.2.3";
+    }
+
+    void wholeNumberPattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(formatWholeNumber(text), expected);
+    }
+
+    void wholePageInOrder()
+    {
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(PdfPrinterName);
+        RoundPrintSheet sheet = clubSheet();
+        sheet.rows[0] = {"PA3XYZ", "Piet", "UTRECHT", "095", "Beurt  3"};
+        sheet.rows[2] = {"PD0AAA", "", "", "", "Beurt"};
+
+        QVERIFY(printRoundList(sheet, printer));
+        QVERIFY(fake.dialogs.messages.isEmpty());   // no question on the PDF printer
+
+        struct Expected {
+            Kind kind;
+            int x, y;
+            QString text;
+            double size;
+        };
+        const QList<Expected> expected = {
+            {Kind::Orientation, 0, 0, {}, 0},
+            {Kind::Picture, 600, 700, {}, 0},
+            {Kind::Text, 2300, 1300, "Deelnemers", 16},
+            {Kind::Text, 2300, 1700, "Radioronde PI4ABC van maandag 3 februari 2025", 16},
+            {Kind::Line, 600, 2800, {}, 0},
+            {Kind::Line, 600, 3200, {}, 0},
+            {Kind::Text, 780, 2850, RoundListHeader, 12},
+            {Kind::Text, 780, 3400, "PA3XYZ", 11},
+            {Kind::Text, 2300, 3400, "Piet", 11},
+            {Kind::Text, 5600, 3400, "UTRECHT", 11},
+            {Kind::Text, 8400, 3400, "95", 11},
+            {Kind::Text, 9000, 3400, " Km", 11},
+            {Kind::Text, 10240, 3400, "3", 11},
+            {Kind::Text, 10550, 3400, "x", 11},
+            {Kind::Text, 780, 4100, "PD0AAA", 11},
+            {Kind::Line, 600, 15000, {}, 0},
+            {Kind::Text, 780, 15070, "Netvoerder: PA3XYZ, Piet via PI4ABC op 145.500 MHz", 11},
+            {Kind::Line, 600, 15400, {}, 0},
+            {Kind::Text, 780, 15800, "Gemaakt met Netvoerder, het logboek voor de radioronde \u00a9 2025", 7},
+            {Kind::EndDoc, 0, 0, {}, 0},
+        };
+        QCOMPARE(printer.operations.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const Operation &op = printer.operations.at(i);
+            const Expected &want = expected.at(i);
+            QCOMPARE(int(op.kind), int(want.kind));
+            QCOMPARE(op.x, want.x);
+            QCOMPARE(op.y, want.y);
+            if (op.kind == Kind::Text) {
+                QCOMPARE(op.text, want.text);
+                QCOMPARE(op.font.name, QStringLiteral("Verdana"));
+                QCOMPARE(op.font.size, want.size);
+                QVERIFY(!op.font.bold);
+                QCOMPARE(op.color, want.size == 7 ? QColor(160, 160, 160) : QColor(Qt::black));
+            }
+            if (op.kind == Kind::Line) {
+                QCOMPARE(op.x2, 11000);
+                QCOMPARE(op.y2, op.y);
+                QCOMPARE(op.color, QColor(Qt::black));
+            }
+        }
+        const Operation &picture = printer.operations.at(1);
+        QCOMPARE(QSize(picture.x2, picture.y2), QSize(1450, 1450));
+        QCOMPARE(picture.pictureSize, roundLogo().size());
+        QVERIFY(!roundLogo().isNull());
+        QCOMPARE(printer.operations.at(0).orientation, PageOrientation::Portrait);
+        QCOMPARE(RoundListHeader.size(), 100);
+        QCOMPARE(sheet.rows[0].distance, QStringLiteral("95"));
+    }
+
+    void emptySlotsLeaveTheirLinesBlank()
+    {
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(PdfPrinterName);
+        RoundPrintSheet sheet = clubSheet();
+        sheet.rows[0].call = QStringLiteral("PA3XYZ");
+        sheet.rows[2].call = QStringLiteral("PD0AAA");
+        sheet.rows[29].call = QStringLiteral("ON4ZZZ");
+        printRoundList(sheet, printer);
+
+        QCOMPARE(lineAt(printer, 3400), QStringList{"780:PA3XYZ"});
+        QCOMPARE(lineAt(printer, 3750), QStringList());
+        QCOMPARE(lineAt(printer, 4100), QStringList{"780:PD0AAA"});
+        QCOMPARE(lineAt(printer, 3400 + 350 * 29), QStringList{"780:ON4ZZZ"});
+    }
+
+    void distanceColumn_data()
+    {
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("leading zero") << "095" << QStringList{"8400:95", "9000: Km"} << "95";
+        QTest::newRow("zero keeps Km") << "0" << QStringList{"8400:", "9000: Km"} << "";
+        QTest::newRow("empty prints nothing") << "" << QStringList() << "";
+        QTest::newRow("decimal") << "12,6" << QStringList{"8400:13", "9000: Km"} << "13";
+        QTest::newRow("text stays") << "ver" << QStringList{"8400:ver", "9000: Km"} << "ver";
+    }
+
+    void distanceColumn()
+    {
+        QFETCH(QString, distance);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, rewritten);
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(PdfPrinterName);
+        RoundPrintSheet sheet = clubSheet();
+        sheet.rows[4].distance = distance;
+        printRoundList(sheet, printer);
+        QCOMPARE(lineAt(printer, 3400 + 350 * 4), printed);
+        QCOMPARE(sheet.rows[4].distance, rewritten);
+    }
+
+    // The whole turn count is printed; counts of three digits and more end
+    // where two digits end, left of the "x".
+    void turnsColumn_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("no turn yet") << "Beurt" << QStringList();
+        QTest::newRow("one turn") << "Beurt  1" << QStringList{"10240:1", "10550:x"};
+        QTest::newRow("99 turns") << "Beurt  99" << QStringList{"10240:99", "10550:x"};
+        QTest::newRow("100 turns") << "Beurt  100" << QStringList{"10100:100", "10550:x"};
+        QTest::newRow("105 turns") << "Beurt  105" << QStringList{"10100:105", "10550:x"};
+        QTest::newRow("1000 turns") << "Beurt  1000" << QStringList{"9960:1000", "10550:x"};
+    }
+
+    void turnsColumn()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, printed);
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(PdfPrinterName);
+        RoundPrintSheet sheet = clubSheet();
+        sheet.rows[1].turnCaption = caption;
+        printRoundList(sheet, printer);
+        QCOMPARE(lineAt(printer, 3750), printed);
+    }
+
+    void emptyClubFieldsKeepTheFixedWords()
+    {
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(PdfPrinterName);
+        RoundPrintSheet sheet;
+        sheet.datum = QStringLiteral("3-2-2025");
+        printRoundList(sheet, printer);
+        QVERIFY(textOperation(printer, QStringLiteral("Radioronde  van 3-2-2025")));
+        const Operation *footer = textOperation(printer, QStringLiteral("Netvoerder: ,  via  op  "));
+        QVERIFY(footer);
+        QCOMPARE(footer->y, 15070);
+    }
+
+    void otherPrinterAsksFirst()
+    {
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(QStringLiteral("Kantoor"));
+        RoundPrintSheet sheet = clubSheet();
+        sheet.rows[0] = {"PA3XYZ", "Piet", "", "095", ""};
+        fake.dialogs.answers.enqueue(platform::MessageAnswer::Ok);
+
+        QVERIFY(printRoundList(sheet, printer));
+        QCOMPARE(fake.dialogs.messages.size(), 1);
+        const platform::Message &question = fake.dialogs.messages.first();
+        QCOMPARE(question.text, QStringLiteral("Je gaat deze ronde uitprinten"));
+        QCOMPARE(question.title, QStringLiteral("Deelnemers ronde"));
+        QCOMPARE(question.icon, platform::MessageIcon::None);
+        QCOMPARE(question.buttons, platform::MessageButtons::OkCancel);
+        QCOMPARE(printer.documentCount(), 1);
+    }
+
+    void cancelPrintsNothingAndKeepsDistances()
+    {
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(QStringLiteral("Kantoor"));
+        RoundPrintSheet sheet = clubSheet();
+        sheet.rows[0] = {"PA3XYZ", "Piet", "", "095", ""};
+        sheet.rows[1] = {"PD0AAA", "", "", "0", ""};
+        fake.dialogs.answers.enqueue(platform::MessageAnswer::Cancel);
+
+        QVERIFY(!printRoundList(sheet, printer));
+        QVERIFY(printer.operations.isEmpty());
+        QCOMPARE(sheet.rows[0].distance, QStringLiteral("095"));
+        QCOMPARE(sheet.rows[1].distance, QStringLiteral("0"));
+    }
+
+    void menuPrintoutProposesTheRoundFileAndSwallowsFailures()
+    {
+        testsupport::FakePlatform fake;
+        PrinterService printers;
+        auto recording = std::make_unique<RecordingPrinter>(PdfPrinterName);
+        RecordingPrinter *pdf = recording.get();
+        printers.add(std::move(recording));
+        RoundPrintSheet sheet = clubSheet();
+
+        pdf->failAt(0, {PrinterErrorNumber, QStringLiteral("Printerfout")});
+        QVERIFY(!printRoundOnCurrent(sheet, 12, printers));
+        QCOMPARE(pdf->proposalTitle, QStringLiteral("Opslaglocatie Ronde-12.pdf"));
+        QCOMPARE(pdf->proposalFileName, QStringLiteral("Ronde-12.pdf"));
+        QVERIFY(fake.dialogs.messages.isEmpty());
+
+        QVERIFY(printRoundOnCurrent(sheet, 12, printers));
+        QCOMPARE(pdf->documentCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(RoundPrintoutTest)
+#include "test_roundprintout.moc"
