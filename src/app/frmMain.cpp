@@ -3,6 +3,11 @@
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "app/greeting.h"
+#include "app/mainmenu.h"
+#include "output/desktopprinters.h"
+#include "output/printerservice.h"
+#include "output/rememberedprinter.h"
+#include "output/roundlogo.h"
 #include "directory/directory.h"
 #include "geo/homestation.h"
 #include "platform/eventhooks.h"
@@ -85,7 +90,7 @@ QRect inSheet(int left, int top, int width, int height)
 
 } // namespace
 
-frmMain::frmMain(ProgramContext &context, QWidget *parent)
+frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService> printers, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       context_(context)
@@ -93,8 +98,8 @@ frmMain::frmMain(ProgramContext &context, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("VUD ozedevividuv"));
     setFont(platform::verdana(9));
-    setWindowIcon(QIcon(QStringLiteral(":/netvoerder/logo.png")));
-    Picture1 = QImage(QStringLiteral(":/netvoerder/logo.png"));
+    Picture1 = output::roundLogo();
+    setWindowIcon(QIcon(QPixmap::fromImage(Picture1)));
 
     rounds_ = std::make_unique<store::RecordSet>(context.database, store::RondeTable, store::rondeColumns());
     binding_ = std::make_unique<RoundBinding>(*rounds_);
@@ -107,6 +112,9 @@ frmMain::frmMain(ProgramContext &context, QWidget *parent)
     turns_ = new ronde::TurnsAndMarks(*this);
     timing_ = new ronde::RoundTiming(*this);
     checkIn_ = new ronde::CheckIn(*this);
+    if (!printers)
+        printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
+    menu_ = new MainMenu(*this, std::move(printers));
     platform::onFocusOut(txtGridHome, [this] { gridHomeLeft(); });
     platform::onFocusOut(txtBand, [this] { bandLeft(); });
     connect(nieuweRonde, &QAction::triggered, this, &frmMain::startNewRoundFromMenu);

@@ -2,6 +2,7 @@
 
 #include "app/programcontext.h"
 #include "geo/locatorpanel.h"
+#include "output/printerservice.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -36,6 +37,7 @@ class TurnsAndMarks;
 
 namespace app {
 
+class MainMenu;
 class RoundBinding;
 class frmSplash;
 class frmNewOld;
@@ -48,7 +50,9 @@ constexpr int Rows = 30;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(ProgramContext &context, QWidget *parent = nullptr);
+    // The printers default to the installed ones plus the built-in PDF printer.
+    explicit frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService> printers = {},
+                     QWidget *parent = nullptr);
     ~frmMain() override;
 
     ProgramContext &context() { return context_; }
@@ -124,6 +128,7 @@ public:
     ronde::TurnsAndMarks &turns() { return *turns_; }
     ronde::RoundTiming &timing() { return *timing_; }
     ronde::CheckIn &checkIn() { return *checkIn_; }
+    MainMenu &mainMenu() { return *menu_; }
     // The call, name, QTH, distance and topic boxes and the turn button of a row.
     std::array<QWidget *, 6> rowColouredControls(int row) const;
 
@@ -181,6 +186,7 @@ private:
     ronde::TurnsAndMarks *turns_ = nullptr;
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
+    MainMenu *menu_ = nullptr;
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;
     bool closed_ = false;

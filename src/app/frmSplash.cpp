@@ -1,5 +1,6 @@
 #include "app/frmSplash.h"
 
+#include "output/roundlogo.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "version.h"
@@ -31,7 +32,7 @@ frmSplash::frmSplash(QWidget *parent)
     setPalette(colours);
 
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/netvoerder/logo.png")).scaled(
+    picture->setPixmap(QPixmap::fromImage(output::roundLogo()).scaled(
         platform::tw(5200), platform::tw(2600), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
     picture->setMinimumSize(platform::tw(5600), platform::tw(2700));

@@ -4,6 +4,7 @@
 #include "app/webaddresses.h"
 #include "directory/directory.h"
 #include "directory/frmAmateur.h"
+#include "directory/weblookup.h"
 #include "notes/frmNotities.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
@@ -122,7 +123,7 @@ void SheetRows::callDoubleClicked(int row)
     const QString call = main_.Text1[row]->text();
     if (call.isEmpty())
         return;
-    platform::openWebAddress(app::webAddresses().callPageAddress + call);
+    platform::openWebAddress(directory::callPageAddress(app::webAddresses().callPageAddress, call));
 }
 
 void SheetRows::nameDoubleClicked(int row)
@@ -137,8 +138,7 @@ void SheetRows::nameDoubleClicked(int row)
 
 void SheetRows::notesClicked()
 {
-    notes::frmNotities window(main_.context().database, &main_);
-    platform::runModal(window);
+    notes::showNotes(main_.context().database, &main_);
 }
 
 void SheetRows::wisClicked()

@@ -1,3 +1,4 @@
+#include "app/webaddresses.h"
 #include "fakeplatform.h"
 #include "platform/modal.h"
 #include "programfixture.h"
@@ -9,6 +10,7 @@
 #include "round/turnsandmarks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +123,8 @@ private slots:
         int windowsSeen = 0;
         platform::setModalHook([&](QDialog &dialog) {
             if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
+                QApplication::setActiveWindow(welcome);
+                welcome->Text1->setFocus();
                 QTest::keyClicks(welcome->Text1, "pa0net");
                 welcome->Text2->setFocus();   // leaving the call box finds KEES and begins
                 return;
@@ -133,8 +137,8 @@ private slots:
                 }
                 const QString call = script.takeFirst();
                 typeInAddWindow(dialog, call);
-                if (call == "PA3ABC") // the duplicate keeps the window open
-                    typeInAddWindow(dialog, "", Qt::Key_Escape);
+                if (call == "PA3ABC") // the duplicate keeps the window open for the next call
+                    typeInAddWindow(dialog, script.takeFirst());
             }
         });
         w.show();
@@ -164,7 +168,7 @@ private slots:
         QCOMPARE(w.Text5[4]->text(), QStringLiteral("95"));
         QCOMPARE(fakes->dialogs.texts(), QStringList{"PA3ABC doet al mee in deze ronde"});
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Dubbele invoer"));
-        QCOMPARE(windowsSeen, 6);
+        QCOMPARE(windowsSeen, 5);
         QCOMPARE(w.TextAAN, QStringLiteral("aan"));
     }
 

@@ -1,0 +1,96 @@
+#include "app/mainmenu.h"
+
+#include "app/frmMain.h"
+#include "app/webaddresses.h"
+#include "directory/frmAmateur.h"
+#include "output/frmTip.h"
+#include "output/pdfexport.h"
+#include "output/printerservice.h"
+#include "output/printersetup.h"
+#include "output/roundprintout.h"
+#include "platform/modal.h"
+#include "platform/services.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace app {
+
+MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printers)
+    : QObject(&main), main_(main), printers_(std::move(printers))
+{
+    connect(main_.rondeuitprinten, &QAction::triggered, this, &MainMenu::printRound);
+    connect(main_.rondeexporteren, &QAction::triggered, this, &MainMenu::exportRound);
+    connect(main_.printerselect, &QAction::triggered, this, &MainMenu::choosePrinter);
+    connect(main_.help, &QAction::triggered, this, &MainMenu::showTips);
+    connect(main_.hamlijst, &QAction::triggered, this, &MainMenu::showDirectory);
+    connect(main_.whatsapp, &QAction::triggered, this, &MainMenu::openMessenger);
+    connect(main_.jitsy, &QAction::triggered, this, &MainMenu::openMeetingRoom);
+}
+
+MainMenu::~MainMenu() = default;
+
+output::RoundPrintSheet MainMenu::sheetFromWindow() const
+{
+    output::RoundPrintSheet sheet;
+    sheet.groepsCall = main_.txtGroepsCall->text();
+    sheet.frequentie = main_.txtFrequentie->text();
+    sheet.band = main_.txtBand->text();
+    sheet.datum = main_.txtDatum->text();
+    sheet.netvoerderCall = main_.txtNetvoerderCall->text();
+    sheet.netvoerderNaam = main_.txtNetvoerderNaam->text();
+    for (int i = 0; i < Rows; ++i)
+        sheet.rows[i] = {main_.Text1[i]->text(), main_.Text2[i]->text(), main_.Text3[i]->text(),
+                         main_.Text5[i]->text(), main_.cmdBeurt[i]->text()};
+    return sheet;
+}
+
+void MainMenu::distancesBack(const output::RoundPrintSheet &sheet)
+{
+    // The printout rewrites the distances like an edit on the sheet.
+    for (int i = 0; i < Rows; ++i)
+        main_.Text5[i]->setText(sheet.rows[i].distance);
+}
+
+void MainMenu::printRound()
+{
+    output::RoundPrintSheet sheet = sheetFromWindow();
+    output::printRoundOnCurrent(sheet, main_.txtRondeNR->text().toInt(), *printers_);
+    distancesBack(sheet);
+}
+
+void MainMenu::exportRound()
+{
+    output::RoundPrintSheet sheet = sheetFromWindow();
+    output::exportRoundToPdf(sheet, main_.txtRondeNR->text().toInt(), *printers_);
+    distancesBack(sheet);
+}
+
+void MainMenu::choosePrinter()
+{
+    output::printerSetup(*printers_, [this] { main_.close(); });
+}
+
+void MainMenu::showTips()
+{
+    output::showTips(*printers_, &main_);
+}
+
+void MainMenu::showDirectory()
+{
+    directory::frmAmateur window(main_.stationDirectory(), main_.context().folder, &main_);
+    platform::runModal(window);
+}
+
+void MainMenu::openMessenger()
+{
+    platform::openWebAddress(webAddresses().messengerWebAddress);
+}
+
+void MainMenu::openMeetingRoom()
+{
+    platform::openWebAddress(webAddresses().meetingRoomAddress);
+}
+
+} // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace output {
+class PrinterService;
+struct RoundPrintSheet;
+}
+
+namespace app {
+
+class frmMain;
+
+// The menu items that lead out of the round sheet: printing and PDF export,
+// printer choice, the tips, the station directory and the web apps.
+class MainMenu : public QObject {
+    Q_OBJECT
+public:
+    MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printers);
+    ~MainMenu() override;
+
+    output::PrinterService &printers() { return *printers_; }
+
+    void printRound();        // "Ronde Uitprinten"
+    void exportRound();       // "Ronde Exporteren naar PDF"
+    void choosePrinter();     // "Printer Setup"
+    void showTips();          // "Help"
+    void showDirectory();     // "HAM-lijst"
+    void openMessenger();     // "WhatsApp"
+    void openMeetingRoom();   // "Jitsy"
+
+private:
+    output::RoundPrintSheet sheetFromWindow() const;
+    void distancesBack(const output::RoundPrintSheet &sheet);
+    frmMain &main_;
+    std::unique_ptr<output::PrinterService> printers_;
+};
+
+} // namespace app
