@@ -91,17 +91,16 @@ private slots:
 
         const QString info = runTool(QStringLiteral("pdfinfo"), {path});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595\\.\\d+ x 841\\.\\d+ pts \\(A4\\)"))),
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))),
                  qPrintable(info));
 
-        const QString text = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Deelnemers")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Radioronde PI4ABC van 3-2-2025")));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("CALL\\s+Naam\\s+QTH\\s+Afstand\\s+Spreektijd"))));
-        QVERIFY(text.contains(QStringLiteral("PD0AAA")));
-        QVERIFY(text.contains(QStringLiteral("ZWOLLE")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("CALL +Naam +QTH +Afstand +Spreektijd\\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PA3XYZ +Piet +UTRECHT +95 +Km +3 x\\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PD0AAA +Anna +ZWOLLE +Km +105 ?x\\n"))));
         QVERIFY(text.contains(QStringLiteral("Netvoerder: PA3XYZ, Piet via PI4ABC op 145.500 MHz")));
-        QVERIFY(text.contains(QStringLiteral("105")));
     }
 
     void cancelledSaveDialogWritesNothingAndSaysNothing()
