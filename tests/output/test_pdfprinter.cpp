@@ -4,6 +4,7 @@
 #include "output/pdffileprinter.h"
 #include "output/printerchoicedialog.h"
 #include "output/printersetup.h"
+#include "output/queueprinter.h"
 #include "output/recordingprinter.h"
 #include "output/rememberedprinter.h"
 #include "output/roundprintout.h"
@@ -50,13 +51,9 @@ struct PaperAndPdf {
     PdfFilePrinter *pdf = nullptr;
 
     PaperAndPdf()
+        : paper(&service.emplace<RecordingPrinter>(QStringLiteral("Kantoor"))),
+          pdf(&service.emplace<PdfFilePrinter>())
     {
-        auto recording = std::make_unique<RecordingPrinter>(QStringLiteral("Kantoor"));
-        paper = recording.get();
-        service.add(std::move(recording));
-        auto file = std::make_unique<PdfFilePrinter>();
-        pdf = file.get();
-        service.add(std::move(file));
     }
 };
 
@@ -169,6 +166,18 @@ private slots:
                  (QStringList{"Opslaglocatie Netvoerder-tips.pdf", "Opslaglocatie Netvoerder-tips.pdf"}));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("een.pdf"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("twee.pdf"))));
+    }
+
+    void queueThatIsGoneFailsWithThePrinterError()
+    {
+        QueuePrinter printer(QStringLiteral("Netvoerder_bestaat_niet"));
+        try {
+            printer.print(QStringLiteral("Deelnemers"));
+            QFAIL("printing on a queue that is not there must fail");
+        } catch (const PrinterFailure &failure) {
+            QCOMPARE(failure.number(), PrinterErrorNumber);
+            QVERIFY(failure.description().contains(QStringLiteral("Netvoerder_bestaat_niet")));
+        }
     }
 
     void choiceDialogChoosesOrCancels_data()
