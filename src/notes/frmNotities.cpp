@@ -37,7 +37,7 @@ frmNotities::frmNotities(store::Database &database, QWidget *owner)
     setWindowTitle(QStringLiteral("Notities"));
     setFont(platform::verdana(9));
     // 12285 by 3990 twips with its border and title bar.
-    setFixedSize(platform::tw(12195), platform::tw(3510));
+    setFixedSize(platform::tw(12195), platform::tw(3735));
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -60,18 +60,18 @@ frmNotities::frmNotities(store::Database &database, QWidget *owner)
 
     Label1 = new QLabel(QStringLiteral("Bereid hier je onderwerpen al vast voor"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(platform::twRect(120, 3360, 7000, 285));
+    Label1->setGeometry(platform::twRect(120, 3420, 7000, 285));
 
     Command2 = new QPushButton(QStringLiteral("Wis"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setAutoDefault(false);
-    Command2->setGeometry(platform::twRect(9000, 3330, 1455, 345));
+    Command2->setGeometry(platform::twRect(9000, 3360, 1455, 345));
     connect(Command2, &QPushButton::clicked, this, &frmNotities::Command2_Click);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
-    Command1->setGeometry(platform::twRect(10650, 3330, 1455, 345));
+    Command1->setGeometry(platform::twRect(10650, 3360, 1455, 345));
     connect(Command1, &QPushButton::clicked, this, &frmNotities::Command1_Click);
 
     // The hidden record navigator: the user cannot move to another row.

@@ -14,8 +14,8 @@ std::unique_ptr<PrinterService> makeDesktopPrinters(const QString &rememberFile)
 {
     auto printers = std::make_unique<PrinterService>();
     for (const QString &queue : QPrinterInfo::availablePrinterNames())
-        printers->add(std::make_unique<QueuePrinter>(queue));
-    printers->add(std::make_unique<PdfFilePrinter>());
+        printers->emplace<QueuePrinter>(queue);
+    printers->emplace<PdfFilePrinter>();
 
     const QString remembered = rememberFile.isEmpty() ? QString() : readRememberedPrinter(rememberFile);
     printers->select(startPrinterIndex(printers->deviceNames(), remembered,

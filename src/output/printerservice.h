@@ -23,6 +23,15 @@ public:
     using Chooser = std::function<std::optional<int>(const QStringList &deviceNames, int currentIndex)>;
 
     void add(std::unique_ptr<Printer> printer);
+    // Makes a printer at the end of the list and returns it.
+    template <typename Kind, typename... Arguments>
+    Kind &emplace(Arguments &&...arguments)
+    {
+        auto printer = std::make_unique<Kind>(std::forward<Arguments>(arguments)...);
+        Kind &kept = *printer;
+        add(std::move(printer));
+        return kept;
+    }
 
     int count() const { return static_cast<int>(printers_.size()); }
     Printer &printer(int index) { return *printers_.at(static_cast<size_t>(index)); }

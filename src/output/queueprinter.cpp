@@ -1,5 +1,7 @@
 #include "output/queueprinter.h"
 
+#include <QPrinterInfo>
+
 namespace output {
 
 QueuePrinter::QueuePrinter(const QString &queueName) : PaintedPrinter(queueName)
@@ -12,8 +14,7 @@ QueuePrinter::QueuePrinter(const QString &queueName) : PaintedPrinter(queueName)
 void QueuePrinter::prepareDocument(QPrinter &printer)
 {
     // The queue may have gone since the start of the program.
-    printer.setPrinterName(deviceName());
-    if (!printer.isValid())
+    if (QPrinterInfo::printerInfo(deviceName()).isNull() || !printer.isValid())
         throw PrinterFailure(startFailure());
 }
 

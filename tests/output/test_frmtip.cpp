@@ -18,12 +18,7 @@ class FrmTipTest : public QObject {
     RecordingPrinter *recording = nullptr;
 
 private slots:
-    void initTestCase()
-    {
-        auto printer = std::make_unique<RecordingPrinter>(QStringLiteral("Kantoor"));
-        recording = printer.get();
-        printers.add(std::move(printer));
-    }
+    void initTestCase() { recording = &printers.emplace<RecordingPrinter>(QStringLiteral("Kantoor")); }
 
     void init() { recording->operations.clear(); }
     void cleanup() { platform::setModalHook({}); }

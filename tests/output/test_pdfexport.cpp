@@ -29,13 +29,7 @@ struct ThreePrinters {
         zolder = add(QStringLiteral("Zolder"));
     }
 
-    RecordingPrinter *add(const QString &name)
-    {
-        auto printer = std::make_unique<RecordingPrinter>(name);
-        RecordingPrinter *kept = printer.get();
-        service.add(std::move(printer));
-        return kept;
-    }
+    RecordingPrinter *add(const QString &name) { return &service.emplace<RecordingPrinter>(name); }
 };
 
 RoundPrintSheet sheetWithDistance(const QString &distance)

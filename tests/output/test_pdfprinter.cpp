@@ -4,6 +4,7 @@
 #include "output/pdffileprinter.h"
 #include "output/printerchoicedialog.h"
 #include "output/printersetup.h"
+#include "output/queueprinter.h"
 #include "output/recordingprinter.h"
 #include "output/rememberedprinter.h"
 #include "output/roundprintout.h"
@@ -50,13 +51,9 @@ struct PaperAndPdf {
     PdfFilePrinter *pdf = nullptr;
 
     PaperAndPdf()
+        : paper(&service.emplace<RecordingPrinter>(QStringLiteral("Kantoor"))),
+          pdf(&service.emplace<PdfFilePrinter>())
     {
-        auto recording = std::make_unique<RecordingPrinter>(QStringLiteral("Kantoor"));
-        paper = recording.get();
-        service.add(std::move(recording));
-        auto file = std::make_unique<PdfFilePrinter>();
-        pdf = file.get();
-        service.add(std::move(file));
     }
 };
 
@@ -97,11 +94,10 @@ private slots:
         const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Deelnemers")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Radioronde PI4ABC van 3-2-2025")));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("CALL\\s+Naam\\s+QTH\\s+Afstand\\s+Spreektijd"))), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("PD0AAA")));
-        QVERIFY(text.contains(QStringLiteral("ZWOLLE")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("CALL +Naam +QTH +Afstand +Spreektijd\\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PA3XYZ +Piet +UTRECHT +95 +Km +3 x\\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PD0AAA +Anna +ZWOLLE +Km +105 ?x\\n"))));
         QVERIFY(text.contains(QStringLiteral("Netvoerder: PA3XYZ, Piet via PI4ABC op 145.500 MHz")));
-        QVERIFY(text.contains(QStringLiteral("105")));
     }
 
     void cancelledSaveDialogWritesNothingAndSaysNothing()
@@ -170,6 +166,18 @@ private slots:
                  (QStringList{"Opslaglocatie Netvoerder-tips.pdf", "Opslaglocatie Netvoerder-tips.pdf"}));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("een.pdf"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("twee.pdf"))));
+    }
+
+    void queueThatIsGoneFailsWithThePrinterError()
+    {
+        QueuePrinter printer(QStringLiteral("Netvoerder_bestaat_niet"));
+        try {
+            printer.print(QStringLiteral("Deelnemers"));
+            QFAIL("printing on a queue that is not there must fail");
+        } catch (const PrinterFailure &failure) {
+            QCOMPARE(failure.number(), PrinterErrorNumber);
+            QVERIFY(failure.description().contains(QStringLiteral("Netvoerder_bestaat_niet")));
+        }
     }
 
     void choiceDialogChoosesOrCancels_data()

@@ -266,9 +266,7 @@ private slots:
     {
         testsupport::FakePlatform fake;
         PrinterService printers;
-        auto recording = std::make_unique<RecordingPrinter>(PdfPrinterName);
-        RecordingPrinter *pdf = recording.get();
-        printers.add(std::move(recording));
+        RecordingPrinter *pdf = &printers.emplace<RecordingPrinter>(PdfPrinterName);
         RoundPrintSheet sheet = clubSheet();
 
         pdf->failAt(0, {PrinterErrorNumber, QStringLiteral("Printerfout")});
