@@ -150,14 +150,14 @@ void frmMain::buildHeader(QWidget *central)
 {
     Command1 = new QPushButton(QStringLiteral("Deelnemer Toevoegen"), central);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twRect(120, 60, 2500, 1100));
+    Command1->setGeometry(twRect(120, 60, 2950, 1100));
     Command1->setIcon(QIcon(QStringLiteral(":/netvoerder/toevoegen.png")));
-    Command1->setIconSize(QSize(tw(480), tw(480)));
+    Command1->setIconSize(QSize(tw(400), tw(400)));
     Command2 = new QPushButton(QStringLiteral("Notities"), central);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twRect(2700, 60, 1700, 1100));
+    Command2->setGeometry(twRect(3130, 60, 1350, 1100));
     Command2->setIcon(QIcon(QStringLiteral(":/netvoerder/notities.png")));
-    Command2->setIconSize(QSize(tw(480), tw(480)));
+    Command2->setIconSize(QSize(tw(400), tw(400)));
     for (QPushButton *button : {Command1, Command2})
         button->setFont(platform::verdana(9, true));
 

@@ -22,6 +22,7 @@ frmNewOld::frmNewOld(QWidget *parent)
     Label1->setText(QStringLiteral("Een nieuwe ronde beginnen? Of HAM database raadplegen / oud bekijken."));
     Label1->setEnabled(false);
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
 
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setText(QStringLiteral("Nieuwe Ronde"));
@@ -41,7 +42,7 @@ frmNewOld::frmNewOld(QWidget *parent)
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
-    setFixedSize(platform::tw(6600), platform::tw(2200));
+    setFixedSize(platform::tw(6600), platform::tw(2500));
 
     connect(OKButton, &QPushButton::clicked, this, &frmNewOld::newRoundChosen);
     connect(CancelButton, &QPushButton::clicked, this, &frmNewOld::viewOldChosen);
