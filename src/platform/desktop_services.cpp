@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -29,28 +30,29 @@ MessageAnswer DesktopDialogs::message(const Message &message)
 {
     QMessageBox box(toQtIcon(message.icon), message.title, message.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    QAbstractButton *cancelling = nullptr;
+    QAbstractButton *yes = nullptr;
     switch (message.buttons) {
     case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
         break;
     case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setButtonText(QMessageBox::Cancel, QStringLiteral("Annuleren"));
+        box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+        cancelling = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
         break;
     case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("Ja"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("Nee"));
+        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        box.setDefaultButton(static_cast<QPushButton *>(yes));
+        cancelling = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);
         break;
     }
-    switch (box.exec()) {
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    default: break;
-    }
-    // Closing a box with its close button counts as its cancelling answer.
-    if (message.buttons == MessageButtons::OkCancel && box.clickedButton() == nullptr)
+    if (cancelling)
+        box.setEscapeButton(cancelling);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (message.buttons == MessageButtons::YesNo)
+        return clicked == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    if (message.buttons == MessageButtons::OkCancel && (clicked == cancelling || clicked == nullptr))
         return MessageAnswer::Cancel;
     return MessageAnswer::Ok;
 }

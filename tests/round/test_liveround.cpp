@@ -2,6 +2,7 @@
 #include "fakeplatform.h"
 #include "platform/modal.h"
 #include "programfixture.h"
+#include "app/frmNewOld.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/frmToevoegen.h"
@@ -97,6 +98,54 @@ private slots:
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("R2"));
         QVERIFY(!w.Command1->isEnabled());
         QVERIFY(!w.Command3->isEnabled());
+    }
+
+    void newRoundFromTheStartChoice()
+    {
+        Program setup(dir->path());
+        testsupport::storeRounds(*setup.database, {"R1", "R2"});
+        frmMain &w = start();
+        w.tmrRondeTick();
+        QStringList seen;
+        platform::setModalHook([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            if (auto *choice = qobject_cast<app::frmNewOld *>(&dialog)) {
+                choice->OKButton->click();
+            } else if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
+                QVERIFY(!w.startChoice() || !w.startChoice()->isVisible());
+                QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
+                QCOMPARE(w.TextAAN, QStringLiteral("aan"));
+                QCOMPARE(w.context().settings.flag(), QStringLiteral("aan"));
+                QCOMPARE(w.chkNew, 0);
+                QVERIFY(w.rounds().isAdding());
+                QVERIFY(w.Command1->isEnabled() && w.Command3->isEnabled());
+                QTest::keyClick(welcome->Text1, Qt::Key_Escape);
+            }
+        });
+        w.startupTimerTick();
+        QCOMPARE(seen, (QStringList{"frmNewOld", "frmDialog"}));
+        QCOMPARE(w.rounds().count(), 2);
+        QCOMPARE(w.TextAAN, QStringLiteral("uit"));
+    }
+
+    void newRoundFromTheMenuStoresTheShownRoundFirst()
+    {
+        frmMain &w = start();
+        w.addNewRound();
+        w.txtNetvoerderCall->setText("PA0NET");
+        w.Text1[0]->setText("PA0NET");
+        platform::setModalHook([&](QDialog &dialog) {
+            if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
+                QCOMPARE(w.rounds().count(), 1);
+                QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
+                QCOMPARE(w.Text1[0]->text(), QString());
+                QTest::keyClick(welcome->Text1, Qt::Key_Escape);
+            }
+        });
+        w.nieuweRonde->trigger();
+        QCOMPARE(w.rounds().count(), 1);
+        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("1"));
+        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA0NET"));
     }
 
     void closeBoxOfTheWelcomeDialogIsRefused()
