@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace platform {
@@ -55,6 +56,15 @@ void onKeyRelease(QWidget *widget, std::function<bool(QKeyEvent *)> callback)
 {
     new EventHook(widget, QEvent::KeyRelease,
                   [callback](QEvent *event) { return callback(static_cast<QKeyEvent *>(event)); });
+}
+
+void typeInCapitals(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        const int cursor = box->cursorPosition();
+        box->setText(text.toUpper());
+        box->setCursorPosition(cursor);
+    });
 }
 
 } // namespace platform

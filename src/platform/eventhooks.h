@@ -5,6 +5,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -30,5 +31,8 @@ void onDoubleClick(QWidget *widget, std::function<void()> callback);
 void onClick(QWidget *widget, std::function<void()> callback);
 void onKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> callback);
 void onKeyRelease(QWidget *widget, std::function<bool(QKeyEvent *)> callback);
+
+// Every typed letter goes into the box as a capital; the cursor stays put.
+void typeInCapitals(QLineEdit *box);
 
 } // namespace platform

@@ -58,11 +58,7 @@ frmDialog::frmDialog(app::frmMain &main)
     setFixedSize(platform::tw(4400), platform::tw(2600));
 
     // Typed letters go in as capitals; Escape drops the round; Enter moves on.
-    connect(Text1, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const int cursor = Text1->cursorPosition();
-        Text1->setText(text.toUpper());
-        Text1->setCursorPosition(cursor);
-    });
+    platform::typeInCapitals(Text1);
     platform::onKeyPress(Text1, [this](QKeyEvent *event) {
         if (event->key() == Qt::Key_Escape) {
             escapeInCall();

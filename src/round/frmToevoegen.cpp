@@ -35,11 +35,7 @@ frmToevoegen::frmToevoegen(app::frmMain &main)
     layout->addWidget(Frame1);
     setFixedSize(platform::tw(4800), platform::tw(1300));
 
-    connect(Text1, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const int cursor = Text1->cursorPosition();
-        Text1->setText(text.toUpper());
-        Text1->setCursorPosition(cursor);
-    });
+    platform::typeInCapitals(Text1);
     platform::onKeyPress(Text1, [this](QKeyEvent *event) {
         if (event->key() == Qt::Key_Escape) {
             reject();   // the series ends: the re-open timer is not started
