@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QSqlQuery>
+#include <QMenuBar>
+#include "app/webaddresses.h"
 #include <QtTest>
 
 using namespace app;
@@ -225,6 +228,71 @@ private slots:
             QCOMPARE(shown.text, QStringLiteral("Ronde is opgeslagen! Een prettige avond verder.\n 73 van QQ1MAK"));
             QCOMPARE(shown.icon, platform::MessageIcon::Information);
         }
+    }
+
+    void refusedCommitAtCloseIsReportedNotPraised()
+    {
+        Program program(dir->path());
+        storeRounds(*program.database, {"R1"});
+        program.context->settings.writeFlag("aan");
+        frmMain &w = program.quietWindow();
+        QSqlQuery refuse(program.database->sql());
+        QVERIFY(refuse.exec("CREATE TRIGGER weiger BEFORE UPDATE ON ronde BEGIN SELECT RAISE(ABORT, 'schijf vol'); END"));
+        w.Text4[0]->setText("Gaat verloren");
+        w.txtGroepsCall->setText("PI4ZWL");
+        w.close();
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        const platform::Message &shown = fakes->dialogs.messages[0];
+        QVERIFY(!shown.text.contains("Ronde is opgeslagen!"));
+        QVERIFY2(shown.text.contains("schijf vol"), qPrintable(shown.text));
+        QCOMPARE(shown.icon, platform::MessageIcon::Critical);
+        QCOMPARE(program.context->settings.stationFields().groepsCall, QStringLiteral("PI4ZWL"));
+    }
+
+    void menuBarOrderAndShortcuts()
+    {
+        Program program(dir->path());
+        frmMain &w = program.quietWindow();
+        QStringList bar;
+        for (QAction *action : w.menuBar()->actions())
+            bar << action->text();
+        QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
+        QStringList items;
+        for (QAction *action : w.opties->actions())
+            items << action->text() + "|" + action->shortcut().toString();
+        QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
+                                     "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Verwijder onderliggende ronde|Ctrl+D",
+                                     "Exit  programma|Ctrl+X"}));
+        QCOMPARE(w.apps->actions().size(), 2);
+    }
+
+    void appLinksOpenTheirAddressesEachTime()
+    {
+        Program program(dir->path());
+        frmMain &w = program.quietWindow();
+        w.whatsapp->trigger();
+        w.whatsapp->trigger();
+        w.jitsy->trigger();
+        QCOMPARE(fakes->web.opened.size(), 3);
+        QCOMPARE(fakes->web.opened[0].toString(), app::webAddresses().messengerWebAddress);
+        QCOMPARE(fakes->web.opened[1].toString(), app::webAddresses().messengerWebAddress);
+        QCOMPARE(fakes->web.opened[2].toString(), app::webAddresses().meetingRoomAddress);
+    }
+
+    void directoryAndTipsOpenModalOverTheSheet()
+    {
+        Program program(dir->path());
+        frmMain &w = program.quietWindow();
+        QStringList seen;
+        platform::setModalHook([&](QDialog &dialog) {
+            seen << dialog.objectName();
+            QCOMPARE(dialog.parentWidget(), &w);
+            QVERIFY(dialog.isModal());
+            dialog.done(0);
+        });
+        w.hamlijst->trigger();
+        w.help->trigger();
+        QCOMPARE(seen, (QStringList{"frmAmateur", "frmTip"}));
     }
 
     void escapeOnTheWindowAnswersJa()
