@@ -88,7 +88,6 @@ class WholeNetTest : public QObject {
     // Typed into the add window one after another; the fifth is a duplicate.
     QStringList checkIns = {"qq1aaa", "QQ2BBB", "qq3ccc", "QQ9ZZZ", "QQ1AAA", "  qq4ddd  ",
                             "QQ1MAK", "QQ5EEE", "qq6fff", "QQ7GGG", "QQ8HHH", "QQ2XYZ"};
-    int addWindows = 0;
     bool seriesEnded = false;
     const QString agenda = QStringLiteral("1. Opening\n2. Rondvraag");
     const QString note1 = QStringLiteral("Antenne clubhuis\nnieuwe coax");
@@ -141,7 +140,6 @@ class WholeNetTest : public QObject {
             // Enter leaves the call box: the directory knows the call, so the round begins.
             press(Qt::Key_Return);
         } else if (auto *add = qobject_cast<ronde::frmToevoegen *>(&dialog)) {
-            ++addWindows;
             while (add->isVisible()) {
                 QCOMPARE(focused(), add->Text1);
                 if (checkIns.isEmpty()) {
@@ -381,7 +379,7 @@ private slots:
                  (QStringList{"QQ0ZND", "Deventer", "145.575", "Mhz", "JO32cd"}));
     }
 
-    // The next evening the same folder shows that round as the latest one.
+    // The next morning the same folder shows that round as the latest one.
     void theNextStart()
     {
         fakes->clock.setLocal(QDateTime(QDate(2025, 2, 4), QTime(9, 15)), 3600);

@@ -187,7 +187,7 @@ tabs 5; keys space                                          # a turn for the con
 tabs 8; keys space space                                    # two for JAN
 tabs 4; typed BRAM; keys Tab; typed kampen; keys Tab Tab    # the unknown station's row
 typed "Eerste keer in de ronde"
-tabs 10; keys space                                         # PIET is away: his row is skipped now
+tabs 10; keys space                                         # PIET is away: his greyed "Luisteren" is skipped
 tabs 6; keys space                                          # a turn for the maker
 tabs 10; keys space                                         # ANNA only listens
 
