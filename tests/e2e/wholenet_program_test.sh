@@ -1,0 +1,301 @@
+#!/usr/bin/env bash
+# A whole net through the program as installed: the real executable on a
+# virtual X display, driven by keystrokes as a user would (xdotool), checked
+# afterwards in its database, its settings files and its PDF export.
+# Three starts on one program folder:
+#   1. a whole net, closed with the saved message;
+#   2. a new net whose program is killed (SIGKILL) after a few check-ins, a
+#      mark and a remark still being typed;
+#   3. a start that views the rounds: the killed net is there, as the latest.
+# Usage: wholenet_program_test.sh NETVOERDER WHOLENET_FOLDER
+# Exits 77 (skipped) when the tools for a virtual display are missing.
+set -u
+
+program=$1
+prepare_folder=$2
+
+skip() {
+    echo "SKIP: $1"
+    exit 77
+}
+
+for tool in xvfb-run xauth xdotool sqlite3 pdftotext; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
+done
+
+# Once more, inside a virtual display of its own.
+if [ -z "${NETVOERDER_WHOLENET_DISPLAY:-}" ]; then
+    export NETVOERDER_WHOLENET_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp" bash "$0" "$@"
+fi
+
+work=$(mktemp -d /tmp/netvoerder-wholenet.XXXXXX) || exit 1
+folder="$work/map"
+db="$folder/netvoerderbase.mdb"
+mkdir -p "$folder" "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset QT_QUICK_BACKEND
+
+pid=""
+failed=0
+
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    if [ "$failed" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "The folder of the run is kept in $work"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    failed=1
+    echo "FAIL: $1"
+    if command -v import >/dev/null; then
+        import -window root "$work/screen.png" 2>/dev/null && echo "The screen at that moment: $work/screen.png"
+    fi
+    for log in "$work"/run*.log; do
+        [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
+    done
+    exit 1
+}
+
+check() {   # check WHAT ACTUAL EXPECTED
+    [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"
+}
+
+# --- driving the windows ----------------------------------------------------
+
+# Waits for the visible window with exactly this title; its id goes to $win.
+window() {
+    win=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$win" ] || fail "no window \"$1\" within 15 seconds"
+}
+
+gone() {   # gone ID TITLE
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.05
+    done
+    fail "window \"$2\" did not close"
+}
+
+# There is no window manager: give a window the keyboard as a click on it would.
+focus() {
+    timeout 5 xdotool windowfocus --sync "$1" || fail "window $1 did not take the keyboard"
+}
+
+keys() { xdotool key --delay 30 "$@"; }
+typed() { xdotool type --delay 30 "$1"; }
+tabs() { for _ in $(seq "$1"); do keys Tab; done; }
+
+# Types into the window with this title and waits until it has closed.
+in_window() {   # in_window TITLE KEYS...
+    local title=$1
+    shift
+    window "$title"
+    focus "$win"
+    keys "$@"
+    gone "$win" "$title"
+}
+
+start_program() {   # start_program LOGNAME
+    "$program" --map "$folder" >"$work/$1.log" 2>&1 &
+    pid=$!
+}
+
+wait_for_exit() {   # wait_for_exit EXPECTED_STATUS
+    local status
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    wait "$pid"
+    status=$?
+    pid=""
+    check "exit status" "$status" "$1"
+}
+
+# Welcome dialog: the controller's call, which the directory knows.
+begin_round() {
+    window "Welkom Netvoerder"
+    focus "$win"
+    typed qq0net
+    keys Return
+}
+
+# One callsign typed into the add window; it closes and opens again.
+check_in() {
+    window "Deelnemer Toevoegen"
+    focus "$win"
+    typed "$1"
+    keys Return
+    gone "$win" "Deelnemer Toevoegen"
+}
+
+sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
+round() { sql "SELECT $2 FROM ronde ORDER BY id LIMIT 1 OFFSET $(($1 - 1))"; }
+
+# --- the folder: directory and last week's round; a planned time of 45 minutes
+
+"$prepare_folder" "$folder" || fail "the program folder could not be prepared"
+printf '45\r\n' >"$folder/rondetijd"
+
+# --- 1. a whole net -------------------------------------------------------------
+
+start_program run1
+in_window "Selecteer wat je wil gaan doen" space            # "Nieuwe Ronde"
+begin_round
+check_in qq1aaa
+check_in QQ9ZZZ                                             # not in the directory
+window "Deelnemer Toevoegen"
+add=$win
+focus "$add"
+typed QQ1AAA                                                # already in the round
+keys Return
+in_window "Dubbele invoer" Return
+focus "$add"
+typed qq2bbb
+keys Return
+gone "$add" "Deelnemer Toevoegen"
+check_in QQ1MAK
+in_window "Deelnemer Toevoegen" Escape                      # the series ends
+
+# A late check-in with the button "Deelnemer Toevoegen".
+window "VUD ozedevividuv"
+main=$win
+focus "$main"
+xdotool mousemove --window "$main" 100 50 click 1
+check_in qq3ccc
+in_window "Deelnemer Toevoegen" Escape
+
+# From the button on through the window by Tab: the station fields, then the rows.
+focus "$main"
+tabs 6
+typed QQ0ZND; keys Tab
+typed Deventer; keys Tab
+typed 145.575; keys Tab Tab Tab                             # the grid stays, the empty band becomes "Mhz"
+# Row by row: call, name, QTH, distance, topic, "Beurt", "Weg", "Luisteren".
+tabs 5; keys space                                          # a turn for the controller
+tabs 8; keys space space                                    # two for JAN
+tabs 4; typed BRAM; keys Tab; typed kampen; keys Tab Tab    # the unknown station's row
+typed "Eerste keer in de ronde"
+tabs 10; keys space                                         # PIET is away: his greyed "Luisteren" is skipped
+tabs 6; keys space                                          # a turn for the maker
+tabs 10; keys space                                         # ANNA only listens
+
+# The notes: a click into the first note, then typing.
+xdotool mousemove --window "$main" 255 50 click 1
+window "Notities"
+notes=$win
+focus "$notes"
+xdotool mousemove --window "$notes" 400 120 click 1
+typed "Antenne clubhuis"; keys Return; typed "nieuwe coax"
+keys Escape
+gone "$notes" "Notities"
+
+# "Ronde Tijd": an hour this time.
+focus "$main"
+xdotool mousemove --window "$main" 95 9 click 1
+window "Hoelang moet de ronde ongeveer duren"
+asked=$win
+focus "$asked"
+keys ctrl+a; typed 60; keys Return
+gone "$asked" "Hoelang moet de ronde ongeveer duren"
+
+# The round as a PDF file, Ctrl+E; the save dialog gets the whole path.
+focus "$main"
+keys ctrl+e
+window "Opslaglocatie Ronde-2.pdf"
+save=$win
+focus "$save"
+keys ctrl+a; typed "$work/Ronde-2.pdf"; keys Return
+gone "$save" "Opslaglocatie Ronde-2.pdf"
+in_window "Bestand ge.*xporteerd naar PDF bestand" Return
+
+# Closing, Ctrl+X, with the saved message.
+focus "$main"
+keys ctrl+x
+in_window "Afsluiten en opslaan van ronde 2" Return
+wait_for_exit 0
+
+check "rounds" "$(sql 'SELECT count(*) FROM ronde')" 2
+check "round 2 calls" "$(round 2 "call1, call2, call3, call4, call5, call6, call7")" \
+    "QQ0NET|QQ1AAA|QQ9ZZZ|QQ2BBB|QQ1MAK|QQ3CCC|"
+check "round 2 header" "$(round 2 "rondecall, netvoerder, naam1, on1")" "QQ0NET|KEES|KEES|Netvoerder"
+check "row of the unknown station" "$(round 2 "naam3, qth3, on3")" "BRAM|KAMPEN|Eerste keer in de ronde"
+check "listening marks" "$(round 2 "ifnull(luis4, 0), ifnull(luis5, 0), luis6")" "0|0|1"
+check "notes" "$(sql 'SELECT n1 FROM notes ORDER BY id DESC LIMIT 1')" $'Antenne clubhuis\nnieuwe coax'
+check "planned time" "$(cat "$folder/rondetijd")" $'60\r'
+check "station fields" "$(tr -d '\r' <"$folder/basis" | paste -sd '|')" "QQ0ZND|Deventer|145.575|Mhz|JO32cd"
+check "mode" "$(cat "$folder/flag")" $'aan\r'
+
+page=$(pdftotext -layout "$work/Ronde-2.pdf" -) || fail "the exported round cannot be read"
+for line in "QQ0NET +KEES +DEVENTER +19 +Km +1 x" \
+            "QQ1AAA +JAN +ZWOLLE +43 +Km +2 x" \
+            "QQ9ZZZ +BRAM +KAMPEN$" \
+            "QQ2BBB +PIET +ARNHEM$" \
+            "QQ1MAK +MAKER +ERGENS +95 +Km +1 x" \
+            "QQ3CCC +ANNA +ENSCHEDE +47 +Km$" \
+            "Netvoerder: QQ0NET, KEES via QQ0ZND op 145.575 Mhz"; do
+    grep -Eq "$line" <<<"$page" || fail "the PDF lacks the line /$line/:
+$page"
+done
+
+# --- 2. the machine dies during the next net --------------------------------------
+
+start_program run2
+in_window "Selecteer wat je wil gaan doen" space
+begin_round
+check_in qq5eee
+check_in QQ6FFF
+in_window "Deelnemer Toevoegen" Escape
+window "VUD ozedevividuv"
+main=$win
+focus "$main"                                               # the keyboard is on "Deelnemer Toevoegen"
+tabs 34; keys space                                         # WIM only listens
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab      # back past his greyed row to GERDA's topic
+typed "Kwam laat binnen"                                    # and the program dies while it is typed
+sleep 3                                                     # every change is stored within two seconds
+kill -9 "$pid"
+wait_for_exit 137
+
+check "rounds after the kill" "$(sql 'SELECT count(*) FROM ronde')" 3
+check "round 3 after the kill" "$(round 3 "call1, call2, naam2, on2, call3, naam3, luis3, call4")" \
+    "QQ0NET|QQ5EEE|GERDA|Kwam laat binnen|QQ6FFF|WIM|1|"
+
+# --- 3. the next start shows the killed net as the latest round -------------------
+
+start_program run3
+in_window "Selecteer wat je wil gaan doen" Tab space        # "Oud bekijken"
+window "VUD ozedevividuv"
+main=$win
+focus "$main"
+keys ctrl+e
+window "Opslaglocatie Ronde-3.pdf"                          # the round shown is number 3
+save=$win
+focus "$save"
+keys ctrl+a; typed "$work/Ronde-3.pdf"; keys Return
+gone "$save" "Opslaglocatie Ronde-3.pdf"
+in_window "Bestand ge.*xporteerd naar PDF bestand" Return
+focus "$main"
+keys ctrl+x                                                 # viewing: no saved message
+wait_for_exit 0
+
+check "mode after viewing" "$(cat "$folder/flag")" $'uit\r'
+check "rounds at the end" "$(sql 'SELECT count(*) FROM ronde')" 3
+page=$(pdftotext -layout "$work/Ronde-3.pdf" -) || fail "the second export cannot be read"
+for line in "QQ0NET +KEES +DEVENTER$" "QQ5EEE +GERDA +HENGELO$" "QQ6FFF +WIM +KAMPEN$" \
+            "Netvoerder: QQ0NET, KEES via QQ0ZND op 145.575 Mhz"; do
+    grep -Eq "$line" <<<"$page" || fail "the PDF of the killed net lacks the line /$line/:
+$page"
+done
+
+echo "PASS: a whole net, a killed net and the next start through the program itself"
