@@ -390,9 +390,8 @@ void frmMain::afterRoundBecameCurrent()
         const QSignalBlocker blocker(box);
         box->clear();
     }
-    const int number = rounds_->position() + 1;
-    Data1->setCaption(QStringLiteral("Ronde : %1 van de %2").arg(number).arg(rounds_->count()));
-    txtRondeNR->setText(QString::number(number));
+    showNavigatorCaption();
+    txtRondeNR->setText(QString::number(rounds_->position() + 1));
 }
 
 void frmMain::tmrSplashTick()
@@ -485,8 +484,17 @@ void frmMain::bandLeft()
 void frmMain::autosave()
 {
     autosaveTimer->stop();
-    if (rounds_->isDirty())
-        rounds_->update();
+    if (!rounds_->isDirty())
+        return;
+    const bool wasNew = rounds_->isAdding();
+    // A new round gets its place among the stored ones once it is written.
+    if (rounds_->update() && wasNew)
+        showNavigatorCaption();
+}
+
+void frmMain::showNavigatorCaption()
+{
+    Data1->setCaption(QStringLiteral("Ronde : %1 van de %2").arg(rounds_->position() + 1).arg(rounds_->count()));
 }
 
 std::array<QWidget *, 6> frmMain::rowColouredControls(int row) const

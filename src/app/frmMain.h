@@ -175,6 +175,7 @@ private:
     void buildTimers();
     void layOutRows();
     void afterRoundBecameCurrent();
+    void showNavigatorCaption();
     void commitOnClose();
     void closeOtherWindows();
 

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "platform/recordnavigator.h"
 
 using namespace app;
 using testsupport::FakePlatform;
@@ -444,6 +445,7 @@ private slots:
         QVERIFY(w.autosaveTimer->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedValue(dir->path(), 0, "call1"), QStringLiteral("PA3ABC"), 3000);
         QCOMPARE(testsupport::storedValue(dir->path(), 0, "on1"), QStringLiteral("Eerste QSO"));
+        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 1 van de 1"));
     }
 
     void homeGridAndBandRules()
