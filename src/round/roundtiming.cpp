@@ -70,7 +70,15 @@ void RoundTiming::tick()
 {
     if (!count_.running())
         return;
-    const double max = plannedMinutes(main_.lblRondeTijdIngelezen) * UnitsPerMinute;
+    bool planned = false;
+    const double max = plannedMinutes(main_.lblRondeTijdIngelezen, &planned) * UnitsPerMinute;
+    if (!planned) {
+        // No planned time (no "rondetijd" yet, or a text that is no number):
+        // nothing to measure against, so no bar and no end message.
+        main_.ProgressBar1->setMaximum(1);
+        main_.ProgressBar1->setValue(0);
+        return;
+    }
     main_.ProgressBar1->setMaximum(barUnits(max));
     const qint64 now = platform::clock().monotonicMs();
     if (count_.value(now) >= max) {

@@ -4,6 +4,7 @@
 // export and the close; then a second start on the same folder.
 
 #include "app/frmMain.h"
+#include "round/roundtiming.h"
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "fakeplatform.h"
@@ -236,10 +237,9 @@ private slots:
         QCOMPARE(windowsSeen.size(), 15);
         QVERIFY(backTo(w));
 
-        // Without a planned time the round's time is up at its first tick.
-        QCOMPARE(fakes->dialogs.texts(), (QStringList{"Ronde tijd zit er op, brei er maar een eind aan!",
-                                                      "QQ1AAA doet al mee in deze ronde"}));
-        QCOMPARE(fakes->dialogs.messages[1].title, QStringLiteral("Dubbele invoer"));
+        // Without a planned time there is nothing to measure: no end message.
+        QCOMPARE(fakes->dialogs.texts(), (QStringList{"QQ1AAA doet al mee in deze ronde"}));
+        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Dubbele invoer"));
         QCOMPARE(w.TextAAN, QStringLiteral("aan"));
         QCOMPARE(program->context->settings.flag(), QStringLiteral("aan"));
         QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(testsupport::storedValue(dir.path(), 1, "call12"), QStringLiteral("QQ2XYZ"));
         QCOMPARE(testsupport::storedValue(dir.path(), 1, "luis10"), QStringLiteral("1"));
 
-        // Ten minutes in, the controller plans 45 minutes and starts the count again.
+        // Ten minutes in, the controller plans 45 minutes.
         fakes->clock.advanceMs(10 * 60 * 1000);
         fakes->dialogs.inputAnswers.enqueue(QStringLiteral("45"));
         clickMenuBarItem(w, w.rondetijd);
@@ -327,8 +327,8 @@ private slots:
         QCOMPARE(program->context->settings.plannedTime(), QStringLiteral("45"));
         QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 19:30 uur."
                                                   "  Geplande eindtijd 20:25 uur."));
-        QTest::mouseClick(w.ProgressBar1, Qt::LeftButton);
-        QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Tijd gaat verder"));
+        // The count was running all along; it goes on from 0 against 45 minutes.
+        QVERIFY(w.timing().running());
         fakes->clock.advanceMs(5 * 60 * 1000);
         QTRY_COMPARE(w.ProgressBar1->value(), 5 * 3540);
         QCOMPARE(w.ProgressBar1->maximum(), 45 * 3540);

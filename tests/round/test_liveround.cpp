@@ -404,6 +404,8 @@ private slots:
         QTest::newRow("1") << "1" << 3540;
         QTest::newRow("1,5") << "1,5" << 5310;
         QTest::newRow("0") << "0" << 0;
+        QTest::newRow("none planned: no bar, no end message") << "" << 1;
+        QTest::newRow("no number") << "driekwartier" << 1;
     }
     void timerMaximumForPlannedTimes()
     {
@@ -415,6 +417,7 @@ private slots:
         w.timing().tick();
         QCOMPARE(w.ProgressBar1->maximum(), maximum);
         QCOMPARE(w.timing().running(), maximum > 0);
+        QCOMPARE(fakes->dialogs.messages.size(), maximum > 0 ? 0 : 1);
     }
 
     void newPlannedTimeFromTheMenu()
