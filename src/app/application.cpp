@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QProgressDialog>
 
 namespace app {
@@ -49,6 +50,10 @@ int runApplication(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     QApplication::setQuitOnLastWindowClosed(true);
     platform::installDesktopServices();
+    // Dates and numbers follow the user's locale; a system without one
+    // (the C locale) gets the Dutch of the program's own texts.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
 
     auto refuse = [](const QString &message) {
         platform::showMessage(message, QStringLiteral("Netvoerder kan niet starten"), platform::MessageIcon::Critical);
