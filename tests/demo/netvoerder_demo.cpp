@@ -1,4 +1,5 @@
 // Writes a demo program folder: netvoerder_demo DIR, then netvoerder --map DIR.
+// Prints the calls that check in during the demo's live round, one a line.
 
 #include "demofolder.h"
 
@@ -19,5 +20,8 @@ int main(int argc, char *argv[])
         err << problem << '\n';
         return 1;
     }
+    QTextStream out(stdout);
+    for (const QString &call : demo::demoLiveCalls())
+        out << call << '\n';
     return 0;
 }
