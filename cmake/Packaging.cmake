@@ -31,7 +31,7 @@ set(CPACK_PACKAGE_CONTACT "Netvoerder <netvoerder@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "logbook for the controller of an amateur-radio net")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Netvoerder keeps the round sheet of an amateur-radio net (\"ronde\"): the\n\
+  "Netvoerder keeps the round sheet of an amateur-radio net (a ronde): the\n\
 stations that check in, their turns, away and listening marks and the\n\
 planned length of the net, with a station directory, notes, printing and\n\
 PDF export. The program speaks Dutch. Its data lives in\n\

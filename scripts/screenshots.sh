@@ -70,7 +70,8 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --d
 click_main() { click "$main" "$(px $(($1 + $3 / 2)))" $((menu_bar + $(px $(($2 + $4 / 2))))) "${5:-1}"; }
 grab() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  build/tests/demo/netvoerder_grab "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  # The grabber counts in screen pixels, unscaled.
+  env -u QT_SCALE_FACTOR build/tests/demo/netvoerder_grab "$2" "$X" "$Y" "$WIDTH" "$HEIGHT"
   echo "$2"
 }
 
