@@ -47,6 +47,8 @@ int runApplication(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netvoerder"));
+    // Ties the windows to the menu entry netvoerder.desktop (its icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("netvoerder"));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setQuitOnLastWindowClosed(true);
     platform::installDesktopServices();

@@ -11,6 +11,7 @@
 #include "directory/directory.h"
 #include "geo/homestation.h"
 #include "platform/eventhooks.h"
+#include "platform/fixedcolours.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/roundtiming.h"
@@ -164,9 +165,7 @@ void frmMain::buildHeader(QWidget *central)
     // The round header.
     label(central, QStringLiteral("lblRonde"), QStringLiteral("Ronde"), twRect(4560, 90, 800, 300));
     txtRondeNR = lineEdit(central, QStringLiteral("txtRondeNR"), twRect(5400, 60, 900, 345), true);
-    QPalette red = txtRondeNR->palette();
-    red.setColor(QPalette::Text, QColor(255, 0, 0));
-    txtRondeNR->setPalette(red);
+    platform::setFixedTextColour(txtRondeNR, QColor(255, 0, 0));
     txtNetvoerderCall = lineEdit(central, QStringLiteral("txtNetvoerderCall"), twRect(4560, 450, 1700, 345), true);
     txtNetvoerderNaam = lineEdit(central, QStringLiteral("txtNetvoerderNaam"), twRect(6300, 450, 2100, 345), true);
     txtDatum = lineEdit(central, QStringLiteral("txtDatum"), twRect(4560, 840, 3840, 345), true);
@@ -219,15 +218,13 @@ void frmMain::buildSheet(QWidget *central)
     label(Frame1, QStringLiteral("lblHeadOnderwerp"), QStringLiteral("Gespreks onderwerp / opmerking"),
           inSheet(8780, 1400, 6200, 260));
 
-    QPalette callColours = palette();
-    callColours.setColor(QPalette::Text, QColor(192, 0, 0));
     for (int k = 0; k < Rows; ++k) {
         const int top = 1680 + 360 * k;
         Label6[k] = label(Frame1, indexed("Label6", k), k < 9 ? QStringLiteral(" %1").arg(k + 1) : QString::number(k + 1),
                           inSheet(150, top, 380, 300));
         Text1[k] = lineEdit(Frame1, indexed("Text1", k), inSheet(560, top, 1900, 375));
         Text1[k]->setFont(platform::verdana(11.25, true));
-        Text1[k]->setPalette(callColours);
+        platform::setFixedTextColour(Text1[k], QColor(192, 0, 0));
         Text1[k]->setCursor(Qt::PointingHandCursor);
         Text2[k] = lineEdit(Frame1, indexed("Text2", k), inSheet(2480, top, 2820, 375), true);
         Text3[k] = lineEdit(Frame1, indexed("Text3", k), inSheet(5320, top, 2480, 375));

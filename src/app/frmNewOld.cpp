@@ -21,6 +21,10 @@ frmNewOld::frmNewOld(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("Een nieuwe ronde beginnen? Of HAM database raadplegen / oud bekijken."));
     Label1->setEnabled(false);
+    // Disabled only so that it takes no clicks; its text must still read well.
+    QPalette readable = Label1->palette();
+    readable.setColor(QPalette::Disabled, QPalette::WindowText, readable.color(QPalette::Active, QPalette::WindowText));
+    Label1->setPalette(readable);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
 

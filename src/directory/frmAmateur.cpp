@@ -9,6 +9,7 @@
 #include "directory/normalforms.h"
 #include "directory/searchchooser.h"
 #include "directory/weblookup.h"
+#include "platform/fixedcolours.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/recordnavigator.h"
@@ -48,8 +49,11 @@ const QString &columnOf(int index)
     return columns.at(index);
 }
 
-// Top of row i of the field column, in twips.
-int rowTop(int index) { return 120 + index * 380; }
+// Top of row i of the field column, in twips: below the status line.
+int rowTop(int index) { return 300 + index * 370; }
+// The field column, right of labels wide enough for "Bijzonderheden:".
+constexpr int FieldLeft = 1720;
+constexpr int FieldWidth = 5500 - FieldLeft;
 
 QPalette withTextColour(QPalette palette, const QColor &colour)
 {
@@ -168,7 +172,7 @@ void frmAmateur::buildControls()
             auto *remarks = new QPlainTextEdit(canvas);
             remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             remarks->setTabChangesFocus(true);
-            remarks->setGeometry(twRect(1500, rowTop(i), 4000, 840));
+            remarks->setGeometry(twRect(FieldLeft, rowTop(i), FieldWidth, 840));
             remarksViewport_ = remarks->viewport();   // its mouse events are the field's
             remarksViewport_->installEventFilter(this);
             connect(remarks, &QPlainTextEdit::textChanged, this, [this, i] { txtFieldsChange(i); });
@@ -177,14 +181,14 @@ void frmAmateur::buildControls()
             auto *line = new QLineEdit(canvas);
             if (limits.at(i) > 0)
                 line->setMaxLength(limits.at(i));
-            line->setGeometry(twRect(1500, rowTop(i), 4000, 315));
+            line->setGeometry(twRect(FieldLeft, rowTop(i), FieldWidth, 315));
             connect(line, &QLineEdit::textChanged, this, [this, i] { txtFieldsChange(i); });
             field = line;
         }
         field->setObjectName(QStringLiteral("txtFields_%1").arg(i));
         field->installEventFilter(this);
         txtFields << field;
-        labelOfField.at(i)->setGeometry(twRect(120, rowTop(i) + 30, 1340, 285));
+        labelOfField.at(i)->setGeometry(twRect(120, rowTop(i) + 30, FieldLeft - 160, 285));
     }
     txtFields.at(Call)->setFont(platform::verdana(9, true));
     txtFields.at(Naam)->setFont(platform::verdana(9, true));
@@ -216,7 +220,7 @@ void frmAmateur::buildControls()
     Frame1 = new QGroupBox(QStringLiteral("Vul eerst zoekitem in:"), canvas);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(smallFont);
-    Frame1->setPalette(withTextColour(palette(), QColor(0, 0, 255)));
+    platform::setFixedTextColour(Frame1, QColor(0, 0, 255));
     Frame1->setGeometry(twRect(120, 5020, 6100, 1300));
     const auto inFrame = [&](QWidget *w, const QString &name, int left, int top, int width, int height) {
         w->setObjectName(name);
@@ -236,15 +240,15 @@ void frmAmateur::buildControls()
     Command4->setAutoDefault(false);
     connect(Command4, &QPushButton::clicked, this, &frmAmateur::Command4Click);
     Label4 = new QLabel(QStringLiteral("Doorzoek:"), Frame1);
-    inFrame(Label4, QStringLiteral("Label4"), 2760, 260, 1560, 255);
+    inFrame(Label4, QStringLiteral("Label4"), 2700, 260, 1800, 255);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Combo1 = new QComboBox(Frame1);
-    inFrame(Combo1, QStringLiteral("Combo1"), 2760, 520, 1560, 315);
+    inFrame(Combo1, QStringLiteral("Combo1"), 2700, 520, 1800, 315);
     Combo1->addItems(searchChooserItems());
     Combo1->setEditable(false);
     Combo1->installEventFilter(this);
     Command1 = new QPushButton(QStringLiteral("&Zoek"), Frame1);
-    inFrame(Command1, QStringLiteral("Command1"), 4440, 460, 1500, 420);
+    inFrame(Command1, QStringLiteral("Command1"), 4560, 460, 1380, 420);
     Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &frmAmateur::Command1Click);

@@ -25,7 +25,9 @@ int runModal(QDialog &dialog)
 {
     if (QWidget *owner = dialog.parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();
-        dialog.adjustSize();
+        // A window given its size keeps it; one laid out by a layout gets its natural size.
+        if (!dialog.testAttribute(Qt::WA_Resized))
+            dialog.adjustSize();
         dialog.move(frame.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
     }
     if (hook()) {

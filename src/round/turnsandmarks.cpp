@@ -1,9 +1,9 @@
 #include "round/turnsandmarks.h"
 
 #include "app/frmMain.h"
+#include "platform/fixedcolours.h"
 #include "round/roundrules.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,17 +12,16 @@ namespace ronde {
 
 namespace {
 
+// The text stays readable on the yellow row in a dark palette too.
 void setBackground(QWidget *widget, const QColor &colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Button, colour);
-    widget->setPalette(palette);
+    platform::setBackgroundKeepingTextReadable(widget, colour);
 }
 
-QColor windowBackground()
+// The system's window background, or the light one a red callsign needs.
+QColor windowBackground(const QWidget *widget)
 {
-    return QApplication::palette().color(QPalette::Base);
+    return platform::restingBackground(widget);
 }
 
 } // namespace
@@ -52,7 +51,7 @@ void TurnsAndMarks::giveTurn(int row)
     button->setFont(bold);
     for (int k = 0; k < app::Rows; ++k)
         for (QWidget *w : main_.rowColouredControls(k))
-            setBackground(w, windowBackground());
+            setBackground(w, windowBackground(w));
     for (QWidget *w : main_.rowColouredControls(row))
         setBackground(w, activeRowColour());
 }
@@ -69,7 +68,7 @@ void TurnsAndMarks::markChanged(int row, bool away)
     main_.cmdBeurt[row]->setEnabled(!set);
     if (set)
         for (QLineEdit *box : boxes)
-            setBackground(box, windowBackground());
+            setBackground(box, windowBackground(box));
 }
 
 } // namespace ronde

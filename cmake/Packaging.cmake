@@ -1,0 +1,55 @@
+# Installing Netvoerder where Linux desktops look for it, and the Debian
+# package made from that install (cpack -G DEB).
+#
+# The pictures of the windows are compiled into the program, so the install
+# is the program, its menu entry, its icon in the sizes a desktop asks for
+# and the user guide. The data is never installed: it lives per user.
+
+include(GNUInstallDirs)
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS netvoerder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES resources/netvoerder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Small sizes are scaled down from the logo once and kept in the repository;
+# the logo itself is the 512 pixel size.
+set(NETVOERDER_ICON_SIZES 16 24 32 48 64 128 256)
+foreach(size ${NETVOERDER_ICON_SIZES})
+  install(FILES resources/icons/hicolor/${size}x${size}/apps/netvoerder.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES resources/logo.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps
+        RENAME netvoerder.png)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME netvoerder)
+set(CPACK_PACKAGE_VENDOR "Netvoerder")
+set(CPACK_PACKAGE_CONTACT "Netvoerder <netvoerder@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "logbook for the controller of an amateur-radio net")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Netvoerder keeps the round sheet of an amateur-radio net (a ronde): the\n\
+stations that check in, their turns, away and listening marks and the\n\
+planned length of the net, with a station directory, notes, printing and\n\
+PDF export. The program speaks Dutch. Its data lives in\n\
+~/.local/share/netvoerder/.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The libraries the program links (Qt, mdbtools, the C++ runtime) are read
+# from the binary; the Qt plug-ins it loads at run time are named here:
+# the SQLite driver and the desktop platform plug-ins.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
+# Verdana's metric twin keeps the designed layout; without it DejaVu Sans serves.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arkpandora")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, qt6-wayland")
+
+include(CPack)

@@ -1,0 +1,100 @@
+#include "windowcatalogue.h"
+
+#include "demofolder.h"
+#include "programfixture.h"
+
+#include "app/frmNewOld.h"
+#include "app/frmSplash.h"
+#include "directory/frmAmateur.h"
+#include "directory/frmMessage.h"
+#include "directory/frmMultiFound.h"
+#include "notes/frmNotities.h"
+#include "output/frmTip.h"
+#include "output/printerchoicedialog.h"
+#include "output/recordingprinter.h"
+#include "platform/recordnavigator.h"
+#include "round/frmDialog.h"
+#include "round/frmToevoegen.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+WindowCatalogue::WindowCatalogue()
+{
+    demo::writeDemoFolder(dir_.path());
+    program_ = std::make_unique<testsupport::Program>(dir_.path());
+    printers_.emplace<output::RecordingPrinter>(QStringLiteral("Kantoor"));
+}
+
+WindowCatalogue::~WindowCatalogue()
+{
+    shown_.reset();
+}
+
+QStringList WindowCatalogue::names()
+{
+    return {QStringLiteral("frmMain"),    QStringLiteral("frmSplash"),     QStringLiteral("frmNewOld"),
+            QStringLiteral("frmDialog"),  QStringLiteral("frmToevoegen"),  QStringLiteral("frmAmateur"),
+            QStringLiteral("frmMultiFound"), QStringLiteral("frmMessage"), QStringLiteral("frmNotities"),
+            QStringLiteral("frmTip"),     QStringLiteral("PrinterChoiceDialog")};
+}
+
+QWidget *WindowCatalogue::busyMainWindow()
+{
+    app::frmMain &w = program_->quietWindow();
+    emit w.Data1->lastClicked();
+    for (int row : {2, 2, 1, 4, 1})
+        w.cmdBeurt[row]->click();
+    w.cmdBeurt[3]->setText(QStringLiteral("Beurt  1000"));
+    QFont bold = w.cmdBeurt[3]->font();
+    bold.setBold(true);
+    w.cmdBeurt[3]->setFont(bold);
+    w.Check2[3]->setChecked(true);
+    w.Label5->setText(QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."
+                                     "  Geplande eindtijd 20:45 uur."));
+    w.Data1->setCaption(QStringLiteral("Ronde : 999 van de 999"));
+    w.lblWeek->setText(QStringLiteral("Week 53"));
+    w.lblKlok->setText(QStringLiteral("23:59:59"));
+    w.lblUTC->setText(QStringLiteral("23:59:59"));
+    w.txtDatum->setText(QStringLiteral("donderdag 30 september 2025"));
+    w.show();
+    return &w;
+}
+
+QWidget *WindowCatalogue::open(const QString &name)
+{
+    shown_.reset();
+    app::frmMain &main = program_->quietWindow();
+    QWidget *window = nullptr;
+    if (name == QLatin1String("frmMain"))
+        return busyMainWindow();
+    if (name == QLatin1String("frmSplash"))
+        window = new app::frmSplash;
+    else if (name == QLatin1String("frmNewOld"))
+        window = new app::frmNewOld;
+    else if (name == QLatin1String("frmDialog"))
+        window = new ronde::frmDialog(main);
+    else if (name == QLatin1String("frmToevoegen"))
+        window = new ronde::frmToevoegen(main);
+    else if (name == QLatin1String("frmAmateur")) {
+        auto *directory = new directory::frmAmateur(main.stationDirectory(), dir_.path());
+        directory->lblMessage->setText(QStringLiteral("opgeslagen!"));
+        window = directory;
+    } else if (name == QLatin1String("frmMultiFound"))
+        window = new directory::frmMultiFound;
+    else if (name == QLatin1String("frmMessage"))
+        window = new directory::frmMessage;
+    else if (name == QLatin1String("frmNotities"))
+        window = new notes::frmNotities(program_->context->database);
+    else if (name == QLatin1String("frmTip"))
+        window = new output::frmTip(printers_);
+    else if (name == QLatin1String("PrinterChoiceDialog"))
+        window = new output::PrinterChoiceDialog({output::PdfPrinterName, QStringLiteral("Kantoor")}, 0);
+    Q_ASSERT_X(window, "WindowCatalogue::open", qPrintable(name));
+    shown_.reset(window);
+    window->show();
+    return window;
+}
