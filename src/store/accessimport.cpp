@@ -20,12 +20,12 @@ namespace store {
 
 namespace {
 
-struct TableSpec {
+struct TableLayout {
     QString name;
     QStringList columns;
 };
 
-QList<TableSpec> tableSpecs()
+QList<TableLayout> tableLayouts()
 {
     return {{RondeTable, rondeColumns()}, {QrzTable, qrzColumns()}, {NotesTable, notesColumns()}};
 }
@@ -92,7 +92,7 @@ QString writeDatabase(const AccessReadResult &read, const QString &path, Staged 
     if (!sql.transaction())
         return sql.lastError().text();
 
-    const QList<TableSpec> specs = tableSpecs();
+    const QList<TableLayout> layouts = tableLayouts();
     int done = total;
     {
         QSqlQuery query(sql);
@@ -102,18 +102,18 @@ QString writeDatabase(const AccessReadResult &read, const QString &path, Staged 
             sql.rollback();
             return error;
         };
-        for (int t = 0; t < specs.size(); ++t) {
-            const TableSpec &spec = specs.at(t);
+        for (int t = 0; t < layouts.size(); ++t) {
+            const TableLayout &layout = layouts.at(t);
             const AccessTable &table = read.tables.at(t);
             // A new file starts with one empty notes row; the file's own rows replace it.
-            if (spec.name == NotesTable && !table.rows.isEmpty()
+            if (layout.name == NotesTable && !table.rows.isEmpty()
                 && !query.exec(QStringLiteral("DELETE FROM notes")))
                 return failed();
 
             QVector<int> source;
             QStringList quoted;
             QStringList marks;
-            for (const QString &column : spec.columns) {
+            for (const QString &column : layout.columns) {
                 int found = -1;
                 for (int i = 0; i < table.columns.size() && found < 0; ++i)
                     if (table.columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
@@ -123,13 +123,13 @@ QString writeDatabase(const AccessReadResult &read, const QString &path, Staged 
                 marks << QStringLiteral("?");
             }
             if (!query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                   .arg(spec.name, quoted.join(QStringLiteral(", ")),
+                                   .arg(layout.name, quoted.join(QStringLiteral(", ")),
                                         marks.join(QStringLiteral(", ")))))
                 return failed();
             for (const QStringList &row : table.rows) {
-                for (int c = 0; c < spec.columns.size(); ++c) {
+                for (int c = 0; c < layout.columns.size(); ++c) {
                     const QString value = source.at(c) < 0 ? QString() : row.value(source.at(c));
-                    if (spec.name == RondeTable && spec.columns.at(c).startsWith(QLatin1String("luis")))
+                    if (layout.name == RondeTable && layout.columns.at(c).startsWith(QLatin1String("luis")))
                         query.bindValue(c, isYes(value) ? 1 : 0);
                     else
                         query.bindValue(c, value.isNull() ? QStringLiteral("") : value);
@@ -157,10 +157,10 @@ QString writeDatabase(const AccessReadResult &read, const QString &path, Staged 
 Staged stage(const QString &accessPath, const QString &tempPath, const ImportProgress &progress)
 {
     Staged staged;
-    const QList<TableSpec> specs = tableSpecs();
+    const QList<TableLayout> layouts = tableLayouts();
     QStringList names;
-    for (const TableSpec &spec : specs)
-        names << spec.name;
+    for (const TableLayout &layout : layouts)
+        names << layout.name;
 
     const AccessReadResult read = readAccessTables(accessPath, names, [&](int done, int total) {
         if (progress)
@@ -176,7 +176,7 @@ Staged stage(const QString &accessPath, const QString &tempPath, const ImportPro
             staged.missingTables << table.name;
         total += int(table.rows.size());
     }
-    if (staged.missingTables.size() == specs.size()) {
+    if (staged.missingTables.size() == layouts.size()) {
         staged.readReason = QStringLiteral("het bevat geen van de tabellen ronde, qrz en notes, "
                                            "dus het is geen database van Netvoerder");
         return staged;
