@@ -278,8 +278,7 @@ void frmMain::buildFooter(QWidget *central)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(twRect(5400, 12830, 13100, 230));
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 0);
-    ProgressBar1->setMaximum(100);
+    ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
 }
 
