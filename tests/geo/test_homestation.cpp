@@ -48,11 +48,9 @@ private slots:
         testsupport::FakePlatform fake;
         showEmptyGridMessage();
         QCOMPARE(fake.dialogs.messages.size(), 1);
-        const platform::Message &shown = fake.dialogs.messages.first();
-        QCOMPARE(shown.text, QStringLiteral("De Grid locactie is nog niet ingevuld!"));
-        QCOMPARE(shown.title, QStringLiteral("Vul de Repeater/Netvoerder locatie Grid in"));
-        QCOMPARE(shown.icon, platform::MessageIcon::Critical);
-        QCOMPARE(shown.buttons, platform::MessageButtons::Ok);
+        QCOMPARE(fake.dialogs.messages.first(),
+                 (platform::Message{QStringLiteral("De Grid locactie is nog niet ingevuld!"), QStringLiteral("Vul de Repeater/Netvoerder locatie Grid in"),
+                                    platform::MessageIcon::Critical, platform::MessageButtons::Ok}));
     }
 
     void leavingTheUnitBox_data()

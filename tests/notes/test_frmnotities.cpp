@@ -170,11 +170,9 @@ private slots:
         window.Command2->click();
 
         QCOMPARE(fake.dialogs.messages.size(), 1);
-        const platform::Message &question = fake.dialogs.messages.first();
-        QCOMPARE(question.text, QStringLiteral("Je gaat notitie 10 verwijderen"));
-        QCOMPARE(question.title, QStringLiteral("Verwijder deelnotitie"));
-        QCOMPARE(question.icon, platform::MessageIcon::Information);
-        QCOMPARE(question.buttons, platform::MessageButtons::OkCancel);
+        QCOMPARE(fake.dialogs.messages.first(),
+                 (platform::Message{QStringLiteral("Je gaat notitie 10 verwijderen"), QStringLiteral("Verwijder deelnotitie"),
+                                    platform::MessageIcon::Information, platform::MessageButtons::OkCancel}));
         QCOMPARE(storedNotes().at(9), expected);
         QCOMPARE(storedNotes().at(0), QStringLiteral("blijft"));
         QCOMPARE(window.txtNot(10)->toPlainText(), expected);

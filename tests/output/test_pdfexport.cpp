@@ -42,10 +42,9 @@ RoundPrintSheet sheetWithDistance(const QString &distance)
 
 void verifySuccessMessage(const platform::Message &message)
 {
-    QCOMPARE(message.text, QStringLiteral("Ronde succesvol opgeslagen"));
-    QCOMPARE(message.title, QStringLiteral("Bestand geëxporteerd naar PDF bestand"));
-    QCOMPARE(message.icon, platform::MessageIcon::Information);
-    QCOMPARE(message.buttons, platform::MessageButtons::Ok);
+    QCOMPARE(message, (platform::Message{QStringLiteral("Ronde succesvol opgeslagen"),
+                                         QStringLiteral("Bestand geëxporteerd naar PDF bestand"),
+                                         platform::MessageIcon::Information, platform::MessageButtons::Ok}));
 }
 
 } // namespace
@@ -98,11 +97,9 @@ private slots:
         exportRoundToPdf(sheet, 3, printers.service);
 
         QCOMPARE(fake.dialogs.messages.size(), 1);
-        const platform::Message &message = fake.dialogs.messages.first();
-        QCOMPARE(message.text, QStringLiteral("Er is een fout opgetreden"));
-        QCOMPARE(message.title, QStringLiteral("Het bestand /x/Ronde-3.pdf kan niet worden geschreven 75"));
-        QCOMPARE(message.icon, platform::MessageIcon::Critical);
-        QCOMPARE(message.buttons, platform::MessageButtons::Ok);
+        QCOMPARE(fake.dialogs.messages.first(),
+                 (platform::Message{QStringLiteral("Er is een fout opgetreden"), QStringLiteral("Het bestand /x/Ronde-3.pdf kan niet worden geschreven 75"),
+                                    platform::MessageIcon::Critical, platform::MessageButtons::Ok}));
         QCOMPARE(printers.service.current().deviceName(), QStringLiteral("Kantoor"));
     }
 
@@ -179,11 +176,9 @@ private slots:
         QCOMPARE(closes, changed ? 1 : 0);
         if (changed) {
             QCOMPARE(fake.dialogs.messages.size(), 1);
-            const platform::Message &message = fake.dialogs.messages.first();
-            QCOMPARE(message.text, QStringLiteral("Programma opnieuw opstarten SVP"));
-            QCOMPARE(message.title, QStringLiteral("Printer her-initialiseren"));
-            QCOMPARE(message.icon, platform::MessageIcon::Information);
-            QCOMPARE(message.buttons, platform::MessageButtons::Ok);
+            QCOMPARE(fake.dialogs.messages.first(),
+                     (platform::Message{QStringLiteral("Programma opnieuw opstarten SVP"), QStringLiteral("Printer her-initialiseren"),
+                                        platform::MessageIcon::Information, platform::MessageButtons::Ok}));
         } else {
             QVERIFY(fake.dialogs.messages.isEmpty());
         }

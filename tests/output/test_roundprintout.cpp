@@ -239,11 +239,9 @@ private slots:
 
         QVERIFY(printRoundList(sheet, printer));
         QCOMPARE(fake.dialogs.messages.size(), 1);
-        const platform::Message &question = fake.dialogs.messages.first();
-        QCOMPARE(question.text, QStringLiteral("Je gaat deze ronde uitprinten"));
-        QCOMPARE(question.title, QStringLiteral("Deelnemers ronde"));
-        QCOMPARE(question.icon, platform::MessageIcon::None);
-        QCOMPARE(question.buttons, platform::MessageButtons::OkCancel);
+        QCOMPARE(fake.dialogs.messages.first(),
+                 (platform::Message{QStringLiteral("Je gaat deze ronde uitprinten"), QStringLiteral("Deelnemers ronde"),
+                                    platform::MessageIcon::None, platform::MessageButtons::OkCancel}));
         QCOMPARE(printer.documentCount(), 1);
     }
 

@@ -10,6 +10,19 @@
 #include <QUrl>
 #include <functional>
 
+namespace platform {
+// Messages compare whole in tests: text, title, icon and buttons.
+inline bool operator==(const Message &a, const Message &b)
+{
+    return a.text == b.text && a.title == b.title && a.icon == b.icon && a.buttons == b.buttons;
+}
+inline char *toString(const Message &m)
+{
+    return qstrdup(QStringLiteral("\"%1\" | \"%2\" | icon %3 | buttons %4")
+                       .arg(m.text, m.title).arg(int(m.icon)).arg(int(m.buttons)).toUtf8().constData());
+}
+} // namespace platform
+
 namespace testsupport {
 
 // Message and input boxes for tests: answers are scripted beforehand, every
