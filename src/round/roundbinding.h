@@ -25,7 +25,6 @@ public:
     void bindCheck(QCheckBox *box, const QString &column);
 
     void showCurrent();
-    bool isShowing() const { return showing_; }
 
 private:
     struct Bound {
