@@ -52,13 +52,19 @@ private slots:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("week");
-        QTest::newRow("first Monday 2025") << QDate(2025, 1, 6) << 1;
-        QTest::newRow("Sunday after it") << QDate(2025, 1, 12) << 1;
-        QTest::newRow("second Monday") << QDate(2025, 1, 13) << 2;
-        QTest::newRow("before first Monday: last week of 2024") << QDate(2025, 1, 5) << 53;
+        // Calendars count the week of the Thursday; a year's first days may
+        // belong to the last week of the year before and its last days to week 1.
+        QTest::newRow("Monday 29 Dec 2025") << QDate(2025, 12, 29) << 1;
+        QTest::newRow("Thursday 1 Jan 2026") << QDate(2026, 1, 1) << 1;
+        QTest::newRow("Wednesday 16 Dec 2026") << QDate(2026, 12, 16) << 51;
+        QTest::newRow("Thursday 31 Dec 2026") << QDate(2026, 12, 31) << 53;
+        QTest::newRow("Friday 1 Jan 2027") << QDate(2027, 1, 1) << 53;
+        QTest::newRow("Monday 28 Dec 2020") << QDate(2020, 12, 28) << 53;
+        QTest::newRow("Sunday 3 Jan 2021") << QDate(2021, 1, 3) << 53;
+        QTest::newRow("Monday 4 Jan 2021") << QDate(2021, 1, 4) << 1;
+        QTest::newRow("Monday 6 Jan 2025") << QDate(2025, 1, 6) << 2;
         QTest::newRow("year starting on Monday") << QDate(2024, 1, 1) << 1;
-        QTest::newRow("end of 2024") << QDate(2024, 12, 31) << 53;
-        QTest::newRow("mid December 2026") << QDate(2026, 12, 15) << 50;
+        QTest::newRow("Tuesday 31 Dec 2024") << QDate(2024, 12, 31) << 1;
     }
     void weekNumbers()
     {

@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(w.lblRondeTijdIngelezen, QString());
         QCOMPARE(w.txtGroepsCall->text(), QString());
         QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 2"));
+        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 3"));   // Monday 13 January 2025
         QCOMPARE(w.TextAAN, QStringLiteral("Text6"));
         QCOMPARE(w.windowTitle(), QStringLiteral("VUD ozedevividuv"));
         QCOMPARE(w.Label6[0]->text(), QStringLiteral(" 1"));
