@@ -219,6 +219,34 @@ private slots:
         QCOMPARE(loadWebAddresses(folder.path()).callPageAddress, QStringLiteral("https://example.org/call/"));
         QCOMPARE(loadWebAddresses(folder.path()).mapPageAddress, WebAddresses().mapPageAddress);
     }
+
+    // An address with "ë" as a UTF-8 editor saves it, and as an old
+    // Windows file holds it; the program writes UTF-8.
+    void webAddressesReadUtf8AndWindows1252_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8") << QByteArray("MeetingRoomAddress=https://meet.jit.si/Radiocaf\xc3\xa9Zo\xc3\xabn\n");
+        QTest::newRow("UTF-8 with byte-order mark")
+            << QByteArray("\xef\xbb\xbfMeetingRoomAddress=https://meet.jit.si/Radiocaf\xc3\xa9Zo\xc3\xabn\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("MeetingRoomAddress=https://meet.jit.si/Radiocaf\xe9Zo\xebn\r\n");
+    }
+    void webAddressesReadUtf8AndWindows1252()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath("webadressen"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const WebAddresses read = loadWebAddresses(folder.path());
+        QCOMPARE(read.meetingRoomAddress, QStringLiteral("https://meet.jit.si/Radiocaf\u00e9Zo\u00ebn"));
+
+        QVERIFY(writeWebAddresses(folder.path(), read));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("MeetingRoomAddress=https://meet.jit.si/Radiocaf\xc3\xa9Zo\xc3\xabn\r\n"));
+        file.close();
+        QCOMPARE(loadWebAddresses(folder.path()).meetingRoomAddress, read.meetingRoomAddress);
+    }
 };
 
 QTEST_GUILESS_MAIN(AppRulesTest)
