@@ -66,8 +66,12 @@ QScrollArea *fitToScreen(QMainWindow &window)
     fitWindow(window, *area, designedInner);
 
     QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
-        if (now && area->widget() && area->widget()->isAncestorOf(now))
-            area->ensureWidgetVisible(now, 8, 8);
+        if (!now || !area->widget() || !area->widget()->isAncestorOf(now))
+            return;
+        // The whole control, not only its text cursor (which is all that
+        // ensureWidgetVisible() keeps in view for a text box).
+        const QRect shown(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
+        area->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 8, shown.height() / 2 + 8);
     });
     return area;
 }

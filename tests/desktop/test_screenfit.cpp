@@ -6,7 +6,9 @@
 #include "programfixture.h"
 #include "screenchecks.h"
 
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,10 +99,23 @@ private slots:
             if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_"))
                 || !control->isVisibleTo(&w))
                 continue;
-            scroller->ensureWidgetVisible(control, 0, 0);
-            QCoreApplication::processEvents();
-            const QRect rect = onScreen(control);
             const QRect view = onScreen(scroller->viewport());
+            QRect rect;
+            if (control->height() > view.height() - 16) {
+                // The sheet's frame is taller than a laptop's view: its
+                // caption is what must be seen.
+                scroller->verticalScrollBar()->setValue(0);
+                QCoreApplication::processEvents();
+                rect = onScreen(control);
+                rect.setHeight(control->fontMetrics().height());
+            } else {
+                // Scrolled to as a person would, until the whole control shows.
+                const QRect shown(control->mapTo(scroller->widget(), QPoint(0, 0)), control->size());
+                scroller->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 8,
+                                        shown.height() / 2 + 8);
+                QCoreApplication::processEvents();
+                rect = onScreen(control);
+            }
             if (!view.contains(rect) || !screenArea.contains(rect))
                 outside << QStringLiteral("%1 at %2,%3 %4x%5 (view %6,%7 %8x%9)")
                                .arg(control->objectName()).arg(rect.x()).arg(rect.y()).arg(rect.width())
@@ -148,7 +163,13 @@ private slots:
         for (QWidget *control : {static_cast<QWidget *>(w.Text4[29]), static_cast<QWidget *>(w.txtGroepsCall)}) {
             control->setFocus();
             QCoreApplication::processEvents();
-            QVERIFY2(onScreen(scroller->viewport()).contains(onScreen(control)), qPrintable(control->objectName()));
+            QVERIFY2(onScreen(scroller->viewport()).contains(onScreen(control)),
+                     qPrintable(QStringLiteral("%1, scrolled to %2 of %3, focus on %4")
+                                    .arg(control->objectName())
+                                    .arg(scroller->verticalScrollBar()->value())
+                                    .arg(scroller->verticalScrollBar()->maximum())
+                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                     : QStringLiteral("none"))));
         }
     }
 };
