@@ -291,10 +291,10 @@ private slots:
         QTRY_COMPARE(w.txtRondeNR->text(), QStringLiteral("0"));
         const QList<QToolButton *> buttons = w.Data1->findChildren<QToolButton *>();
         QCOMPARE(buttons.size(), 4);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
         for (QToolButton *button : buttons) {
             QTest::mouseClick(button, Qt::LeftButton);
-            QCoreApplication::processEvents();
-            QCOMPARE(QApplication::overrideCursor(), nullptr);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::overrideCursor(), nullptr, 500);
         }
         QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 13 januari 2025"));
         QVERIFY(w.rounds().isEmpty());

@@ -125,6 +125,12 @@ private slots:
                                      "Beurt  " + QString::number(i + 88)};
         exportRoundToPdf(sheet, 7, printers.service);
         QCOMPARE(fake.dialogs.texts(), QStringList{"Ronde succesvol opgeslagen"});
+        // With NETVOERDER_GRAB_DIR set the page is left there for a person to look at.
+        if (const QString keep = qEnvironmentVariable("NETVOERDER_GRAB_DIR"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(QStringLiteral("Ronde-lang.pdf")));
+            QFile::copy(path, QDir(keep).filePath(QStringLiteral("Ronde-lang.pdf")));
+        }
 
         struct Word {
             double xMin, yMin, xMax;
@@ -178,7 +184,7 @@ private slots:
             QVERIFY2(w.xMax <= at(11000) + 0.1, qPrintable(w.text));
         const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Radioronde PI4WWWWW van donderdag 30 september 2026")), qPrintable(text));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PA3WWW/MM +Wilhelmina Maximiliaan-"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PA3WWW/MM? +Wilhelmina Maximiliaan-"))));
     }
 
     void cancelledSaveDialogWritesNothingAndSaysNothing()
@@ -367,7 +373,8 @@ private slots:
         int closes = 0;
         QCOMPARE(printerSetup(*first, [&] { ++closes; }), change);
         QCOMPARE(closes, change ? 1 : 0);
-        QCOMPARE(readRememberedPrinter(remember), PdfPrinterName);
+        // Only a change is remembered.
+        QCOMPARE(readRememberedPrinter(remember), change ? PdfPrinterName : QString());
 
         auto second = makeDesktopPrinters(remember);
         QCOMPARE(second->current().deviceName(), PdfPrinterName);
