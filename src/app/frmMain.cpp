@@ -142,7 +142,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
             return;
         *busy = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QTimer::singleShot(0, this, notBusy);
+        QTimer::singleShot(0, qApp, notBusy);
     });
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, notBusy);
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, &frmMain::afterRoundBecameCurrent);
