@@ -123,7 +123,8 @@ void SheetRows::callDoubleClicked(int row)
     const QString call = main_.Text1[row]->text();
     if (call.isEmpty())
         return;
-    platform::openWebAddress(directory::callPageAddress(app::webAddresses().callPageAddress, call));
+    directory::openLookup(app::webAddresses().callPageAddress,
+                         directory::callPageAddress(app::webAddresses().callPageAddress, call));
 }
 
 void SheetRows::nameDoubleClicked(int row)
