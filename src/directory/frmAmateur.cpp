@@ -646,22 +646,24 @@ void frmAmateur::txtFieldsDblClick(int)
 {
     if (fieldText(Call).isEmpty())
         return;
-    openLookup(app::webAddresses().callPageAddress, callPageAddress(app::webAddresses().callPageAddress, fieldText(Call)));
+    const QString &base = app::webAddresses().callPageAddress;
+    openLookup(base, callPageAddress(base, fieldText(Call)));
 }
 
 void frmAmateur::cmdMapClick()
 {
     if (fieldText(Adres).isEmpty())
         return;
-    openLookup(app::webAddresses().mapPageAddress, mapAddress(app::webAddresses().mapPageAddress, fieldText(Adres), fieldText(Qth)));
+    const QString &base = app::webAddresses().mapPageAddress;
+    openLookup(base, mapAddress(base, fieldText(Adres), fieldText(Qth)));
 }
 
 void frmAmateur::cmdZoekGridClick()
 {
     if (fieldText(Qth).isEmpty())
         return;
-    openLookup(app::webAddresses().gridLookupAddress, gridLookupAddress(app::webAddresses().gridLookupAddress, fieldText(Adres),
-                                               fieldText(Qth), fieldText(Land)));
+    const QString &base = app::webAddresses().gridLookupAddress;
+    openLookup(base, gridLookupAddress(base, fieldText(Adres), fieldText(Qth), fieldText(Land)));
 }
 
 void frmAmateur::Command2Click()
