@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "app/programcontext.h"
 #include "app/programfolder.h"
+#include "app/programlock.h"
 #include "app/webaddresses.h"
 #include "platform/desktop_services.h"
 #include "platform/messages.h"
@@ -69,11 +70,18 @@ int runApplication(int argc, char *argv[])
     if (folder.isEmpty())
         return refuse(error);
 
+    ProgramFolderLock lock(folder);
+    if (!lock.acquire(&error))
+        return refuse(error);
+
     if (!importAccessWhenNeeded(folder))
         return 1;
 
-    std::unique_ptr<store::Database> database =
-        store::Database::open(QDir(folder).filePath(store::DatabaseFileName), &error);
+    // After a run that was killed or crashed every page is read once; otherwise
+    // the start stays as quick for a large directory as for a small one.
+    std::unique_ptr<store::Database> database = store::Database::open(
+        QDir(folder).filePath(store::DatabaseFileName), &error,
+        lock.previousRunEndedUncleanly() ? store::Database::Check::EveryPage : store::Database::Check::Layout);
     if (!database)
         return refuse(error);
 
