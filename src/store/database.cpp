@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/schema.h"
+#include "store/textmatch.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -117,6 +118,10 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error)
 
     if (!sql.open())
         return fail(QStringLiteral("De database kan niet geopend worden:"), sql.lastError().text());
+    // Searches compare texts with the program's own rule (store/textmatch.h).
+    if (!registerTextMatch(sql))
+        return fail(QStringLiteral("De database kan niet geopend worden:"),
+                    QStringLiteral("de zoekfunctie kan niet aan SQLite gekoppeld worden"));
 
     QSqlQuery query(sql);
     if (kind == FileKind::Sqlite) {
