@@ -354,6 +354,20 @@ QString phraseQuery(const QString &column, const QString &text)
 
 } // namespace
 
+// A text found in many rows is read faster by one pass over the table than
+// through the index; a probe that stops early tells which case this is.
+bool RecordSet::indexIsSelective(const QString &phrase) const
+{
+    QSqlQuery probe(database_.sql());
+    probe.setForwardOnly(true);
+    probe.prepare(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?)")
+                      .arg(searchIndex_));
+    const int limit = std::max(1000, int(ids_.size() / 20));
+    probe.addBindValue(phrase);
+    probe.addBindValue(limit);
+    return probe.exec() && probe.next() && probe.value(0).toInt() < limit;
+}
+
 bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows)
 {
     rows->clear();
@@ -372,7 +386,9 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
     }
 
     // The index narrows the rows down; nv_match keeps the rule exact.
-    const QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
+    QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
+    if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
+        indexed.clear();
     QString where;
     if (!indexed.isEmpty())
         where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);

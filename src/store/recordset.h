@@ -112,6 +112,7 @@ private:
     bool fail(const QString &message);
     QString quotedColumns() const;
     static QString quoted(const QStringList &columns);
+    bool indexIsSelective(const QString &phrase) const;
 
     Database &database_;
     QString table_;
