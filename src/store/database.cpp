@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/schema.h"
+#include "store/textmatch.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -122,6 +123,10 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
 
     if (!sql.open())
         return fail(sql.lastError());
+    // Searches compare texts with the program's own rule (store/textmatch.h).
+    if (!registerTextMatch(sql))
+        return fail(QSqlError(QStringLiteral("de zoekfunctie kan niet aan SQLite gekoppeld worden"), QString(),
+                              QSqlError::ConnectionError));
 
     QSqlQuery query(sql);
     if (kind == FileKind::Sqlite) {

@@ -31,6 +31,12 @@ struct FindCriterion {
     bool matches(const QString &text) const;
 };
 
+// A row a search found: its position and the values of the asked columns.
+struct FoundRow {
+    int position = -1;
+    QStringList values;
+};
+
 // A record set over one whole table in stored order, with one current record
 // whose values are held here until they are written. Moves write pending
 // changes first; an added record left unchanged is dropped at the next move.
@@ -73,6 +79,10 @@ public:
     bool findFirst(const FindCriterion &criterion);
     bool findNext(const FindCriterion &criterion);
     bool noMatch() const { return noMatch_; }
+    // Every row meeting a pattern criterion, in stored order, with the values
+    // of the given columns, read by one statement; pending changes are
+    // written first. Nothing moves. False when the store failed.
+    bool findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows);
 
     // Starts a new record. Defaults are shown in it but do not count as a
     // change: left at its defaults the record is still dropped at the next move.
@@ -104,6 +114,8 @@ private:
     void clearValues();
     bool fail(const QString &message);
     QString quotedColumns() const;
+    static QString quoted(const QStringList &columns);
+    bool indexIsSelective(const QString &phrase) const;
 
     Database &database_;
     QString table_;
@@ -116,6 +128,8 @@ private:
     bool dirty_ = false;
     bool noMatch_ = false;
     qint64 lastModifiedId_ = -1;
+    // A trigram full-text index over the table, when the file has one.
+    QString searchIndex_;
     QString lastError_;
 };
 
