@@ -108,7 +108,9 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error)
         new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path));
     QSqlDatabase &sql = database->sql();
     sql.setDatabaseName(path);
-    sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    // A write waits only briefly for another program's lock, so the window
+    // never freezes; the round's owner retries a failed write every second.
+    sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
 
     auto fail = [&](const QString &what, const QString &reason) {
         *error = QStringLiteral("%1 %2\n\nReden: %3").arg(what, shown, reason);

@@ -150,6 +150,7 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
         dirty_ = true;
         emit changed();
     }
+    emit valueChanged(column, stored);
 }
 
 bool RecordSet::load(int position)
@@ -226,6 +227,7 @@ bool RecordSet::update()
         query.addBindValue(ids_.at(position_));
     if (!query.exec())
         return fail(query.lastError().text());
+    const bool added = adding_;
     if (adding_) {
         const qint64 id = query.lastInsertId().toLongLong();
         ids_.append(id);
@@ -234,6 +236,7 @@ bool RecordSet::update()
     }
     lastModifiedId_ = ids_.at(position_);
     dirty_ = false;
+    emit written(lastModifiedId_, added);
     return true;
 }
 
@@ -335,16 +338,17 @@ bool RecordSet::findNext(const FindCriterion &criterion)
     return found;
 }
 
-void RecordSet::addNew()
+bool RecordSet::addNew()
 {
     emit aboutToLeave();
     if (!writePending())
-        return;
+        return false;
     positionBeforeAdd_ = position_;
     adding_ = true;
     dirty_ = false;
     clearValues();
     emit currentChanged();
+    return true;
 }
 
 bool RecordSet::moveToLastModified()

@@ -6,7 +6,9 @@
 #   1. a whole net, closed with the saved message;
 #   2. a new net whose program is killed (SIGKILL) after a few check-ins, a
 #      mark and a remark still being typed;
-#   3. a start that views the rounds: the killed net is there, as the latest.
+#   3. a start that views the rounds: the killed net is there, as the latest;
+#   4. a net during which another program holds the database locked for five
+#      seconds; killed a few seconds after the lock is gone, it has lost nothing.
 # Usage: wholenet_program_test.sh NETVOERDER WHOLENET_FOLDER
 # Exits 77 (skipped) when the tools for a virtual display are missing.
 set -u
@@ -298,4 +300,26 @@ for line in "QQ0NET +KEES +DEVENTER$" "QQ5EEE +GERDA +HENGELO$" "QQ6FFF +WIM +KA
 $page"
 done
 
-echo "PASS: a whole net, a killed net and the next start through the program itself"
+# --- 4. another program holds the database locked during a net -------------------
+
+start_program run4
+in_window "Selecteer wat je wil gaan doen" space
+begin_round
+check_in qq7ggg
+# A second program (here sqlite3) holds the write lock for five seconds.
+sqlite3 "$db" "BEGIN IMMEDIATE;" ".shell sleep 5" "COMMIT;" >"$work/locker.log" 2>&1 &
+locker=$!
+sleep 0.5
+check_in qq8hhh                                             # the window answers at once
+check_in qq9iii
+in_window "Deelnemer Toevoegen" Escape
+window "VUD ozedevividuv"
+wait "$locker" || fail "the locking sqlite3 failed: $(cat "$work/locker.log")"
+sleep 3                                                     # the retry writes within about a second
+kill -9 "$pid"
+wait_for_exit 137
+
+check "rounds after the lock" "$(sql 'SELECT count(*) FROM ronde')" 4
+check "round 4 after the lock" "$(round 4 "call1, call2, call3, call4, call5")" "QQ0NET|QQ7GGG|QQ8HHH|QQ9III|"
+
+echo "PASS: a whole net, a killed net, the next start and a locked database through the program itself"
