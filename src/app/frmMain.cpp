@@ -460,6 +460,9 @@ void frmMain::tmrSplashTick()
 void frmMain::tmrRondeTick()
 {
     tmrRonde->stop();
+    // A round begun before this tick (Ctrl+S at once) stays on the sheet.
+    if (live_->mode() != ronde::LiveRound::Mode::Idle)
+        return;
     if (rounds_->isEmpty()) {
         txtRondeNR->setText(QStringLiteral("0"));
         return;
@@ -472,6 +475,11 @@ void frmMain::tmrRondeTick()
 void frmMain::startupTimerTick()
 {
     startupTimer->stop();
+    // A net already begun with Ctrl+S needs no start choice any more.
+    if (live_->hasLiveRound() && !live_->showsNewRound()) {
+        closeSplash();
+        return;
+    }
     frmNewOld choice(this);
     startChoice_ = &choice;
     // The start choice closes the splash when it loads.

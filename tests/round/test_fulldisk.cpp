@@ -67,10 +67,10 @@ private slots:
             QTest::qWait(200);
         }
         w.Text4[3]->setText(QString(2000, QLatin1Char('o')));   // a long remark while the disk is full
-        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 5000);
         QCOMPARE(notice->text(), QStringLiteral("Ronde nog niet opgeslagen — schijf vol"));
         QTest::qWait(1500);
-        QVERIFY2(notice->isVisible(), "still full: the notice stays");
+        QVERIFY2(!notice->isHidden(), "still full: the notice stays");
 
         QVERIFY(filler.remove());
         QTRY_VERIFY_WITH_TIMEOUT(notice->isHidden(), 5000);

@@ -114,6 +114,10 @@ class RoundStateTest : public QObject {
                 welcome->OKButton->click();
             } else if (step == "escape") {
                 QTest::keyClick(welcome->Text1, Qt::Key_Escape);
+            } else if (step == "tick") {
+                // The start-up move to the latest round comes while the dialog is open.
+                program->main->tmrRondeTick();
+                actInDialog(*welcome);
             } else if (step.startsWith("choice:")) {
                 // The start choice comes up over the open welcome dialog.
                 choiceAnswer = step.mid(7);
@@ -232,6 +236,12 @@ private slots:
         QTest::newRow("Ctrl+S during start-up, then Oud bekijken closes the welcome dialog")
             << r1 << "uit" << QStringList{"ctrl+s:choice:old+begin", "in:PA3ABC"}
             << "Viewing" << false << "uit" << "R1:R1" << false;
+        QTest::newRow("Ctrl+S before the start-up move to the latest round")
+            << QStringList{"R1", "R2"} << "uit" << QStringList{"ctrl+s:tick+begin", "in:PA3ABC"}
+            << "Entry" << true << "aan" << "R1:R1|R2:R2|PB9Q:PB9Q,PA3ABC" << true;
+        QTest::newRow("a net begun with Ctrl+S during start-up gets no start choice")
+            << r1 << "uit" << QStringList{"ctrl+s:begin", "choice:old", "in:PA3ABC"}
+            << "Entry" << true << "aan" << "R1:R1|PB9Q:PB9Q,PA3ABC" << true;
         QTest::newRow("Ctrl+S during start-up, then Nieuwe Ronde keeps the one new round")
             << r1 << "uit" << QStringList{"ctrl+s:choice:new+begin", "in:PA3ABC"}
             << "Entry" << true << "aan" << "R1:R1|PB9Q:PB9Q,PA3ABC" << true;
