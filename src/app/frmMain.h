@@ -93,7 +93,6 @@ public:
     platform::RecordNavigator *Data1;
     QLabel *Label5;
     QProgressBar *ProgressBar1;
-    QLabel *lblSaveNotice;   // red line while the round cannot be written
 
     // Working state the user never sees.
     QString lblRondeTijdIngelezen;   // planned round time as read from "rondetijd"
@@ -188,6 +187,7 @@ private:
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
     ronde::LiveRound *live_ = nullptr;
+    QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     ronde::frmDialog *welcome_ = nullptr;
     QPointer<QWidget> focusBeforeMove_;
     bool gridEdited_ = false;   // typed in since its leave rule last ran
