@@ -4,6 +4,7 @@
 #include "app/frmSplash.h"
 #include "app/greeting.h"
 #include "app/mainmenu.h"
+#include "app/screenfit.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
 #include "output/rememberedprinter.h"
@@ -111,6 +112,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         *rounds_, [this](const QString &flag) { return context_.settings.writeFlag(flag); }, this);
     buildWindow();
     buildMenu();
+    fitToScreen(*this);
     buildTimers();
     sheet_ = new ronde::SheetRows(*this);
     turns_ = new ronde::TurnsAndMarks(*this);
@@ -129,17 +131,31 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     connect(nieuweRonde, &QAction::triggered, this, &frmMain::startNewRoundFromMenu);
 
     // The live round reports failed writes and retries them itself; this
-    // window shows its notice line. The busy pointer shows while the round
-    // set works.
+    // window shows its notice line.
     connect(live_, &ronde::LiveRound::saveNoticeChanged, this, [this](const QString &notice) {
         lblSaveNotice->setText(notice);
         lblSaveNotice->setVisible(!notice.isEmpty());
     });
     connect(live_, &ronde::LiveRound::modeChanged, this, &frmMain::followMode);
-    connect(rounds_.get(), &store::RecordSet::aboutToLeave, this, [this] {
+    // The busy pointer shows while the round set works. It goes when the
+    // round shows, and on every other path (an empty store, a write that
+    // failed) as soon as the work is done and control is back in the event loop.
+    auto busy = std::make_shared<bool>(false);
+    auto notBusy = [busy] {
+        if (*busy) {
+            *busy = false;
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    connect(rounds_.get(), &store::RecordSet::aboutToLeave, this, [this, busy, notBusy] {
         focusBeforeMove_ = QApplication::focusWidget();
+        if (*busy)
+            return;
+        *busy = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, qApp, notBusy);
     });
+    connect(rounds_.get(), &store::RecordSet::currentChanged, this, notBusy);
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, &frmMain::afterRoundBecameCurrent);
     // A new round gets its place among the stored ones once it is written.
     connect(rounds_.get(), &store::RecordSet::written, this, [this](qint64, bool added) {
@@ -401,9 +417,12 @@ void frmMain::layOutRows()
 
 void frmMain::afterRoundBecameCurrent()
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     binding_->showCurrent();
+    if (!rounds_->hasCurrent()) {
+        // No round to show (an empty store): the date box keeps today's date.
+        const QSignalBlocker blocker(txtDatum);
+        txtDatum->setText(ronde::longDate(platform::clock().localNow().date()));
+    }
     // Shown rounds never carry distances; blanking them changes nothing stored.
     for (QLineEdit *box : Text5) {
         const QSignalBlocker blocker(box);
