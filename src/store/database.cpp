@@ -107,7 +107,9 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
         new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path));
     QSqlDatabase &sql = database->sql();
     sql.setDatabaseName(path);
-    sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    // A write waits only briefly for another program's lock, so the window
+    // never freezes; the round's owner retries a failed write every second.
+    sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
 
     // The cause first, in the user's words; the driver's text after it for whoever helps.
     auto fail = [&](const QSqlError &sqlError) {

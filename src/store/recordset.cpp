@@ -145,6 +145,7 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
         dirty_ = true;
         emit changed();
     }
+    emit valueChanged(column, stored);
 }
 
 bool RecordSet::load(int position)
@@ -221,6 +222,7 @@ bool RecordSet::update()
         query.addBindValue(ids_.at(position_));
     if (!query.exec())
         return fail(query.lastError().text());
+    const bool added = adding_;
     if (adding_) {
         const qint64 id = query.lastInsertId().toLongLong();
         ids_.append(id);
@@ -229,6 +231,7 @@ bool RecordSet::update()
     }
     lastModifiedId_ = ids_.at(position_);
     dirty_ = false;
+    emit written(lastModifiedId_, added);
     return true;
 }
 
@@ -420,11 +423,11 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
     return true;
 }
 
-void RecordSet::addNew(const QHash<QString, QVariant> &defaults)
+bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)
 {
     emit aboutToLeave();
     if (!writePending())
-        return;
+        return false;
     positionBeforeAdd_ = position_;
     adding_ = true;
     dirty_ = false;
@@ -435,6 +438,7 @@ void RecordSet::addNew(const QHash<QString, QVariant> &defaults)
             values_[index] = it.value();
     }
     emit currentChanged();
+    return true;
 }
 
 bool RecordSet::moveToLastModified()

@@ -58,6 +58,8 @@ public:
     bool hasCurrent() const { return adding_ || position_ >= 0; }
     bool isAdding() const { return adding_; }
     bool isDirty() const { return dirty_; }
+    // The key of the current stored row; -1 while on an added record or none.
+    qint64 currentId() const { return adding_ || position_ < 0 ? -1 : ids_.at(position_); }
 
     QVariant value(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
@@ -86,7 +88,9 @@ public:
 
     // Starts a new record. Defaults are shown in it but do not count as a
     // change: left at its defaults the record is still dropped at the next move.
-    void addNew(const QHash<QString, QVariant> &defaults = {});
+    // False when the pending changes of the current record could not be
+    // written first; nothing is added then.
+    bool addNew(const QHash<QString, QVariant> &defaults = {});
     // Writes the pending changes of the current or added record now.
     bool update();
     bool moveToLastModified();
@@ -102,6 +106,10 @@ signals:
     void currentChanged();
     // The current record went from unchanged to changed.
     void changed();
+    // A value of the current record was changed (not by showing a record).
+    void valueChanged(const QString &column, const QVariant &value);
+    // The current record was written; added is true for its first write.
+    void written(qint64 id, bool added);
     // The store failed by itself, e.g. while writing back during a move.
     void errorRaised(const QString &message);
 
