@@ -5,6 +5,7 @@
 #include "app/programfolder.h"
 #include "app/webaddresses.h"
 #include "platform/desktop_services.h"
+#include "platform/keyboardconventions.h"
 #include "platform/messages.h"
 #include "store/accessimport.h"
 #include "store/database.h"
@@ -52,6 +53,7 @@ int runApplication(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     QApplication::setQuitOnLastWindowClosed(true);
     platform::installDesktopServices();
+    platform::installKeyboardConventions();
     // Dates and numbers follow the user's locale; a system without one
     // (the C locale) gets the Dutch of the program's own texts.
     if (QLocale::system().language() == QLocale::C)

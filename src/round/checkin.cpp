@@ -4,9 +4,9 @@
 #include "app/webaddresses.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
-#include "platform/modal.h"
 #include "round/frmToevoegen.h"
 #include "round/roundrules.h"
+#include "round/typeahead.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,7 +15,8 @@
 
 namespace ronde {
 
-CheckIn::CheckIn(app::frmMain &main) : QObject(&main), tmrToeVoeg(new QTimer(this)), main_(main)
+CheckIn::CheckIn(app::frmMain &main)
+    : QObject(&main), tmrToeVoeg(new QTimer(this)), main_(main), typeAhead_(new TypeAhead(main))
 {
     tmrToeVoeg->setObjectName(QStringLiteral("tmrToeVoeg"));
     tmrToeVoeg->setInterval(222);
@@ -50,8 +51,17 @@ void CheckIn::showAddWindow()
         return;
     frmToevoegen window(main_);
     window_ = &window;
-    platform::runModal(window);
+    roundFull_ = false;
+    typeAhead_->run(window, *window.Text1);
     window_ = nullptr;
+    // Without the re-open timer the series has ended (Escape, close box, a full round).
+    if (!tmrToeVoeg->isActive())
+        typeAhead_->end(roundFull_);
+}
+
+void CheckIn::holdKeysForAddWindow()
+{
+    typeAhead_->hold();
 }
 
 void CheckIn::tmrToeVoegTick()
@@ -79,9 +89,11 @@ bool CheckIn::placeEntry(const QString &entry)
     if (slot >= 0) {
         main_.Text1[slot]->setText(call);
         tmrToeVoeg->start();
+        typeAhead_->hold();
     } else {
         platform::showMessage(QStringLiteral("De ronde is vol"));
         tmrToeVoeg->stop();
+        roundFull_ = true;
     }
     return true;
 }
