@@ -7,11 +7,11 @@ packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6printsupport6 libqt6test6
   qt6-qpa-plugins libgl-dev
-  mdbtools mdbtools-dev
+  mdbtools mdbtools-dev libxcb1-dev
   fonts-arkpandora fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
+  packages+=(xvfb xauth xdotool openbox sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
              dpkg-dev file desktop-file-utils)
 fi
 

@@ -49,14 +49,22 @@ void CheckIn::showAddWindow()
 {
     if (window_)
         return;
-    frmToevoegen window(main_);
-    window_ = &window;
+    auto *window = new frmToevoegen(main_);
+    window_ = window;
     roundFull_ = false;
-    typeAhead_->run(window, *window.Text1);
+    typeAhead_->run(*window, *window->Text1);
     window_ = nullptr;
-    // Without the re-open timer the series has ended (Escape, close box, a full round).
-    if (!tmrToeVoeg->isActive())
+    // Keys the windowing system sent to the window just before it closed are
+    // still on their way; they find it and go on to the next add window.
+    QTimer::singleShot(TypeAhead::LingerMs, window, &QObject::deleteLater);
+    // Without the re-open timer the series has ended (Escape, close box, a
+    // full round). The keyboard waits on the add button, where Enter starts
+    // the next series, not in a box of the sheet.
+    if (!tmrToeVoeg->isActive()) {
         typeAhead_->end(roundFull_);
+        if (main_.Command1->isEnabled())
+            main_.Command1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CheckIn::holdKeysForAddWindow()

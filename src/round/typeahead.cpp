@@ -1,5 +1,6 @@
 #include "round/typeahead.h"
 
+#include "platform/keyboardhandover.h"
 #include "platform/modal.h"
 
 #include <QApplication>
@@ -75,6 +76,8 @@ void TypeAhead::hold()
     quiet_->stop();
     holding_ = true;
     engage();
+    // The window in front closes next: the sheet takes the keyboard first.
+    platform::handKeyboardTo(&sheet_);
 }
 
 int TypeAhead::run(QDialog &window, QLineEdit &entry)
@@ -134,6 +137,8 @@ bool TypeAhead::eventFilter(QObject *watched, QEvent *event)
     if (isKeyEvent(type)) {
         if (widget == entry_ && windowOpen())
             return false;   // typed in the add window itself
+        if (delivering_ && inAddWindow)
+            return false;   // a delivered key the box leaves to its window
         if (!holding_ && !windowOpen() && !quiet_->isActive())
             return false;
         if (type == QEvent::ShortcutOverride) {

@@ -31,6 +31,9 @@ class TypeAhead : public QObject {
     Q_OBJECT
 public:
     static constexpr int QuietMs = 1000;
+    // How long a closed add window stays behind, invisible, for keys that
+    // were already sent to it.
+    static constexpr int LingerMs = 1000;
 
     explicit TypeAhead(QWidget &sheetWindow);
     ~TypeAhead() override;
