@@ -59,7 +59,6 @@ int runOverOwner(QDialog &dialog, const std::function<void()> &shown)
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.show();
-    dialog.raise();
     dialog.activateWindow();
     if (shown)
         shown();
