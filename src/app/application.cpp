@@ -7,6 +7,7 @@
 #include "platform/desktop_services.h"
 #include "platform/keyboardconventions.h"
 #include "platform/messages.h"
+#include "platform/toolkittranslation.h"
 #include "store/accessimport.h"
 #include "store/database.h"
 
@@ -53,6 +54,7 @@ int runApplication(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     QApplication::setQuitOnLastWindowClosed(true);
     platform::installDesktopServices();
+    platform::installToolkitTranslation();
     platform::installKeyboardConventions();
     // Dates and numbers follow the user's locale; a system without one
     // (the C locale) gets the Dutch of the program's own texts.
