@@ -28,6 +28,10 @@ class RecordSet;
 namespace directory {
 class Directory;
 }
+namespace history {
+class CheckInTimes;
+class CheckInTips;
+}
 namespace ronde {
 class CheckIn;
 class RoundTiming;
@@ -188,6 +192,8 @@ private:
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
     MainMenu *menu_ = nullptr;
+    history::CheckInTimes *checkInTimes_ = nullptr;
+    history::CheckInTips *checkInTips_ = nullptr;
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;
     bool closed_ = false;

@@ -150,6 +150,7 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
         dirty_ = true;
         emit changed();
     }
+    emit valueChanged(column, stored);
 }
 
 bool RecordSet::load(int position)
@@ -231,6 +232,10 @@ bool RecordSet::update()
         ids_.append(id);
         position_ = ids_.size() - 1;
         adding_ = false;
+        lastModifiedId_ = id;
+        dirty_ = false;
+        emit inserted(id);
+        return true;
     }
     lastModifiedId_ = ids_.at(position_);
     dirty_ = false;

@@ -51,6 +51,8 @@ public:
     bool hasCurrent() const { return adding_ || position_ >= 0; }
     bool isAdding() const { return adding_; }
     bool isDirty() const { return dirty_; }
+    // The hidden key of the current row; -1 while on an added record or none.
+    qint64 currentId() const { return adding_ || position_ < 0 ? -1 : ids_.at(position_); }
 
     QVariant value(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
@@ -89,6 +91,10 @@ signals:
     void currentChanged();
     // The current record went from unchanged to changed.
     void changed();
+    // A value of the current record was changed (not by showing a record).
+    void valueChanged(const QString &column, const QVariant &value);
+    // An added record was written and got its key.
+    void inserted(qint64 id);
     // The store failed by itself, e.g. while writing back during a move.
     void errorRaised(const QString &message);
 

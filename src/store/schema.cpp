@@ -41,8 +41,27 @@ QStringList createVersion1()
     };
 }
 
+// Version 2 changes nothing in these tables.
+QStringList migrateTo2()
+{
+    return {};
+}
+
+// Check-in times: one row per filled slot of a round, keyed by the round's
+// hidden id and the 1-based slot; the call is kept to tell whether the time
+// still belongs to the call in that slot. Deleting a round forgets its times.
+QStringList migrateTo3()
+{
+    return {
+        QStringLiteral("CREATE TABLE aanmelding (ronde_id INTEGER NOT NULL, slot INTEGER NOT NULL, "
+                       "\"call\" TEXT NOT NULL, utc TEXT NOT NULL, PRIMARY KEY (ronde_id, slot))"),
+        QStringLiteral("CREATE TRIGGER ronde_delete_aanmelding AFTER DELETE ON ronde "
+                       "BEGIN DELETE FROM aanmelding WHERE ronde_id = OLD.id; END"),
+    };
+}
+
 // migrations[v] brings a database from version v to v + 1.
-const QList<QStringList (*)()> Migrations = {&createVersion1};
+const QList<QStringList (*)()> Migrations = {&createVersion1, &migrateTo2, &migrateTo3};
 
 } // namespace
 
