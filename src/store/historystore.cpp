@@ -145,7 +145,9 @@ QString applyStationChanges(Database &database, const QVector<StationChange> &ch
             if (!change.values.contains(column))
                 continue;
             columns << column;
-            values << QVariant(change.values.value(column));
+            // The columns hold empty text, never NULL.
+            const QString value = change.values.value(column);
+            values << QVariant(value.isNull() ? QStringLiteral("") : value);
         }
         if (change.id == 0) {
             QStringList quoted, marks;
