@@ -1,0 +1,4 @@
+#include <QtTest>
+class HistoryWindowsTest : public QObject { Q_OBJECT };
+QTEST_MAIN(HistoryWindowsTest)
+#include "test_historywindows.moc"
