@@ -29,27 +29,43 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
+QString roundCallsQuery()
+{
+    // The 30 calls come as one text and the listening marks as one number:
+    // two values a row instead of sixty keeps reading 10 000 rounds quick.
+    QStringList calls, marks;
+    for (int i = 0; i < RoundSlots; ++i) {
+        calls << QStringLiteral("ifnull(\"%1\", '')").arg(slotColumn(QStringLiteral("call"), i));
+        marks << QStringLiteral("(ifnull(\"%1\", 0) <> 0) * %2").arg(slotColumn(QStringLiteral("luis"), i)).arg(1u << i);
+    }
+    return QStringLiteral("SELECT id, datum, %1, %2 FROM ronde ORDER BY id")
+        .arg(calls.join(QStringLiteral(" || char(31) || ")), marks.join(QStringLiteral(" + ")));
+}
+
 QVector<RoundCalls> readRoundCalls(Database &database, QString *error)
 {
     QVector<RoundCalls> rounds;
     QSqlQuery query(database.sql());
     query.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT id, datum, %1 FROM ronde ORDER BY id")
-                            .arg(slotColumnList({QStringLiteral("call"), QStringLiteral("luis")}));
-    if (!query.exec(sql)) {
+    if (!query.exec(roundCallsQuery())) {
         setError(error, query.lastError().text());
         return rounds;
     }
+    const QChar separator(31);
     while (query.next()) {
         RoundCalls round;
         round.id = query.value(0).toLongLong();
         round.number = rounds.size() + 1;
         round.datum = query.value(1).toString();
-        for (int i = 0; i < RoundSlots; ++i) {
-            round.calls[i] = query.value(2 + i).toString();
-            if (query.value(2 + RoundSlots + i).toInt() != 0)
-                round.listening |= 1u << i;
+        const QString calls = query.value(2).toString();
+        int slot = 0, from = 0;
+        for (int at = 0; at <= calls.size() && slot < RoundSlots; ++at) {
+            if (at == calls.size() || calls.at(at) == separator) {
+                round.calls[slot++] = calls.mid(from, at - from);
+                from = at + 1;
+            }
         }
+        round.listening = quint32(query.value(3).toLongLong());
         rounds.append(std::move(round));
     }
     return rounds;

@@ -38,6 +38,8 @@ struct StoredRound {
 // All rounds in stored order, numbered from 1. Empty on a read failure,
 // with *error set.
 QVector<RoundCalls> readRoundCalls(Database &database, QString *error = nullptr);
+// The query behind readRoundCalls (for measuring it against SQLite itself).
+QString roundCallsQuery();
 // The rounds whose ids are given (all when the list is empty), numbered by
 // their position among all rounds.
 QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error = nullptr);

@@ -256,7 +256,8 @@ private slots:
         QStringList bar;
         for (QAction *action : w.menuBar()->actions())
             bar << action->text();
-        QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
+        // The history menu stands behind the menus of the original program.
+        QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info", "Geschiedenis"}));
         QStringList items;
         for (QAction *action : w.opties->actions())
             items << action->text() + "|" + action->shortcut().toString();
