@@ -47,7 +47,7 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
     };
     shown.frequency = [this] { return main_.txtFrequentie->text(); };
     shown.band = [this] { return main_.txtBand->text(); };
-    history_ = new history::HistoryMenu(*main_.menuBar(), main_.context().database, main_.stationDirectory(),
+    history_ = new history::HistoryMenu(*main_.opties, main_.context().database, main_.stationDirectory(),
                                         main_.context().folder, shown, main_);
 }
 

@@ -24,11 +24,13 @@ const QString ExportTitle = QStringLiteral("HAM-lijst exporteren");
 const QString ImportTitle = QStringLiteral("HAM-lijst importeren");
 }
 
-HistoryMenu::HistoryMenu(QMenuBar &bar, store::Database &database, directory::Directory &stations,
+HistoryMenu::HistoryMenu(QMenu &bar, store::Database &database, directory::Directory &stations,
                          QString programFolder, ShownRound shown, QWidget &owner)
     : QObject(&owner), database_(database), directory_(stations), folder_(std::move(programFolder)),
       shown_(std::move(shown)), owner_(owner)
 {
+    // A submenu at the end of "Opties": the menu bar has no room left at large scales.
+    bar.addSeparator();
     geschiedenis = bar.addMenu(QStringLiteral("Geschiedenis"));
     geschiedenis->setObjectName(QStringLiteral("geschiedenis"));
     auto item = [this](const char *name, const QString &text) {

@@ -19,12 +19,12 @@ class Directory;
 
 namespace history {
 
-// The menu "Geschiedenis", placed behind the existing ones: statistics,
+// The submenu "Geschiedenis", placed behind the existing items of "Opties": statistics,
 // exporting rounds, and the directory out to and in from CSV.
 class HistoryMenu : public QObject {
     Q_OBJECT
 public:
-    HistoryMenu(QMenuBar &bar, store::Database &database, directory::Directory &stations, QString programFolder,
+    HistoryMenu(QMenu &bar, store::Database &database, directory::Directory &stations, QString programFolder,
                 ShownRound shown, QWidget &owner);
 
     QMenu *geschiedenis;

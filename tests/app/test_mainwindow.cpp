@@ -257,14 +257,13 @@ private slots:
         QStringList bar;
         for (QAction *action : w.menuBar()->actions())
             bar << action->text();
-        // The history menu stands behind the menus of the original program.
-        QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info", "Geschiedenis"}));
+        QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
         QStringList items;
         for (QAction *action : w.opties->actions())
             items << action->text() + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
                                      "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Verwijder onderliggende ronde|Ctrl+D",
-                                     "Exit  programma|Ctrl+X"}));
+                                     "Exit  programma|Ctrl+X", "|", "Geschiedenis|"}));
         QCOMPARE(w.apps->actions().size(), 2);
     }
 

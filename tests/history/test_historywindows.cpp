@@ -124,13 +124,13 @@ private slots:
         QCOMPARE(storedTimes(w.rounds().currentId()), QStringList());
     }
 
-    void historyMenuComesAfterTheExistingMenus()
+    void historyMenuComesAfterTheItemsOfOpties()
     {
         frmMain &w = start();
         QStringList titles;
         for (QAction *action : w.menuBar()->actions())
             titles << action->text();
-        QCOMPARE(titles, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info", "Geschiedenis"}));
+        QCOMPARE(titles, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
         QStringList items;
         for (QAction *action : menu->actions())
