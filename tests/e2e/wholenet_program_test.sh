@@ -198,6 +198,7 @@ printf '45\r\n' >"$folder/rondetijd"
 
 # --- 1. a whole net -------------------------------------------------------------
 
+net_started=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 start_program run1
 in_window "Selecteer wat je wil gaan doen" Return           # "Nieuwe Ronde" has the focus
 begin_round
@@ -277,6 +278,11 @@ check "rounds" "$(sql 'SELECT count(*) FROM ronde')" 2
 check "round 2 calls" "$(round 2 "call1, call2, call3, call4, call5, call6, call7")" \
     "QQ0NET|QQ1AAA|QQ9ZZZ|QQ2BBB|QQ1MAK|QQ3CCC|"
 check "round 2 header" "$(round 2 "rondecall, netvoerder, naam1, on1")" "QQ0NET|KEES|KEES|Netvoerder"
+# Every check-in of the net got its moment, in UTC to the second, during this run.
+checked_in="SELECT slot || ':' || \"call\" FROM aanmelding WHERE ronde_id = (SELECT id FROM ronde ORDER BY id LIMIT 1 OFFSET 1)"
+check "check-in times" "$(sql "$checked_in ORDER BY slot" | paste -sd ',')" \
+    "1:QQ0NET,2:QQ1AAA,3:QQ9ZZZ,4:QQ2BBB,5:QQ1MAK,6:QQ3CCC"
+check "check-in moments" "$(sql "SELECT count(*) FROM aanmelding WHERE utc GLOB '????-??-??T??:??:??Z' AND utc >= '$net_started' AND utc <= '$(date -u +%Y-%m-%dT%H:%M:%SZ)'")" 6
 check "row of the unknown station" "$(round 2 "naam3, qth3, on3")" "BRAM|KAMPEN|Eerste keer in de ronde"
 check "listening marks" "$(round 2 "ifnull(luis4, 0), ifnull(luis5, 0), luis6")" "0|0|1"
 check "notes" "$(sql 'SELECT n1 FROM notes ORDER BY id DESC LIMIT 1')" $'Antenne clubhuis\nnieuwe coax'

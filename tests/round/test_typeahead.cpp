@@ -101,7 +101,7 @@ private slots:
         app::frmMain &w = program->quietWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.addNewRound();
+        QVERIFY(w.liveRound().beginNew());
         w.Text1[0]->setText("QQ0NET");
         for (int n = 1; n < filledBefore; ++n)
             w.Text1[n]->setText(call(n).toUpper());
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(fakes->dialogs.texts(), (QStringList{"PB03X doet al mee in deze ronde", "De ronde is vol"}));
         QCOMPARE(w.focusWidget(), w.Command1);   // the keyboard waits on the add button
 
-        w.autosave();
+        QVERIFY(w.liveRound().saveNow());
         for (int n = 0; n < 30; ++n)
             QCOMPARE(testsupport::storedValue(dir->path(), 0, QStringLiteral("call%1").arg(n + 1)),
                      n == 0 ? QStringLiteral("QQ0NET") : call(n).toUpper());
@@ -167,7 +167,7 @@ private slots:
         app::frmMain &w = program->quietWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.addNewRound();
+        QVERIFY(w.liveRound().beginNew());
         w.Text1[0]->setText("QQ0NET");
         w.Text1[0]->setFocus();
         platform::setModalHook([&](QDialog &dialog) {
