@@ -1,6 +1,7 @@
 #include "store/recordset.h"
 
 #include "store/database.h"
+#include "store/dialect.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -80,7 +81,8 @@ bool FindCriterion::matches(const QString &text) const
 }
 
 RecordSet::RecordSet(Database &database, QString table, QStringList columns, QObject *parent)
-    : QObject(parent), database_(database), table_(std::move(table)), columns_(std::move(columns))
+    : QObject(parent), database_(database), table_(std::move(table)), columns_(std::move(columns)),
+      versionColumn_(Dialect(database.backend()).rowVersionColumn(table_))
 {
     clearValues();
 }
@@ -156,7 +158,8 @@ bool RecordSet::load(int position)
 {
     clearValues();
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("SELECT %1 FROM \"%2\" WHERE id = ?").arg(quotedColumns(), table_));
+    const QString version = versionColumn_.isEmpty() ? QString() : QStringLiteral(", \"%1\"").arg(versionColumn_);
+    query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_));
     query.addBindValue(ids_.at(position));
     if (!query.exec())
         return fail(query.lastError().text());
@@ -167,6 +170,8 @@ bool RecordSet::load(int position)
                 values_[i] = columns_.at(i).startsWith(QLatin1String("luis")) ? QVariant(v.toInt() != 0 ? 1 : 0)
                                                                             : textValue(v.toString());
         }
+        if (!versionColumn_.isEmpty())
+            loadedVersion_ = query.value(columns_.size()).toLongLong();
     }
     return true;
 }
@@ -218,12 +223,20 @@ bool RecordSet::update()
         QStringList sets;
         for (const QString &column : columns_)
             sets << QStringLiteral("\"%1\" = ?").arg(column);
-        query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE id = ?").arg(table_, sets.join(QStringLiteral(", "))));
+        QString where = QStringLiteral("id = ?");
+        if (!versionColumn_.isEmpty()) {
+            sets << QStringLiteral("\"%1\" = \"%1\" + 1").arg(versionColumn_);
+            where += QStringLiteral(" AND \"%1\" = ?").arg(versionColumn_);
+        }
+        query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(table_, sets.join(QStringLiteral(", ")), where));
     }
     for (const QVariant &value : values_)
         query.addBindValue(value);
-    if (!adding_)
+    if (!adding_) {
         query.addBindValue(ids_.at(position_));
+        if (!versionColumn_.isEmpty())
+            query.addBindValue(loadedVersion_);
+    }
     if (!query.exec())
         return fail(query.lastError().text());
     if (adding_) {
@@ -231,10 +244,52 @@ bool RecordSet::update()
         ids_.append(id);
         position_ = ids_.size() - 1;
         adding_ = false;
+        loadedVersion_ = 0;
+    } else if (!versionColumn_.isEmpty()) {
+        if (query.numRowsAffected() == 0)
+            return refuseOverwrite();
+        ++loadedVersion_;
     }
     lastModifiedId_ = ids_.at(position_);
     dirty_ = false;
     return true;
+}
+
+// Another seat wrote or removed the current row after it was read here. The
+// own values stay pending, so nothing typed is lost; saving again then
+// replaces the other seat's version knowingly (or stores a removed row anew).
+bool RecordSet::refuseOverwrite()
+{
+    const qint64 id = ids_.at(position_);
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("SELECT %1, \"%2\" FROM \"%3\" WHERE id = ?").arg(quotedColumns(), versionColumn_, table_));
+    query.addBindValue(id);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    const QString name = values_.value(0).toString();
+    if (!query.next()) {
+        ids_.remove(position_);
+        positionBeforeAdd_ = std::min(position_, int(ids_.size()) - 1);
+        position_ = -1;
+        adding_ = true;
+        return fail(QStringLiteral("%1 is intussen op een andere computer verwijderd. Uw wijziging is niet "
+                                   "opgeslagen en staat nog in het venster; slaat u opnieuw op, dan wordt uw "
+                                   "versie weer opgeslagen.").arg(name));
+    }
+    QStringList stored;
+    QStringList own;
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString theirs = query.value(i).toString();
+        if (theirs != values_.at(i).toString()) {
+            stored << QStringLiteral("%1: %2").arg(columns_.at(i), theirs);
+            own << QStringLiteral("%1: %2").arg(columns_.at(i), values_.at(i).toString());
+        }
+    }
+    loadedVersion_ = query.value(columns_.size()).toLongLong();
+    return fail(QStringLiteral("%1 is intussen op een andere computer gewijzigd. Uw wijziging is niet opgeslagen "
+                               "en staat nog in het venster.\n\nOpgeslagen versie:\n%2\n\nUw versie:\n%3\n\n"
+                               "Slaat u opnieuw op, dan vervangt uw versie de opgeslagen versie.")
+                    .arg(name, stored.join(QLatin1Char('\n')), own.join(QLatin1Char('\n'))));
 }
 
 bool RecordSet::moveWith(const std::function<int()> &target)
@@ -277,10 +332,11 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
         return fail(QStringLiteral("Onbekende kolom: %1").arg(criterion.column));
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
+    const Dialect dialect(database_.backend());
     qint64 found = -1;
     if (criterion.kind == FindCriterion::Kind::Equals) {
-        query.prepare(QStringLiteral("SELECT id FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE AND id > ? "
-                                     "ORDER BY id LIMIT 1").arg(table_, criterion.column));
+        query.prepare(QStringLiteral("SELECT id FROM \"%1\" WHERE %2 AND id > ? ORDER BY id LIMIT 1")
+                          .arg(table_, dialect.equalsIgnoringCase(criterion.column)));
         query.addBindValue(criterion.value);
         query.addBindValue(afterId);
         if (!query.exec())
@@ -289,9 +345,18 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
             found = query.value(0).toLongLong();
     } else {
         // Compared here rather than by SQL LIKE, which folds only ASCII letters.
-        query.prepare(QStringLiteral("SELECT id, \"%1\" FROM \"%2\" WHERE id > ? ORDER BY id")
-                          .arg(criterion.column, table_));
-        query.addBindValue(afterId);
+        QString filter;
+        QString filterValue;
+        if (dialect.patternFilter(criterion.column, criterion.parts, &filter, &filterValue)) {
+            query.prepare(QStringLiteral("SELECT id, \"%1\" FROM \"%2\" WHERE id > ? AND %3 ORDER BY id")
+                              .arg(criterion.column, table_, filter));
+            query.addBindValue(afterId);
+            query.addBindValue(filterValue);
+        } else {
+            query.prepare(QStringLiteral("SELECT id, \"%1\" FROM \"%2\" WHERE id > ? ORDER BY id")
+                              .arg(criterion.column, table_));
+            query.addBindValue(afterId);
+        }
         if (!query.exec())
             return fail(query.lastError().text());
         while (query.next()) {

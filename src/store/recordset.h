@@ -101,6 +101,7 @@ private:
     void clearValues();
     bool fail(const QString &message);
     QString quotedColumns() const;
+    bool refuseOverwrite();
 
     Database &database_;
     QString table_;
@@ -114,6 +115,10 @@ private:
     bool noMatch_ = false;
     qint64 lastModifiedId_ = -1;
     QString lastError_;
+    // Where several seats write the table: the column counting a row's
+    // writes, and its value when the current row was read.
+    QString versionColumn_;
+    qint64 loadedVersion_ = 0;
 };
 
 } // namespace store

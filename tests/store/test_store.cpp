@@ -1,6 +1,8 @@
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
+#include "store/serverschema.h"
+#include "clubserver.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -11,14 +13,24 @@
 
 using namespace store;
 
+// The record store's behaviour, run once on the SQLite file and once on a
+// club database on the test server.
 class StoreTest : public QObject {
     Q_OBJECT
 
+public:
+    explicit StoreTest(Backend backend) : backend(backend) {}
+
+private:
+    Backend backend;
     QTemporaryDir dir;
+    ServerAddress club;
     QString dbPath() const { return dir.filePath(DatabaseFileName); }
 
     std::unique_ptr<Database> openDb()
     {
+        if (backend == Backend::Server)
+            return testsupport::openClub(club);
         QString error;
         auto db = Database::open(dbPath(), &error);
         if (!db)
@@ -41,19 +53,38 @@ class StoreTest : public QObject {
     }
 
 private slots:
-    void init() { QFile::remove(dbPath()); QFile::remove(dbPath() + "-wal"); QFile::remove(dbPath() + "-shm"); }
+    void init()
+    {
+        if (backend == Backend::Server) {
+            club = testsupport::freshClubDatabase(QStringLiteral("nv_store"));
+            return;
+        }
+        QFile::remove(dbPath());
+        QFile::remove(dbPath() + "-wal");
+        QFile::remove(dbPath() + "-shm");
+    }
 
     void newFileHasTablesAndOneNotesRow()
     {
         auto db = openDb();
         QVERIFY(db);
+        QCOMPARE(db->backend(), backend);
         QSqlQuery query(db->sql());
-        QVERIFY(query.exec("PRAGMA user_version") && query.next());
-        QCOMPARE(query.value(0).toInt(), SchemaVersion);
+        if (backend == Backend::Server) {
+            QVERIFY(query.exec("SELECT version FROM netvoerder_schema") && query.next());
+            QCOMPARE(query.value(0).toInt(), ServerSchemaVersion);
+            // The test server has pg_trgm: every directory column has its trigram index.
+            QVERIFY(query.exec("SELECT count(*) FROM pg_indexes WHERE tablename = 'qrz' AND indexname LIKE '%_trgm'")
+                    && query.next());
+            QCOMPARE(query.value(0).toInt(), qrzColumns().size());
+        } else {
+            QVERIFY(query.exec("PRAGMA user_version") && query.next());
+            QCOMPARE(query.value(0).toInt(), SchemaVersion);
+            QVERIFY(query.exec("PRAGMA journal_mode") && query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        }
         QVERIFY(query.exec("SELECT count(*) FROM notes") && query.next());
         QCOMPARE(query.value(0).toInt(), 1);
-        QVERIFY(query.exec("PRAGMA journal_mode") && query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
         QCOMPARE(rondeColumns().size(), 183);
         QCOMPARE(rondeColumns().at(3), QStringLiteral("call1"));
         QCOMPARE(rondeColumns().last(), QStringLiteral("luis30"));
@@ -174,6 +205,9 @@ private slots:
         QTest::newRow("percent found literally") << "100% ZEKER" << "contains" << "0%" << true;
         QTest::newRow("underscore is a character") << "AB" << "contains" << "_" << false;
         QTest::newRow("star pattern") << "PA3ABC" << "pattern" << "PA*C" << true;
+        QTest::newRow("star pattern, parts in order") << "PA3ABC" << "pattern" << "*C*A*" << false;
+        QTest::newRow("backslash is a character") << "A\\B" << "contains" << "\\" << true;
+        QTest::newRow("backslash does not escape") << "A%B" << "contains" << "\\%" << false;
     }
 
     void findIgnoresCaseAndTakesQuotesAsData()
@@ -246,6 +280,69 @@ private slots:
         QCOMPARE(set.text("naam"), QStringLiteral("BERT"));
     }
 
+    void newerSchemaIsRefusedAndLeftAlone()
+    {
+        {
+            auto db = openDb();
+            addRound(*std::make_unique<RecordSet>(*db, RondeTable, rondeColumns()), "PA1AAA");
+            QSqlQuery query(db->sql());
+            if (backend == Backend::Server)
+                QVERIFY(query.exec(QStringLiteral("UPDATE netvoerder_schema SET version = %1").arg(ServerSchemaVersion + 1)));
+            else
+                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion + 1)));
+        }
+        QString error;
+        if (backend == Backend::Server) {
+            QVERIFY(!Database::openServer(club, &error));
+            QCOMPARE(error, QStringLiteral("De clubdatabase %1 is gemaakt door een nieuwere versie van Netvoerder "
+                                           "(versie %2 van de gegevens, deze versie kent %3). Gebruik de nieuwere "
+                                           "versie; de database is niet gewijzigd.")
+                                .arg(club.shown()).arg(ServerSchemaVersion + 1).arg(ServerSchemaVersion));
+            // Still the newer version and the round, read without the program's checks.
+            adminExec(club, "SELECT 1 FROM netvoerder_schema WHERE version = %1 AND (SELECT count(*) FROM ronde) = 1",
+                      ServerSchemaVersion + 1);
+        } else {
+            QVERIFY(!Database::open(dbPath(), &error));
+            QVERIFY2(error.contains("nieuwere versie"), qPrintable(error));
+        }
+    }
+
+private:
+    static void adminExec(const ServerAddress &address, const char *check, int value)
+    {
+        const QString name = QStringLiteral("check");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(address.host);
+            db.setPort(address.port);
+            db.setUserName(address.user);
+            db.setDatabaseName(address.databaseName);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QString::fromLatin1(check).arg(value)));
+            QVERIFY(query.next());
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+// Checks of the SQLite file itself.
+class StoreFileTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString dbPath() const { return dir.filePath(DatabaseFileName); }
+
+    static QByteArray hashOf(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+private slots:
+    void init() { QFile::remove(dbPath()); QFile::remove(dbPath() + "-wal"); QFile::remove(dbPath() + "-shm"); }
+
     void refusedFilesStayByteForByteUnchanged_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -278,18 +375,96 @@ private slots:
         QVERIFY(!QFile::exists(dbPath() + "-wal"));
     }
 
-    void newerSchemaIsRefused()
+};
+
+// Club databases on the server that the program cannot take into use.
+class ClubDatabaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void foreignTablesAreRefusedAndLeftAlone()
     {
+        const ServerAddress club = testsupport::freshClubDatabase(QStringLiteral("nv_foreign"));
         {
-            auto db = openDb();
-            QSqlQuery query(db->sql());
-            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion + 1)));
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("foreign"));
+            db.setHostName(club.host);
+            db.setPort(club.port);
+            db.setUserName(club.user);
+            db.setDatabaseName(club.databaseName);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("CREATE TABLE ronde (x integer)"));
         }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
         QString error;
-        QVERIFY(!Database::open(dbPath(), &error));
-        QVERIFY2(error.contains("nieuwere versie"), qPrintable(error));
+        QVERIFY(!Database::openServer(club, &error));
+        QCOMPARE(error, QStringLiteral("De clubdatabase %1 kan niet in gebruik genomen worden; er is niets gewijzigd."
+                                       "\n\nReden: de database bevat al tabellen van een ander programma.")
+                            .arg(club.shown()));
+    }
+
+    void unreachableServerNamesTheReason()
+    {
+        ServerAddress nowhere = testsupport::testServer();
+        nowhere.host = QStringLiteral("/nonexistent-socket-folder");
+        QString error;
+        QVERIFY(!Database::openServer(nowhere, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: ").arg(nowhere.shown())),
+                 qPrintable(error));
+        QVERIFY2(error.contains("nonexistent-socket-folder"), qPrintable(error));
+    }
+
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");   // empty: refused
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("plain") << "postgresql://pa3abc@club.example.nl:5432/ronde" << "postgresql://pa3abc@club.example.nl:5432/ronde" << "";
+        QTest::newRow("default port") << "postgres://pa3abc@club/ronde" << "postgresql://pa3abc@club:5432/ronde" << "";
+        QTest::newRow("socket folder") << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "";
+        QTest::newRow("password in address") << "postgresql://pa3abc:geheim@club/ronde" << "" << "";
+        QTest::newRow("password option") << "postgresql://pa3abc@club/ronde?password=geheim" << "" << "";
+        QTest::newRow("other option") << "postgresql://pa3abc@club/ronde?sslmode=disable" << "" << "de instelling \"sslmode\"";
+        QTest::newRow("no database") << "postgresql://pa3abc@club" << "" << "de naam van de database ontbreekt";
+        QTest::newRow("other scheme") << "mysql://pa3abc@club/ronde" << "" << "schrijf het als";
+    }
+
+    void addresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        ServerAddress address;
+        QString error;
+        QCOMPARE(ServerAddress::parse(text, &address, &error), !shown.isEmpty());
+        if (shown.isEmpty() && reason.isEmpty()) {
+            QCOMPARE(error, QStringLiteral("Het adres van de clubdatabase is niet bruikbaar: er staat een wachtwoord "
+                                           "in. Zet het wachtwoord in ~/.pgpass van elke gebruiker, niet in het adres."));
+        } else if (shown.isEmpty()) {
+            QVERIFY2(error.startsWith(QStringLiteral("Het adres van de clubdatabase \"%1\" is niet bruikbaar: %2")
+                                          .arg(text, reason)), qPrintable(error));
+        } else {
+            QCOMPARE(address.shown(), shown);
+        }
     }
 };
 
-QTEST_GUILESS_MAIN(StoreTest)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int failures = 0;
+    {
+        StoreTest onFile(Backend::Sqlite);
+        failures += QTest::qExec(&onFile, argc, argv);
+    }
+    {
+        StoreTest onServer(Backend::Server);
+        failures += QTest::qExec(&onServer, argc, argv);
+    }
+    StoreFileTest files;
+    failures += QTest::qExec(&files, argc, argv);
+    ClubDatabaseTest club;
+    failures += QTest::qExec(&club, argc, argv);
+    return failures;
+}
 #include "test_store.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+// The few places where the SQL of the SQLite file and of a club database on
+// PostgreSQL differ. The SQLite forms are the ones the program always used.
+class Dialect {
+public:
+    explicit Dialect(Backend backend) : backend_(backend) {}
+
+    // A condition "column equals one bound value, letter case ignored".
+    QString equalsIgnoringCase(const QString &column) const;
+
+    // A condition with one bound value (*value) that keeps at least every row
+    // whose column matches the pattern parts joined by "any run", so the
+    // server can use its trigram index; the caller still checks each row.
+    // False when the rows are scanned without one.
+    bool patternFilter(const QString &column, const QStringList &parts, QString *condition, QString *value) const;
+
+    // The column counting the writes of a row of the table, which a write
+    // must have seen; empty where one seat alone writes.
+    QString rowVersionColumn(const QString &table) const;
+
+private:
+    Backend backend_;
+};
+
+} // namespace store
