@@ -100,7 +100,7 @@ int runApplication(int argc, char *argv[])
 
     std::unique_ptr<store::Database> database = openChosenStore(QApplication::arguments(), folder, &error);
     if (!database)
-        return refuse(error);
+        return error.isEmpty() ? 1 : refuse(error);
 
     setWebAddresses(loadWebAddresses(folder));
     ProgramContext context{folder, SettingsFiles(folder), *database};

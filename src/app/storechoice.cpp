@@ -39,7 +39,7 @@ std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, c
     if (platform::showMessage(question, QStringLiteral("Clubdatabase"), platform::MessageIcon::Exclamation,
                               platform::MessageButtons::YesNo)
         != platform::MessageAnswer::Yes) {
-        *error = reason;
+        error->clear();   // the user has read why already
         return nullptr;
     }
     return store::Database::open(localFile, error);

@@ -18,7 +18,8 @@ QString chosenClubAddress(const QStringList &arguments, const QString &folder);
 
 // Opens the chosen store. When a club database cannot be used, says why and
 // offers the SQLite file of this computer instead. Null when the program
-// cannot go on; a refusal to start has then been shown, or *error is set.
+// cannot go on: *error then says why, or is empty when the user declined
+// after reading the reason.
 std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, const QString &folder,
                                                  QString *error);
 

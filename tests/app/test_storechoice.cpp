@@ -95,7 +95,7 @@ private slots:
             QVERIFY(db && !db->isServer());
         } else {
             QVERIFY(!db);
-            QVERIFY(error.startsWith(QStringLiteral("De clubdatabase")));
+            QVERIFY(error.isEmpty());   // the reason was shown once, in the question
             QVERIFY(!QFile::exists(dir.filePath(store::DatabaseFileName)));
         }
     }

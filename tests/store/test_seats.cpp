@@ -20,9 +20,8 @@ class SeatsTest : public QObject {
 
     static void silence(const ServerAddress &address, int seconds)
     {
-        auto db = testsupport::openClub(address);
-        QSqlQuery query(db->sql());
-        QVERIFY(query.exec(QStringLiteral("UPDATE zetel SET hartslag = now() - make_interval(secs => %1)").arg(seconds)));
+        testsupport::execIn(address, QStringLiteral("UPDATE zetel SET hartslag = now() - make_interval(secs => %1)")
+                                         .arg(seconds));
     }
 
 private slots:

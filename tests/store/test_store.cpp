@@ -299,30 +299,12 @@ private slots:
                                            "versie; de database is niet gewijzigd.")
                                 .arg(club.shown()).arg(ServerSchemaVersion + 1).arg(ServerSchemaVersion));
             // Still the newer version and the round, read without the program's checks.
-            adminExec(club, "SELECT 1 FROM netvoerder_schema WHERE version = %1 AND (SELECT count(*) FROM ronde) = 1",
-                      ServerSchemaVersion + 1);
+            QCOMPARE(testsupport::execIn(club, "SELECT version FROM netvoerder_schema").toInt(), ServerSchemaVersion + 1);
+            QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
         } else {
             QVERIFY(!Database::open(dbPath(), &error));
             QVERIFY2(error.contains("nieuwere versie"), qPrintable(error));
         }
-    }
-
-private:
-    static void adminExec(const ServerAddress &address, const char *check, int value)
-    {
-        const QString name = QStringLiteral("check");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(address.host);
-            db.setPort(address.port);
-            db.setUserName(address.user);
-            db.setDatabaseName(address.databaseName);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec(QString::fromLatin1(check).arg(value)));
-            QVERIFY(query.next());
-        }
-        QSqlDatabase::removeDatabase(name);
     }
 };
 
@@ -385,17 +367,7 @@ private slots:
     void foreignTablesAreRefusedAndLeftAlone()
     {
         const ServerAddress club = testsupport::freshClubDatabase(QStringLiteral("nv_foreign"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("foreign"));
-            db.setHostName(club.host);
-            db.setPort(club.port);
-            db.setUserName(club.user);
-            db.setDatabaseName(club.databaseName);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            QVERIFY(query.exec("CREATE TABLE ronde (x integer)"));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        testsupport::execIn(club, "CREATE TABLE ronde (x integer)");
         QString error;
         QVERIFY(!Database::openServer(club, &error));
         QCOMPARE(error, QStringLiteral("De clubdatabase %1 kan niet in gebruik genomen worden; er is niets gewijzigd."

@@ -29,10 +29,11 @@ inline store::ServerAddress testServer()
     return address;
 }
 
-// Runs one statement in the maintenance database.
-inline void adminExec(const QString &statement)
+// Runs one statement in a database, past the program's own checks; the
+// first value of its first row, or a null value when it gave no row.
+inline QVariant execIn(const store::ServerAddress &server, const QString &statement)
 {
-    const store::ServerAddress server = testServer();
+    QVariant first;
     const QString name = QStringLiteral("admin-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -45,8 +46,17 @@ inline void adminExec(const QString &statement)
         QSqlQuery query(db);
         if (!query.exec(statement))
             qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+        if (query.isSelect() && query.next())
+            first = query.value(0);
     }
     QSqlDatabase::removeDatabase(name);
+    return first;
+}
+
+// Runs one statement in the maintenance database.
+inline void adminExec(const QString &statement)
+{
+    execIn(testServer(), statement);
 }
 
 // An empty club database of the given name (letters, digits and '_'),
