@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6printsupport6 libqt6test6
-  qt6-qpa-plugins libgl-dev
+  qt6-qpa-plugins qt6-translations-l10n libgl-dev
   mdbtools mdbtools-dev
   fonts-arkpandora fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
+  packages+=(xvfb xauth xdotool openbox x11-utils sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
              dpkg-dev file desktop-file-utils postgresql)
 fi
 

@@ -9,6 +9,7 @@
 #include "app/webaddresses.h"
 #include "platform/desktop_services.h"
 #include "platform/messages.h"
+#include "platform/toolkittranslation.h"
 #include "store/accessimport.h"
 #include "store/database.h"
 
@@ -80,6 +81,7 @@ int runApplication(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString());
     QApplication::setQuitOnLastWindowClosed(true);
     platform::installDesktopServices();
+    platform::installToolkitTranslation();
     // Dates and numbers follow the user's locale; a system without one
     // (the C locale) gets the Dutch of the program's own texts.
     if (QLocale::system().language() == QLocale::C)

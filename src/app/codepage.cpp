@@ -1,5 +1,7 @@
 #include "app/codepage.h"
 
+#include <QStringDecoder>
+
 namespace app {
 
 namespace {
@@ -46,6 +48,15 @@ QByteArray encodeWindows1252(const QString &text)
         bytes.append(mapped);
     }
     return bytes;
+}
+
+QString decodeUtf8OrWindows1252(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return decodeWindows1252(bytes);
+    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
 }
 
 } // namespace app

@@ -10,4 +10,8 @@ namespace app {
 QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);
 
+// Text that a person may have edited with any editor: UTF-8 when the bytes
+// are valid UTF-8 (a leading byte-order mark dropped), Windows-1252 otherwise.
+QString decodeUtf8OrWindows1252(const QByteArray &bytes);
+
 } // namespace app

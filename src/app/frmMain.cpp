@@ -4,6 +4,7 @@
 #include "app/frmSplash.h"
 #include "app/greeting.h"
 #include "app/mainmenu.h"
+#include "app/screenfit.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
 #include "output/rememberedprinter.h"
@@ -108,6 +109,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
 
     buildWindow();
     buildMenu();
+    fitToScreen(*this);
     buildTimers();
     sheet_ = new ronde::SheetRows(*this);
     turns_ = new ronde::TurnsAndMarks(*this);
@@ -125,9 +127,24 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     });
 
     // The store's own errors are dropped on this window; the busy pointer
-    // shows while the round set works.
-    connect(rounds_.get(), &store::RecordSet::aboutToLeave, this,
-            [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+    // shows while the round set works. It goes when the round shows, and on
+    // every other path (an empty store, a write that failed) as soon as the
+    // work is done and control is back in the event loop.
+    auto busy = std::make_shared<bool>(false);
+    auto notBusy = [busy] {
+        if (*busy) {
+            *busy = false;
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    connect(rounds_.get(), &store::RecordSet::aboutToLeave, this, [this, busy, notBusy] {
+        if (*busy)
+            return;
+        *busy = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, qApp, notBusy);
+    });
+    connect(rounds_.get(), &store::RecordSet::currentChanged, this, notBusy);
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, &frmMain::afterRoundBecameCurrent);
 
     load();
@@ -378,9 +395,12 @@ void frmMain::layOutRows()
 
 void frmMain::afterRoundBecameCurrent()
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     binding_->showCurrent();
+    if (!rounds_->hasCurrent()) {
+        // No round to show (an empty store): the date box keeps today's date.
+        const QSignalBlocker blocker(txtDatum);
+        txtDatum->setText(ronde::longDate(platform::clock().localNow().date()));
+    }
     // Shown rounds never carry distances; blanking them changes nothing stored.
     for (QLineEdit *box : Text5) {
         const QSignalBlocker blocker(box);

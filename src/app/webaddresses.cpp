@@ -1,9 +1,10 @@
 #include "app/webaddresses.h"
 
-#include "app/settingsfiles.h"
+#include "app/codepage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,15 @@ WebAddresses readWebAddresses(const QString &folder)
 {
     WebAddresses addresses;
     const auto known = fields();
-    for (const QString &line : readSettingsLines(QDir(folder).filePath(WebAddressesFileName))) {
+    QFile file(QDir(folder).filePath(WebAddressesFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return addresses;
+    // Written as UTF-8; an older file, or one saved by a Windows editor, may
+    // still be in Windows-1252.
+    const QString text = decodeUtf8OrWindows1252(file.readAll());
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (line.startsWith(QLatin1Char('#')) || equals <= 0)
             continue;
@@ -53,7 +62,15 @@ bool writeWebAddresses(const QString &folder, const WebAddresses &addresses)
     QStringList lines = {QStringLiteral("# Webadressen van Netvoerder. Alleen http- en https-adressen worden geopend.")};
     for (const auto &[key, member] : fields())
         lines << key + QLatin1Char('=') + addresses.*member;
-    return writeSettingsLines(QDir(folder).filePath(WebAddressesFileName), lines);
+    QSaveFile file(QDir(folder).filePath(WebAddressesFileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8() + QByteArrayLiteral("\r\n");
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 WebAddresses loadWebAddresses(const QString &folder)

@@ -338,12 +338,13 @@ void frmAmateur::txtFieldsChange(int index)
         const QString previous = directory_.records().text(columnOf(index));
         const QString now = fieldText(index);
         if (index == Byzonderheden && now.size() > RemarksLimit && now.size() > previous.size()) {
-            // The remarks take no more than their limit; a longer stored text stays whole.
+            // The remarks take no more than their limit: what was typed or
+            // pasted is cut to fit; a longer stored text stays whole.
+            const LimitedEdit limited = limitInsertion(previous, now, RemarksLimit);
             auto *remarks = static_cast<QPlainTextEdit *>(txtFields.at(index));
-            const int at = remarks->textCursor().position() - int(now.size() - previous.size());
-            remarks->setPlainText(previous);
+            remarks->setPlainText(limited.text);
             QTextCursor cursor = remarks->textCursor();
-            cursor.setPosition(qBound(0, at, int(previous.size())));
+            cursor.setPosition(limited.cursor);
             remarks->setTextCursor(cursor);
             return;
         }

@@ -1,5 +1,7 @@
 #include "directory/normalforms.h"
 
+#include <algorithm>
+
 namespace directory {
 
 QString upperTrimmed(const QString &text)
@@ -27,6 +29,26 @@ QString gridForm(const QString &text)
 QString emailForm(const QString &text)
 {
     return text.trimmed().toLower();
+}
+
+LimitedEdit limitInsertion(const QString &before, const QString &after, int limit)
+{
+    // The edit is what lies between the part both texts begin with and the
+    // part both end with.
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    const qsizetype kept = head + tail;   // what stays of the text before
+    const QString inserted = after.mid(head, after.size() - head - tail);
+    qsizetype room = std::clamp<qsizetype>(limit - kept, 0, inserted.size());
+    // Never half a character of two code units.
+    if (room > 0 && room < inserted.size() && inserted.at(room - 1).isHighSurrogate())
+        --room;
+    return {before.left(head) + inserted.left(room) + before.right(tail), int(head + room)};
 }
 
 } // namespace directory

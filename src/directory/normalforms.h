@@ -26,4 +26,14 @@ QString gridForm(const QString &text);
 // E-mail addresses are kept in lower case, trimmed.
 QString emailForm(const QString &text);
 
+// A field's text after an edit, held to a limit: what the edit put in (typed
+// or pasted, in place of any selection) is cut so the text takes no more than
+// limit characters; a longer text stored before is not cut. cursor is where
+// the insertion now ends.
+struct LimitedEdit {
+    QString text;
+    int cursor = 0;
+};
+LimitedEdit limitInsertion(const QString &before, const QString &after, int limit);
+
 } // namespace directory

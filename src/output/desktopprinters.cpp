@@ -23,7 +23,9 @@ std::unique_ptr<PrinterService> makeDesktopPrinters(const QString &rememberFile)
 
     printers->setChooser([rememberFile](const QStringList &names, int current) {
         const std::optional<int> chosen = choosePrinter(names, current, QApplication::activeWindow());
-        if (chosen && !rememberFile.isEmpty())
+        // Only a change is remembered: OK on the printer already current
+        // leaves the program following the system's default printer.
+        if (chosen && *chosen != current && !rememberFile.isEmpty())
             rememberPrinter(rememberFile, names.at(*chosen));
         return chosen;
     });

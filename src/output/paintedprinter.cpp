@@ -1,6 +1,7 @@
 #include "output/paintedprinter.h"
 
 #include <QFontMetricsF>
+#include <QtMath>
 
 namespace output {
 
@@ -58,6 +59,12 @@ int PaintedPrinter::lineHeight()
 {
     const QFontMetricsF metrics(currentFont(), &printer_);
     return qRound(metrics.lineSpacing() * 1440.0 / printer_.resolution());
+}
+
+int PaintedPrinter::measureText(const QString &text)
+{
+    const QFontMetricsF metrics(currentFont(), &printer_);
+    return qCeil(metrics.horizontalAdvance(text) * 1440.0 / printer_.resolution());
 }
 
 void PaintedPrinter::drawLine(int x1, int y1, int x2, int y2, const QColor &color)

@@ -32,6 +32,7 @@ protected:
     void applyOrientation(PageOrientation orientation) override;
     void drawText(int x, int y, const QString &text) override;
     int lineHeight() override;
+    int measureText(const QString &text) override;
     void drawLine(int x1, int y1, int x2, int y2, const QColor &color) override;
     void drawPicture(const QImage &picture, int x, int y, int width, int height) override;
     void finishDocument() override;

@@ -17,7 +17,8 @@ bool guarded(Step step)
         return true;
     } catch (const PrinterFailure &failure) {
         if (failure.number() != PrinterErrorNumber) {
-            platform::showMessage(QStringLiteral("Er is een fout opgetreden"),
+            // The reason goes in the text: window managers cut long titles.
+            platform::showMessage(QStringLiteral("Er is een fout opgetreden.\n\n") + failure.description(),
                                   failure.description() + QLatin1Char(' ')
                                       + QString::number(failure.number()),
                                   platform::MessageIcon::Critical, platform::MessageButtons::Ok);

@@ -45,22 +45,41 @@ void PdfFilePrinter::prepareDocument(QPrinter &printer)
     if (QFileInfo(chosen).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         chosen += QStringLiteral(".pdf");
 
+    // The folder is remembered for the next dialog only once the file is written.
     outputFile_ = chosen;
-    folder_ = QFileInfo(chosen).absolutePath();
     printer.setOutputFileName(chosen);
     printer.setDocName(QFileInfo(chosen).completeBaseName());
 }
 
 PrinterError PdfFilePrinter::startFailure() const
 {
-    return {FileAccessErrorNumber,
-            QStringLiteral("Het bestand %1 kan niet worden geschreven").arg(QDir::toNativeSeparators(outputFile_))};
+    return {FileAccessErrorNumber, QStringLiteral("Het bestand %1 kan niet worden geschreven: %2.")
+                                       .arg(QDir::toNativeSeparators(outputFile_), unwritableReason(outputFile_))};
 }
 
 void PdfFilePrinter::documentEnded(bool painterEnded)
 {
     if (!painterEnded || QFileInfo(outputFile_).size() <= 0)
         throw PrinterFailure(startFailure());
+    folder_ = QFileInfo(outputFile_).absolutePath();
+}
+
+QString unwritableReason(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.exists())
+        return QStringLiteral("de map %1 bestaat niet").arg(folderName);
+    if (!folder.isDir())
+        return QStringLiteral("%1 is geen map").arg(folderName);
+    if (file.isDir())
+        return QStringLiteral("er staat al een map met die naam");
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("het bestand is alleen-lezen of in gebruik");
+    if (!file.exists() && !folder.isWritable())
+        return QStringLiteral("je mag niet schrijven in de map %1").arg(folderName);
+    return QStringLiteral("de schijf is vol of niet bereikbaar");
 }
 
 } // namespace output

@@ -25,8 +25,11 @@ protected:
 private:
     QString title_;
     QString proposedName_;
-    QString folder_;
+    QString folder_;   // where the last file was written: the next dialog opens there
     QString outputFile_;
 };
+
+// Why a file cannot be written there, in plain Dutch, as the end of a sentence.
+QString unwritableReason(const QString &path);
 
 } // namespace output

@@ -69,6 +69,9 @@ public:
     const PrintFont &font() const { return font_; }
     const QColor &foreColor() const { return foreColor_; }
 
+    // The width of the text in the current font, in twips.
+    int textWidth(const QString &text) { return measureText(text); }
+
     void setCurrentX(int twips) { currentX_ = twips; }
     void setCurrentY(int twips) { currentY_ = twips; }
     int currentX() const { return currentX_; }
@@ -88,6 +91,7 @@ protected:
     virtual void drawText(int x, int y, const QString &text) = 0;
     // The height of one line of font() in twips.
     virtual int lineHeight() = 0;
+    virtual int measureText(const QString &text) = 0;
     virtual void drawLine(int x1, int y1, int x2, int y2, const QColor &color) = 0;
     virtual void drawPicture(const QImage &picture, int x, int y, int width, int height) = 0;
     virtual void finishDocument() = 0;

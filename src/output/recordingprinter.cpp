@@ -1,8 +1,20 @@
 #include "output/recordingprinter.h"
 
+#include <QtMath>
+
 namespace output {
 
 RecordingPrinter::RecordingPrinter(QString deviceName) : deviceName_(std::move(deviceName)) {}
+
+int RecordingPrinter::textWidthFor(const QString &text, double points)
+{
+    // Verdana's advance widths in ems: blank 0.35, digit 0.64, capital 0.72,
+    // small letter and the rest 0.6. A point is 20 twips.
+    double ems = 0;
+    for (const QChar c : text)
+        ems += c.isSpace() ? 0.35 : c.isDigit() ? 0.64 : c.isUpper() ? 0.72 : 0.6;
+    return qCeil(ems * points * 20);
+}
 
 void RecordingPrinter::setFileProposal(const QString &title, const QString &fileName)
 {

@@ -48,11 +48,15 @@ public:
 
     // One line of a font of this size, in twips.
     static int lineHeightFor(double points) { return qRound(points * 24); }
+    // The width of a text in Verdana of this size, in twips, from the
+    // typeface's average widths of blanks, digits and letters.
+    static int textWidthFor(const QString &text, double points);
 
 protected:
     void applyOrientation(PageOrientation orientation) override;
     void drawText(int x, int y, const QString &text) override;
     int lineHeight() override { return lineHeightFor(font().size); }
+    int measureText(const QString &text) override { return textWidthFor(text, font().size); }
     void drawLine(int x1, int y1, int x2, int y2, const QColor &color) override;
     void drawPicture(const QImage &picture, int x, int y, int width, int height) override;
     void finishDocument() override;

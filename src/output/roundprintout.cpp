@@ -8,6 +8,7 @@
 #include "platform/services.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace output {
 
@@ -29,6 +30,12 @@ constexpr int SlotPitch = 350;
 // digit (a Verdana 11 digit), so they end where two digits end and do not
 // run into the "x".
 constexpr int TurnDigitWidth = 140;
+// Room kept free before the next column, so texts never touch it.
+constexpr int ColumnGap = 90;
+// The title's largest size, and the smallest it may shrink to so that a
+// long club call and date stay on the page.
+constexpr double TitleSize = 16;
+constexpr double SmallestTitleSize = 10;
 
 // The system's button-shadow grey.
 const QColor MakerMarkColor(160, 160, 160);
@@ -40,18 +47,48 @@ void printAt(Printer &printer, int x, int y, const QString &text)
     printer.print(text);
 }
 
+// The text as far as it fits in width twips in the current font; a longer
+// one is cut, so it never runs into the column to its right.
+QString cutToWidth(Printer &printer, const QString &text, int width)
+{
+    if (printer.textWidth(text) <= width)
+        return text;
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (printer.textWidth(text.left(middle).trimmed()) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return text.left(fits).trimmed();
+}
+
+// Prints the text at x, cut where the next column begins.
+void printInColumn(Printer &printer, int x, int y, const QString &text, int nextColumn)
+{
+    printAt(printer, x, y, cutToWidth(printer, text, nextColumn - ColumnGap - x));
+}
+
 void printSlot(Printer &printer, SlotLine &slot, int y)
 {
     if (!slot.call.isEmpty())
-        printAt(printer, TextLeft, y, slot.call);
+        printInColumn(printer, TextLeft, y, slot.call, TitleLeft);
     if (!slot.naam.isEmpty())
-        printAt(printer, TitleLeft, y, slot.naam);
+        printInColumn(printer, TitleLeft, y, slot.naam, QthLeft);
     if (!slot.qth.isEmpty())
-        printAt(printer, QthLeft, y, slot.qth);
+        printInColumn(printer, QthLeft, y, slot.qth, DistanceLeft);
     if (!slot.distance.isEmpty()) {
         slot.distance = formatWholeNumber(slot.distance);
-        printAt(printer, DistanceLeft, y, slot.distance);
-        printAt(printer, KmLeft, y, QStringLiteral(" Km"));
+        const QString km = QStringLiteral(" Km");
+        // A distance wider than its room pushes " Km" (with its blank) to the
+        // right, up to where a three-digit turn count may begin.
+        const int turnsColumn = TurnsLeft - TurnDigitWidth;
+        const QString distance =
+            cutToWidth(printer, slot.distance, turnsColumn - ColumnGap - printer.textWidth(km) - DistanceLeft);
+        printAt(printer, DistanceLeft, y, distance);
+        printAt(printer, std::max(KmLeft, DistanceLeft + printer.textWidth(distance)), y, km);
     }
     if (slot.turnCaption.size() > 5) {
         const QString count = turnCountText(slot.turnCaption);
@@ -84,12 +121,15 @@ bool printRoundList(RoundPrintSheet &sheet, Printer &printer)
     printer.paintPicture(roundLogo(), 600, 700, 1450, 1450);
 
     printer.setFontName(QStringLiteral("Verdana"));
-    printer.setFontSize(16);
+    printer.setFontSize(TitleSize);
     printer.setFontBold(false);
     printer.setForeColor(Qt::black);
     printAt(printer, TitleLeft, 1300, QStringLiteral("Deelnemers"));
-    printAt(printer, TitleLeft, 1700,
-            QStringLiteral("Radioronde ") + sheet.groepsCall + QStringLiteral(" van ") + sheet.datum);
+    // A long title is set smaller, so it stays within the page's rules.
+    const QString title = QStringLiteral("Radioronde ") + sheet.groepsCall + QStringLiteral(" van ") + sheet.datum;
+    for (double size = TitleSize; size > SmallestTitleSize && printer.textWidth(title) > RuleRight - TitleLeft;)
+        printer.setFontSize(size -= 0.5);
+    printInColumn(printer, TitleLeft, 1700, title, RuleRight + ColumnGap);
 
     printer.line(RuleLeft, 2800, RuleRight, 2800, Qt::black);
     printer.line(RuleLeft, 3200, RuleRight, 3200, Qt::black);
@@ -102,10 +142,11 @@ bool printRoundList(RoundPrintSheet &sheet, Printer &printer)
         printSlot(printer, sheet.rows[size_t(i)], FirstSlotTop + SlotPitch * i);
 
     printer.line(RuleLeft, 15000, RuleRight, 15000, Qt::black);
-    printAt(printer, TextLeft, 15070,
-            QStringLiteral("Netvoerder: ") + sheet.netvoerderCall + QStringLiteral(", ")
-                + sheet.netvoerderNaam + QStringLiteral(" via ") + sheet.groepsCall
-                + QStringLiteral(" op ") + sheet.frequentie + QLatin1Char(' ') + sheet.band);
+    printInColumn(printer, TextLeft, 15070,
+                  QStringLiteral("Netvoerder: ") + sheet.netvoerderCall + QStringLiteral(", ")
+                      + sheet.netvoerderNaam + QStringLiteral(" via ") + sheet.groepsCall
+                      + QStringLiteral(" op ") + sheet.frequentie + QLatin1Char(' ') + sheet.band,
+                  RuleRight + ColumnGap);
     printer.line(RuleLeft, 15400, RuleRight, 15400, Qt::black);
 
     printer.setFontSize(7);

@@ -47,9 +47,22 @@ bool openWebAddress(const QString &address)
 {
     const QUrl url = QUrl::fromUserInput(address.trimmed());
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    const QString title = QStringLiteral("Webadres openen");
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        showMessage(QStringLiteral("Het webadres \"%1\" wordt niet geopend: alleen adressen die met http:// "
+                                   "of https:// beginnen worden geopend.\n\nHet adres staat in het bestand "
+                                   "webadressen in de programmamap.")
+                        .arg(address.trimmed()),
+                    title, MessageIcon::Exclamation);
         return false;
-    return webOpener().open(url);
+    }
+    if (webOpener().open(url))
+        return true;
+    showMessage(QStringLiteral("Het webadres %1 kon niet worden geopend: er is geen webbrowser of ander programma "
+                               "gevonden dat het opent.")
+                    .arg(url.toString()),
+                title, MessageIcon::Exclamation);
+    return false;
 }
 
 QDateTime SystemClock::localNow() const { return QDateTime::currentDateTime(); }

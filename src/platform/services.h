@@ -45,7 +45,8 @@ void setWebOpener(WebOpener *service);
 void setClipboard(Clipboard *service);
 
 // Hands an address to the opener when it is an http or https address; any
-// other scheme is refused whatever a settings file says.
+// other scheme is refused whatever a settings file says. A refused address,
+// or one that nothing could open, is told to the user in a message.
 bool openWebAddress(const QString &address);
 
 // The system clock; the default clock service.

@@ -4,24 +4,9 @@
 
 namespace ronde {
 
-namespace {
-
-QDate firstMonday(int year)
-{
-    QDate day(year, 1, 1);
-    while (day.dayOfWeek() != Qt::Monday)
-        day = day.addDays(1);
-    return day;
-}
-
-} // namespace
-
 int weekNumber(const QDate &date)
 {
-    QDate start = firstMonday(date.year());
-    if (date < start)
-        start = firstMonday(date.year() - 1);
-    return int(start.daysTo(date) / 7) + 1;
+    return date.weekNumber();
 }
 
 QString weekLabel(const QDate &date)

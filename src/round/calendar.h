@@ -5,9 +5,10 @@
 
 namespace ronde {
 
-// Week number with Monday as the first day and week 1 the first full week
-// (the Monday-to-Sunday week that starts on the year's first Monday). Days
-// before that Monday belong to the last week of the year before.
+// The ISO 8601 week number, as Dutch calendars and diaries print it: weeks
+// run Monday to Sunday and a week belongs to the year of its Thursday, so
+// the first days of January may lie in week 52 or 53 and the last days of
+// December in week 1.
 int weekNumber(const QDate &date);
 
 // "Week " followed by the week number.

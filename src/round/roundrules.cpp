@@ -60,6 +60,13 @@ QString plannedEndSuffix(const QTime &end)
     return QStringLiteral("  Geplande eindtijd ") + end.toString(QStringLiteral("HH:mm")) + QStringLiteral(" uur.");
 }
 
+QString withPlannedEnd(const QString &label, const QTime &end)
+{
+    // Only the latest planned end counts: an earlier one is replaced, not kept.
+    const qsizetype earlier = label.indexOf(QStringLiteral("  Geplande eindtijd "));
+    return (earlier < 0 ? label : label.left(earlier)) + plannedEndSuffix(end);
+}
+
 int firstFreeSlot(const QStringList &calls)
 {
     for (int i = 0; i < calls.size(); ++i)

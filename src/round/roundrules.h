@@ -25,6 +25,8 @@ constexpr double UnitsPerMinute = 3540.0;
 QString startedLabel(const QTime &start);            // "Ronde is gestart om HH:mm uur. "
 QString expectedEndSuffix(const QTime &end);         // "  Verwachtte eindtijd HH:mm uur."
 QString plannedEndSuffix(const QTime &end);          // "  Geplande eindtijd HH:mm uur."
+// The progress label with its planned end set to the given one.
+QString withPlannedEnd(const QString &label, const QTime &end);
 
 // --- check-in -------------------------------------------------------------
 // The index of the first slot without a call, or -1 when all are taken.

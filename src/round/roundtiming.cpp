@@ -118,7 +118,7 @@ void RoundTiming::newPlannedTime()
     const double minutes = plannedMinutes(answer, &ok);
     const qint64 whole = ok ? qint64(std::nearbyint(std::clamp(minutes, -1.0e6, 1.0e6))) : 0;
     const QTime end = platform::clock().localNow().addSecs(whole * 60).time();
-    main_.Label5->setText(main_.Label5->text() + plannedEndSuffix(end));
+    main_.Label5->setText(withPlannedEnd(main_.Label5->text(), end));
     main_.ProgressBar1->setMinimum(0);
     main_.ProgressBar1->setValue(0);
     count_.set(0.0, platform::clock().monotonicMs());

@@ -52,13 +52,19 @@ private slots:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("week");
-        QTest::newRow("first Monday 2025") << QDate(2025, 1, 6) << 1;
-        QTest::newRow("Sunday after it") << QDate(2025, 1, 12) << 1;
-        QTest::newRow("second Monday") << QDate(2025, 1, 13) << 2;
-        QTest::newRow("before first Monday: last week of 2024") << QDate(2025, 1, 5) << 53;
+        // Calendars count the week of the Thursday; a year's first days may
+        // belong to the last week of the year before and its last days to week 1.
+        QTest::newRow("Monday 29 Dec 2025") << QDate(2025, 12, 29) << 1;
+        QTest::newRow("Thursday 1 Jan 2026") << QDate(2026, 1, 1) << 1;
+        QTest::newRow("Wednesday 16 Dec 2026") << QDate(2026, 12, 16) << 51;
+        QTest::newRow("Thursday 31 Dec 2026") << QDate(2026, 12, 31) << 53;
+        QTest::newRow("Friday 1 Jan 2027") << QDate(2027, 1, 1) << 53;
+        QTest::newRow("Monday 28 Dec 2020") << QDate(2020, 12, 28) << 53;
+        QTest::newRow("Sunday 3 Jan 2021") << QDate(2021, 1, 3) << 53;
+        QTest::newRow("Monday 4 Jan 2021") << QDate(2021, 1, 4) << 1;
+        QTest::newRow("Monday 6 Jan 2025") << QDate(2025, 1, 6) << 2;
         QTest::newRow("year starting on Monday") << QDate(2024, 1, 1) << 1;
-        QTest::newRow("end of 2024") << QDate(2024, 12, 31) << 53;
-        QTest::newRow("mid December 2026") << QDate(2026, 12, 15) << 50;
+        QTest::newRow("Tuesday 31 Dec 2024") << QDate(2024, 12, 31) << 1;
     }
     void weekNumbers()
     {
@@ -212,6 +218,34 @@ private slots:
         QVERIFY(writeSettingsLines(QDir(folder.path()).filePath("webadressen"), lines));
         QCOMPARE(loadWebAddresses(folder.path()).callPageAddress, QStringLiteral("https://example.org/call/"));
         QCOMPARE(loadWebAddresses(folder.path()).mapPageAddress, WebAddresses().mapPageAddress);
+    }
+
+    // An address with "ë" as a UTF-8 editor saves it, and as an old
+    // Windows file holds it; the program writes UTF-8.
+    void webAddressesReadUtf8AndWindows1252_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8") << QByteArray("MeetingRoomAddress=https://meet.jit.si/Radiocaf\xc3\xa9Zo\xc3\xabn\n");
+        QTest::newRow("UTF-8 with byte-order mark")
+            << QByteArray("\xef\xbb\xbfMeetingRoomAddress=https://meet.jit.si/Radiocaf\xc3\xa9Zo\xc3\xabn\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("MeetingRoomAddress=https://meet.jit.si/Radiocaf\xe9Zo\xebn\r\n");
+    }
+    void webAddressesReadUtf8AndWindows1252()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath("webadressen"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const WebAddresses read = loadWebAddresses(folder.path());
+        QCOMPARE(read.meetingRoomAddress, QStringLiteral("https://meet.jit.si/Radiocaf\u00e9Zo\u00ebn"));
+
+        QVERIFY(writeWebAddresses(folder.path(), read));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("MeetingRoomAddress=https://meet.jit.si/Radiocaf\xc3\xa9Zo\xc3\xabn\r\n"));
+        file.close();
+        QCOMPARE(loadWebAddresses(folder.path()).meetingRoomAddress, read.meetingRoomAddress);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
+#include "app/webaddresses.h"
 #include "fakeplatform.h"
 #include "programfixture.h"
 #include "platform/modal.h"
@@ -59,7 +60,7 @@ private slots:
         QCOMPARE(w.lblRondeTijdIngelezen, QString());
         QCOMPARE(w.txtGroepsCall->text(), QString());
         QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 2"));
+        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 3"));   // Monday 13 January 2025
         QCOMPARE(w.TextAAN, QStringLiteral("Text6"));
         QCOMPARE(w.windowTitle(), QStringLiteral("VUD ozedevividuv"));
         QCOMPARE(w.Label6[0]->text(), QStringLiteral(" 1"));
@@ -277,6 +278,55 @@ private slots:
         QCOMPARE(fakes->web.opened[0].toString(), app::webAddresses().messengerWebAddress);
         QCOMPARE(fakes->web.opened[1].toString(), app::webAddresses().messengerWebAddress);
         QCOMPARE(fakes->web.opened[2].toString(), app::webAddresses().meetingRoomAddress);
+    }
+
+    // An empty database: the date box keeps today's date, and the navigator's
+    // buttons leave no busy pointer behind.
+    void emptyDatabaseShowsTodayAndNoBusyPointer()
+    {
+        Program program(dir->path());
+        frmMain &w = program.quietWindow();
+        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 13 januari 2025"));
+        w.tmrRonde->start();
+        QTRY_COMPARE(w.txtRondeNR->text(), QStringLiteral("0"));
+        const QList<QToolButton *> buttons = w.Data1->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), 4);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        for (QToolButton *button : buttons) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::overrideCursor(), nullptr, 500);
+        }
+        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 13 januari 2025"));
+        QVERIFY(w.rounds().isEmpty());
+    }
+
+    // A web address that is refused, or that nothing can open, is told in Dutch.
+    void anAddressThatCannotOpenIsTold()
+    {
+        Program program(dir->path());
+        frmMain &w = program.quietWindow();
+        const app::WebAddresses saved = app::webAddresses();
+        app::WebAddresses edited = saved;
+        edited.meetingRoomAddress = QStringLiteral("file:///etc/passwd");
+        app::setWebAddresses(edited);
+        w.jitsy->trigger();
+        app::setWebAddresses(saved);
+        QVERIFY(fakes->web.opened.isEmpty());
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        QCOMPARE(fakes->dialogs.messages[0].text,
+                 QStringLiteral("Het webadres \"file:///etc/passwd\" wordt niet geopend: alleen adressen die met "
+                                "http:// of https:// beginnen worden geopend.\n\nHet adres staat in het bestand "
+                                "webadressen in de programmamap."));
+        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Webadres openen"));
+        QCOMPARE(fakes->dialogs.messages[0].icon, platform::MessageIcon::Exclamation);
+
+        fakes->web.opens = false;
+        w.whatsapp->trigger();
+        QCOMPARE(fakes->web.opened.size(), 1);
+        QCOMPARE(fakes->dialogs.messages.size(), 2);
+        QCOMPARE(fakes->dialogs.messages[1].text,
+                 QStringLiteral("Het webadres %1 kon niet worden geopend: er is geen webbrowser of ander programma "
+                                "gevonden dat het opent.").arg(saved.messengerWebAddress));
     }
 
     void directoryAndTipsOpenModalOverTheSheet()

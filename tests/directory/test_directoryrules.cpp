@@ -13,6 +13,36 @@ class DirectoryRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void insertionsHeldToTheLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        const QString a250(250, QLatin1Char('a'));
+        const QString x300(300, QLatin1Char('x'));
+        QTest::newRow("fits whole") << "ab" << "abXYZ" << "abXYZ" << 5;
+        QTest::newRow("long paste at the end is cut") << a250 << a250 + x300 << a250 + "xxxxx" << 255;
+        QTest::newRow("long paste in the middle") << "begin-eind" << "begin-" + x300 + "eind"
+                                                  << "begin-" + QString(245, 'x') + "eind" << 251;
+        QTest::newRow("paste over a selection") << a250 + "SEL" << a250 + x300 << a250 + "xxxxx" << 255;
+        QTest::newRow("paste into an empty field") << "" << x300 << QString(255, 'x') << 255;
+        QTest::newRow("full field takes nothing") << QString(255, 'a') << QString(255, 'a') + "b" << QString(255, 'a') << 255;
+        QTest::newRow("longer stored text takes nothing") << x300 << x300 + "y" << x300 << 300;
+        QTest::newRow("no half character") << QString(254, 'a') << QString(254, 'a') + QString::fromUtf8("\xf0\x9f\x93\xbb")
+                                           << QString(254, 'a') << 254;
+    }
+    void insertionsHeldToTheLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        const LimitedEdit limited = limitInsertion(before, after, 255);
+        QCOMPARE(limited.text, text);
+        QCOMPARE(limited.cursor, cursor);
+    }
+
     void postcodeForm_data()
     {
         QTest::addColumn<QString>("typed");

@@ -12,6 +12,7 @@
 #include "stations.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -284,6 +285,15 @@ private slots:
         QTest::keyClicks(remarks, QStringLiteral("bcd"));
         QCOMPARE(w.fieldText(9), QString(254, QLatin1Char('a')) + QLatin1Char('b'));
         QCOMPARE(records().text(QStringLiteral("byzonderheden")), w.fieldText(9));
+
+        // A paste longer than the room left is cut to the limit, not dropped.
+        w.setFieldText(9, QStringLiteral("QRV op 2m"));
+        remarks->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('p')));
+        remarks->paste();
+        QCOMPARE(w.fieldText(9), QStringLiteral("QRV op 2m") + QString(246, QLatin1Char('p')));
+        QCOMPARE(records().text(QStringLiteral("byzonderheden")), w.fieldText(9));
+        QCOMPARE(remarks->textCursor().position(), 255);
     }
 
     void enterMovesThroughTheFields()

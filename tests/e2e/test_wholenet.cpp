@@ -226,7 +226,7 @@ private slots:
         frmMain &w = startProgram();
         // A fresh folder: no settings files yet.
         QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 5"));
+        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 6"));   // Monday 3 February 2025
 
         // Splash, start choice, welcome dialog and the whole series run on the
         // program's own timers; the series ends with Escape.

@@ -98,7 +98,8 @@ private slots:
 
         QCOMPARE(fake.dialogs.messages.size(), 1);
         QCOMPARE(fake.dialogs.messages.first(),
-                 (platform::Message{QStringLiteral("Er is een fout opgetreden"), QStringLiteral("Het bestand /x/Ronde-3.pdf kan niet worden geschreven 75"),
+                 (platform::Message{QStringLiteral("Er is een fout opgetreden.\n\nHet bestand /x/Ronde-3.pdf kan niet worden geschreven"),
+                                    QStringLiteral("Het bestand /x/Ronde-3.pdf kan niet worden geschreven 75"),
                                     platform::MessageIcon::Critical, platform::MessageButtons::Ok}));
         QCOMPARE(printers.service.current().deviceName(), QStringLiteral("Kantoor"));
     }

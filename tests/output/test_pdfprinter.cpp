@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace output;
 
@@ -100,6 +101,92 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Netvoerder: PA3XYZ, Piet via PI4ABC op 145.500 MHz")));
     }
 
+    // The longest texts a round holds, on a rendered page: every word stays
+    // in its column, a distance keeps its blank before "Km", and the title
+    // ends within the page's rules.
+    void longTextsStayInTheirColumns()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");
+        testsupport::FakePlatform fake;
+        PaperAndPdf printers;
+        const QString path = dir.filePath(QStringLiteral("Ronde-lang.pdf"));
+        fake.dialogs.saveAnswers.enqueue(path);
+        RoundPrintSheet sheet;
+        sheet.groepsCall = QStringLiteral("PI4WWWWW");
+        sheet.datum = QStringLiteral("donderdag 30 september 2026");
+        sheet.frequentie = QStringLiteral("1296.500.000");
+        sheet.band = QStringLiteral("MHz");
+        sheet.netvoerderCall = QStringLiteral("PA3WWWWW/P");
+        sheet.netvoerderNaam = QStringLiteral("Wilhelmina Maximiliaan-Wouterse van Wassenaer");
+        for (int i = 0; i < int(sheet.rows.size()); ++i)
+            sheet.rows[size_t(i)] = {"PA3WWW/MM", "Wilhelmina Maximiliaan-Wouterse van Wassenaer",
+                                     "WESTERHAAR-VRIEZENVEENSEWIJK", i % 2 ? "19999" : "16572",
+                                     "Beurt  " + QString::number(i + 88)};
+        exportRoundToPdf(sheet, 7, printers.service);
+        QCOMPARE(fake.dialogs.texts(), QStringList{"Ronde succesvol opgeslagen"});
+        // With NETVOERDER_GRAB_DIR set the page is left there for a person to look at.
+        if (const QString keep = qEnvironmentVariable("NETVOERDER_GRAB_DIR"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(QStringLiteral("Ronde-lang.pdf")));
+            QFile::copy(path, QDir(keep).filePath(QStringLiteral("Ronde-lang.pdf")));
+        }
+
+        struct Word {
+            double xMin, yMin, xMax;
+            QString text;
+        };
+        QList<Word> words;
+        const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        static const QRegularExpression wordTag(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        for (auto match = wordTag.globalMatch(html); match.hasNext();) {
+            const auto m = match.next();
+            words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
+        }
+        QVERIFY2(words.size() > 200, qPrintable(html.left(400)));
+
+        // Page positions in points from the word "CALL", printed at 780 twips.
+        double left = -1;
+        double top = -1;
+        for (const Word &w : words)
+            if (w.text == QLatin1String("CALL")) {
+                left = w.xMin - 780 / 20.0;
+                top = w.yMin - 2850 / 20.0;
+            }
+        QVERIFY(left >= 0 && top >= 0);
+        auto at = [left](int twips) { return left + twips / 20.0; };
+        // Column starts of the participant lines: call, name, QTH, distance
+        // and "Km", turns; the last column ends at the rules' right end.
+        const QList<double> columns = {at(780), at(2300), at(5600), at(8400), at(10240 - 140), at(11000)};
+        int lines = 0;
+        for (const Word &w : words) {
+            if (w.yMin < top + 3400 / 20.0 - 3 || w.yMin > top + 14000 / 20.0)
+                continue;   // only the participant lines
+            int column = 0;
+            while (column + 1 < columns.size() && w.xMin >= columns[column + 1] - 0.5)
+                ++column;
+            QVERIFY2(column + 1 < columns.size(), qPrintable(w.text));
+            QVERIFY2(w.xMax <= columns[column + 1] + 0.1,
+                     qPrintable(QStringLiteral("\"%1\" ends at %2, the next column begins at %3")
+                                    .arg(w.text).arg(w.xMax).arg(columns[column + 1])));
+            if (w.text == QLatin1String("Km"))
+                ++lines;
+            QVERIFY2(!w.text.contains(QRegularExpression(QStringLiteral("\\dKm"))), qPrintable(w.text));
+        }
+        QCOMPARE(lines, 30);
+        // A distance and its "Km" keep a blank between them.
+        for (int i = 0; i + 1 < words.size(); ++i)
+            if (words[i + 1].text == QLatin1String("Km") && words[i].text.contains(QRegularExpression("^\\d+$")))
+                QVERIFY2(words[i + 1].xMin - words[i].xMax >= 2.0, qPrintable(words[i].text));
+        // Title and footer end within the rules.
+        for (const Word &w : words)
+            QVERIFY2(w.xMax <= at(11000) + 0.1, qPrintable(w.text));
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Radioronde PI4WWWWW van donderdag 30 september 2026")), qPrintable(text));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PA3WWW/MM? +Wilhelmina Maximiliaan-"))));
+    }
+
     void cancelledSaveDialogWritesNothingAndSaysNothing()
     {
         testsupport::FakePlatform fake;   // no save answer: the dialog is cancelled
@@ -114,23 +201,61 @@ private slots:
         QVERIFY(printers.paper->operations.isEmpty());
     }
 
+    // A file that cannot be written: the message says which and why in its
+    // text; the next save dialog opens where the last file was written.
+    void unwritableFileIsReportedWithoutSuccess_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "bestaat/niet/Ronde-5.pdf"
+                                        << "de map " + QDir::toNativeSeparators(dir.filePath("bestaat/niet")) + " bestaat niet";
+        QTest::newRow("folder of that name") << "een map.pdf" << "er staat al een map met die naam";
+        if (geteuid() != 0) {   // root writes everywhere
+            QTest::newRow("read-only file") << "alleen-lezen.pdf" << "het bestand is alleen-lezen of in gebruik";
+            QTest::newRow("read-only folder") << "dicht/Ronde-5.pdf"
+                                              << "je mag niet schrijven in de map " + QDir::toNativeSeparators(dir.filePath("dicht"));
+        }
+    }
     void unwritableFileIsReportedWithoutSuccess()
     {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        QDir(dir.path()).mkpath(QStringLiteral("een map.pdf"));
+        QDir(dir.path()).mkpath(QStringLiteral("dicht"));
+        QFile(dir.filePath("dicht")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        QFile readOnly(dir.filePath("alleen-lezen.pdf"));
+        if (!readOnly.exists()) {
+            QVERIFY(readOnly.open(QIODevice::WriteOnly));
+            readOnly.close();
+            readOnly.setPermissions(QFile::ReadOwner);
+        }
         testsupport::FakePlatform fake;
         PaperAndPdf printers;
-        const QString path = dir.filePath(QStringLiteral("bestaat/niet/Ronde-5.pdf"));
-        fake.dialogs.saveAnswers.enqueue(path);
+        const QString path = dir.filePath(file);
+        const QString written = dir.filePath(QStringLiteral("Ronde-4.pdf"));
+        fake.dialogs.saveAnswers << written << path << dir.filePath(QStringLiteral("Ronde-6.pdf"));
         RoundPrintSheet sheet = clubSheet();
+        exportRoundToPdf(sheet, 4, printers.service);
+        QCOMPARE(fake.dialogs.texts(), QStringList{"Ronde succesvol opgeslagen"});
+        fake.dialogs.messages.clear();
 
         exportRoundToPdf(sheet, 5, printers.service);
 
         QCOMPARE(fake.dialogs.messages.size(), 1);
         const platform::Message &message = fake.dialogs.messages.first();
-        QCOMPARE(message.text, QStringLiteral("Er is een fout opgetreden"));
-        QCOMPARE(message.title, QStringLiteral("Het bestand %1 kan niet worden geschreven 75").arg(path));
+        const QString description =
+            QStringLiteral("Het bestand %1 kan niet worden geschreven: %2.").arg(QDir::toNativeSeparators(path), reason);
+        QCOMPARE(message.text, QStringLiteral("Er is een fout opgetreden.\n\n") + description);
+        QCOMPARE(message.title, description + QStringLiteral(" 75"));
         QCOMPARE(message.icon, platform::MessageIcon::Critical);
         QCOMPARE(printers.service.current().deviceName(), QStringLiteral("Kantoor"));
-        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFileInfo(path).isFile() || QFileInfo(path).size() == 0);
+
+        // The next dialog proposes the folder that worked, not the one that failed.
+        exportRoundToPdf(sheet, 6, printers.service);
+        QCOMPARE(fake.dialogs.saveProposals.size(), 3);
+        QCOMPARE(fake.dialogs.saveProposals[2], dir.filePath(QStringLiteral("Ronde-6.pdf")));
+        QCOMPARE(fake.dialogs.saveProposals[1], dir.filePath(QStringLiteral("Ronde-5.pdf")));
     }
 
     void nameWithoutSuffixGetsPdf()
@@ -207,6 +332,26 @@ private slots:
         QCOMPARE(selectedAtStart, 0);
     }
 
+    // OK on the printer already current changes nothing: no restart, and
+    // nothing is remembered, so the next start follows the system default.
+    void okWithoutAChangeRemembersNothing()
+    {
+        testsupport::FakePlatform fake;
+        const QString remember = dir.filePath(RememberedPrinterFileName);
+        QFile::remove(remember);
+        auto printers = makeDesktopPrinters(remember);
+        const QString before = printers->current().deviceName();
+        platform::setModalHook([&](QDialog &dialog) {
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        int closes = 0;
+        QVERIFY(!printerSetup(*printers, [&] { ++closes; }));
+        QCOMPARE(closes, 0);
+        QVERIFY(fake.dialogs.messages.isEmpty());
+        QCOMPARE(printers->current().deviceName(), before);
+        QVERIFY(!QFile::exists(remember));
+    }
+
     // The desktop list always ends with the PDF printer; a printer chosen
     // in Printer Setup is current again at the next start.
     void desktopPrintersRememberTheChoice()
@@ -228,7 +373,8 @@ private slots:
         int closes = 0;
         QCOMPARE(printerSetup(*first, [&] { ++closes; }), change);
         QCOMPARE(closes, change ? 1 : 0);
-        QCOMPARE(readRememberedPrinter(remember), PdfPrinterName);
+        // Only a change is remembered.
+        QCOMPARE(readRememberedPrinter(remember), change ? PdfPrinterName : QString());
 
         auto second = makeDesktopPrinters(remember);
         QCOMPARE(second->current().deviceName(), PdfPrinterName);

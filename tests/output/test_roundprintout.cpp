@@ -174,6 +174,63 @@ private slots:
         QTest::newRow("empty prints nothing") << "" << QStringList() << "";
         QTest::newRow("decimal") << "12,6" << QStringList{"8400:13", "9000: Km"} << "13";
         QTest::newRow("text stays") << "ver" << QStringList{"8400:ver", "9000: Km"} << "ver";
+        // Five digits are wider than the room before "Km": the blank and "Km" move right.
+        QTest::newRow("five digits keep the blank")
+            << "16572"
+            << QStringList{"8400:16572", QStringLiteral("%1: Km").arg(8400 + RecordingPrinter::textWidthFor("16572", 11))}
+            << "16572";
+    }
+
+    // A text longer than its column is cut where the next column begins; a
+    // long title is set smaller until it ends within the rules.
+    void longTextsStayInTheirColumns()
+    {
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(PdfPrinterName);
+        RoundPrintSheet sheet = clubSheet();
+        sheet.groepsCall = QStringLiteral("PI4WWWWW");
+        sheet.datum = QStringLiteral("donderdag 30 september 2026");
+        sheet.netvoerderNaam = QStringLiteral("Wilhelmina Maximiliaan-Wouterse van Wassenaer tot Obdam");
+        sheet.rows[0] = {"PA3WWW/MM", "Wilhelmina Maximiliaan-Wouterse van Wassenaer",
+                         "WESTERHAAR-VRIEZENVEENSEWIJK", "ver weg in het oosten", "Beurt  7"};
+        printRoundList(sheet, printer);
+
+        const QStringList line = lineAt(printer, 3400);
+        QCOMPARE(line.size(), 7);
+        struct Column {
+            int left, next;
+            QString full;
+        };
+        const QList<Column> columns = {{780, 2300, sheet.rows[0].call},
+                                       {2300, 5600, sheet.rows[0].naam},
+                                       {5600, 8400, sheet.rows[0].qth},
+                                       {8400, 10100, sheet.rows[0].distance}};
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString text = line[i].section(':', 1);
+            QCOMPARE(line[i].section(':', 0, 0).toInt(), columns[i].left);
+            QVERIFY2(columns[i].full.startsWith(text), qPrintable(text));
+            QVERIFY(!text.isEmpty());
+            QVERIFY2(columns[i].left + RecordingPrinter::textWidthFor(text, 11) <= columns[i].next - 90, qPrintable(text));
+        }
+        QCOMPARE(line[0].section(':', 1), sheet.rows[0].call);   // a call fits whole
+        QVERIFY(line[1].section(':', 1) != sheet.rows[0].naam);
+        const int kmAt = line[4].section(':', 0, 0).toInt();
+        QCOMPARE(line[4].section(':', 1), QStringLiteral(" Km"));
+        QVERIFY(kmAt + RecordingPrinter::textWidthFor(" Km", 11) <= 10100 - 90);
+
+        const Operation *title = nullptr;
+        for (const Operation &op : printer.operations)
+            if (op.kind == Kind::Text && op.y == 1700)
+                title = &op;
+        QVERIFY(title);
+        QCOMPARE(title->text, QStringLiteral("Radioronde PI4WWWWW van donderdag 30 september 2026"));
+        QVERIFY(title->font.size < 16 && title->font.size >= 10);
+        QVERIFY(2300 + RecordingPrinter::textWidthFor(title->text, title->font.size) <= 11000);
+        QCOMPARE(textOperation(printer, "Deelnemers")->font.size, 16.0);
+        // The footer ends within the rules too.
+        const QStringList footer = lineAt(printer, 15070);
+        QCOMPARE(footer.size(), 1);
+        QVERIFY(780 + RecordingPrinter::textWidthFor(footer[0].section(':', 1), 11) <= 11000);
     }
 
     void distanceColumn()

@@ -434,9 +434,14 @@ private slots:
         QCOMPARE(fakes->dialogs.inputs[0].defaultAnswer, QStringLiteral("30"));
         QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 12:45 uur."));
         QCOMPARE(w.context().settings.plannedTime(), QStringLiteral("45"));
+        fakes->clock.setLocal(QDateTime(QDate(2025, 2, 3), QTime(12, 10)));
+        fakes->dialogs.inputAnswers.enqueue("60");
+        w.rondetijd->trigger();   // a second planned time replaces the first in the label
+        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 13:10 uur."));
         w.rondetijd->trigger();   // cancelled: nothing changes
-        QCOMPARE(w.context().settings.plannedTime(), QStringLiteral("45"));
-        QCOMPARE(w.lblRondeTijdIngelezen, QStringLiteral("45"));
+        QCOMPARE(w.context().settings.plannedTime(), QStringLiteral("60"));
+        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 13:10 uur."));
+        QCOMPARE(w.lblRondeTijdIngelezen, QStringLiteral("60"));
     }
 
     void checkInsReachTheDatabaseWithinSeconds()

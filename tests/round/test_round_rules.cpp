@@ -55,6 +55,25 @@ private slots:
         QCOMPARE(plannedEndSuffix(QTime(12, 45)), QStringLiteral("  Geplande eindtijd 12:45 uur."));
     }
 
+    void aNewPlannedEndReplacesTheOldOne_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        const QString started = QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur.");
+        QTest::newRow("design text") << "Voortgang geplande tijd"
+                                     << "Voortgang geplande tijd  Geplande eindtijd 21:05 uur.";
+        QTest::newRow("first use") << started << started + "  Geplande eindtijd 21:05 uur.";
+        QTest::newRow("second use") << started + "  Geplande eindtijd 20:45 uur."
+                                    << started + "  Geplande eindtijd 21:05 uur.";
+    }
+    void aNewPlannedEndReplacesTheOldOne()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        QCOMPARE(withPlannedEnd(label, QTime(21, 5)), shown);
+        QCOMPARE(withPlannedEnd(withPlannedEnd(label, QTime(20, 0)), QTime(21, 5)), shown);
+    }
+
     void keysThatEmptyASlot_data()
     {
         QTest::addColumn<int>("key");

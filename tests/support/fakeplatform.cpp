@@ -70,7 +70,7 @@ void FakeClock::advanceMs(qint64 ms)
 bool FakeWebOpener::open(const QUrl &address)
 {
     opened << address;
-    return true;
+    return opens;
 }
 
 void FakeClipboard::clear()

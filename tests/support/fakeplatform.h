@@ -70,6 +70,7 @@ class FakeWebOpener : public platform::WebOpener {
 public:
     bool open(const QUrl &address) override;
     QList<QUrl> opened;
+    bool opens = true;   // false: as on a desktop without a browser
 };
 
 class FakeClipboard : public platform::Clipboard {

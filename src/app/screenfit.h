@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSize>
+
+class QMainWindow;
+class QScrollArea;
+class QWidget;
+
+namespace app {
+
+// The size a window's inner area gets on a screen: the designed size where
+// the screen's free area (less the window frame) holds it, else as much as
+// fits, with room for the scroll bar that the cut-off direction needs.
+QSize fittedInnerSize(const QSize &designed, const QSize &freeArea, int scrollBarExtent);
+
+// Puts the central widget of a fixed-size main window, its designed page, in
+// a frameless scrolling area that becomes the central widget. On a screen large enough for the
+// designed size the window looks and measures exactly as designed; on a
+// smaller one (a laptop) the window shrinks to the screen, the page keeps
+// its size and fonts and scrolls, and the control that takes the focus is
+// scrolled into view. The window keeps a fixed size either way.
+QScrollArea *fitToScreen(QMainWindow &window);
+
+} // namespace app
