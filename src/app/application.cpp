@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "app/programcontext.h"
 #include "app/programfolder.h"
+#include "app/programlock.h"
 #include "app/storechoice.h"
 #include "app/webaddresses.h"
 #include "platform/desktop_services.h"
@@ -61,6 +62,12 @@ int runClubTransferOnly(int argc, char *argv[])
         err << error << Qt::endl;
         return 1;
     }
+    // Not while the program itself works on the folder.
+    ProgramFolderLock lock(folder);
+    if (!lock.acquire(&error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
     return runClubTransfer(QCoreApplication::arguments(), folder, out, err);
 }
 
@@ -97,10 +104,18 @@ int runApplication(int argc, char *argv[])
     if (folder.isEmpty())
         return refuse(error);
 
+    ProgramFolderLock lock(folder);
+    if (!lock.acquire(&error))
+        return refuse(error);
+
     if (!importAccessWhenNeeded(folder))
         return 1;
 
-    std::unique_ptr<store::Database> database = openChosenStore(QApplication::arguments(), folder, &error);
+    // After a run that was killed or crashed every page is read once; otherwise
+    // the start stays as quick for a large directory as for a small one.
+    std::unique_ptr<store::Database> database = openChosenStore(
+        QApplication::arguments(), folder, &error,
+        lock.previousRunEndedUncleanly() ? store::Database::Check::EveryPage : store::Database::Check::Layout);
     if (!database)
         return error.isEmpty() ? 1 : refuse(error);
 

@@ -1,17 +1,20 @@
 #include "app/settingsfiles.h"
 
 #include "app/codepage.h"
+#include "platform/messages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace app {
 
 QStringList readSettingsLines(const QString &path, bool *ok)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSettingsFileSize) {
         if (ok)
             *ok = false;
         return {};
@@ -41,19 +44,38 @@ QString readSettingsLine(const QString &path, int line)
     return line < lines.size() ? lines.at(line) : QString();
 }
 
-bool writeSettingsLines(const QString &path, const QStringList &lines)
+namespace {
+
+QString writeFailureReason(const QString &path, const QFileDevice &file)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const qint64 room = QStorageInfo(folder).bytesAvailable();
+    if (room >= 0 && room < 64 * 1024)
+        return QStringLiteral("de schijf is vol");
+    if (!QFileInfo(folder).isWritable() || (QFileInfo::exists(path) && !QFileInfo(path).isWritable()))
+        return QStringLiteral("het bestand of de map is alleen-lezen");
+    return file.errorString();
+}
+
+} // namespace
+
+bool writeSettingsLines(const QString &path, const QStringList &lines, QString *reason)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // Never write in place: a failed write must leave the old file whole.
+    file.setDirectWriteFallback(false);
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += encodeWindows1252(line) + QByteArrayLiteral("\r\n");
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Unbuffered, so a full disk shows at write() itself: commit() does not
+    // notice a flush that fails and would put the short file in place.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+        && file.error() == QFileDevice::NoError && file.commit())
+        return true;
+    if (reason)
+        *reason = writeFailureReason(path, file);
+    file.cancelWriting();
+    return false;
 }
 
 double leadingNumber(const QString &text)
@@ -85,6 +107,18 @@ double leadingNumber(const QString &text)
 
 SettingsFiles::SettingsFiles(QString folder) : folder_(std::move(folder)) {}
 
+bool SettingsFiles::write(const QString &name, const QStringList &lines) const
+{
+    QString reason;
+    if (writeSettingsLines(path(name), lines, &reason))
+        return true;
+    platform::showMessage(QStringLiteral("De instelling kon niet worden bewaard in %1: %2. Het bestand is niet "
+                                         "veranderd; de vorige inhoud blijft bewaard.")
+                              .arg(QDir::toNativeSeparators(path(name)), reason),
+                          QString(), platform::MessageIcon::Exclamation);
+    return false;
+}
+
 QString SettingsFiles::path(const QString &name) const
 {
     return QDir(folder_).filePath(name);
@@ -97,7 +131,7 @@ bool SettingsFiles::speechMark() const
 
 bool SettingsFiles::writeSpeechMark(bool on) const
 {
-    return writeSettingsLines(path(QStringLiteral("stem")), {on ? QStringLiteral("1") : QStringLiteral("0")});
+    return write(QStringLiteral("stem"), {on ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 QString SettingsFiles::plannedTime() const
@@ -107,7 +141,7 @@ QString SettingsFiles::plannedTime() const
 
 bool SettingsFiles::writePlannedTime(const QString &minutes) const
 {
-    return writeSettingsLines(path(QStringLiteral("rondetijd")), {minutes});
+    return write(QStringLiteral("rondetijd"), {minutes});
 }
 
 StationFields SettingsFiles::stationFields() const
@@ -120,7 +154,7 @@ StationFields SettingsFiles::stationFields() const
 
 bool SettingsFiles::writeStationFields(const StationFields &fields) const
 {
-    return writeSettingsLines(path(QStringLiteral("basis")),
+    return write(QStringLiteral("basis"),
                               {fields.groepsCall, fields.locatie, fields.frequentie, fields.band, fields.gridHome});
 }
 
@@ -131,7 +165,7 @@ QString SettingsFiles::flag() const
 
 bool SettingsFiles::writeFlag(const QString &value) const
 {
-    return writeSettingsLines(path(QStringLiteral("flag")), {value});
+    return write(QStringLiteral("flag"), {value});
 }
 
 bool SettingsFiles::partialCallAtStart() const
@@ -141,7 +175,7 @@ bool SettingsFiles::partialCallAtStart() const
 
 bool SettingsFiles::writePartialCallAtStart(bool on) const
 {
-    return writeSettingsLines(path(QStringLiteral("prtcall")), {on ? QStringLiteral("1") : QStringLiteral("0")});
+    return write(QStringLiteral("prtcall"), {on ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 } // namespace app

@@ -8,13 +8,20 @@ namespace app {
 // Reading and writing the small settings files in the program folder: one
 // value per line, lines ended by CR LF, Windows-1252 text.
 
-// All lines of a file; an empty list when it is missing or unreadable.
+// No settings file of the program comes near this size; a larger one is
+// damaged (or not ours) and is not read at all.
+constexpr qint64 MaxSettingsFileSize = 64 * 1024;
+
+// All lines of a file; an empty list (and *ok false) when it is missing,
+// unreadable or larger than MaxSettingsFileSize, so its default applies.
 // A line ends at CR LF, at a lone LF, or at the end of the file.
 QStringList readSettingsLines(const QString &path, bool *ok = nullptr);
 // Line n (0-based), or an empty text when the file has fewer lines.
 QString readSettingsLine(const QString &path, int line = 0);
-// Replaces the whole file atomically (written aside, then renamed).
-bool writeSettingsLines(const QString &path, const QStringList &lines);
+// Replaces the whole file atomically (written aside, then renamed). When the
+// write fails (disk full, read-only) the old file stays whole and *reason
+// says why in Dutch.
+bool writeSettingsLines(const QString &path, const QStringList &lines, QString *reason = nullptr);
 
 // The numeric start of a text: leading blanks skipped, an optional sign,
 // digits with an optional decimal point; 0 when there is no number.
@@ -29,7 +36,8 @@ struct StationFields {
     QString gridHome;
 };
 
-// The settings files of one program folder.
+// The settings files of one program folder. A write that fails is told to
+// the user (which file, why, that the old one is kept) and returns false.
 class SettingsFiles {
 public:
     explicit SettingsFiles(QString folder);
@@ -49,6 +57,7 @@ public:
     bool writePartialCallAtStart(bool on) const;
 
 private:
+    bool write(const QString &name, const QStringList &lines) const;
     QString folder_;
 };
 

@@ -18,12 +18,12 @@ QString chosenClubAddress(const QStringList &arguments, const QString &folder)
 }
 
 std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, const QString &folder,
-                                                 QString *error)
+                                                 QString *error, store::Database::Check check)
 {
     const QString localFile = QDir(folder).filePath(store::DatabaseFileName);
     const QString address = chosenClubAddress(arguments, folder);
     if (address.isEmpty())
-        return store::Database::open(localFile, error);
+        return store::Database::open(localFile, error, check);
 
     store::ServerAddress server;
     std::unique_ptr<store::Database> club;
@@ -42,7 +42,7 @@ std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, c
         error->clear();   // the user has read why already
         return nullptr;
     }
-    return store::Database::open(localFile, error);
+    return store::Database::open(localFile, error, check);
 }
 
 } // namespace app

@@ -20,7 +20,9 @@ QString chosenClubAddress(const QStringList &arguments, const QString &folder);
 // offers the SQLite file of this computer instead. Null when the program
 // cannot go on: *error then says why, or is empty when the user declined
 // after reading the reason.
+// The SQLite file is read as deeply as check asks.
 std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, const QString &folder,
-                                                 QString *error);
+                                                 QString *error,
+                                                 store::Database::Check check = store::Database::Check::Layout);
 
 } // namespace app

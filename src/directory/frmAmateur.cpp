@@ -514,8 +514,8 @@ void frmAmateur::tmrKlikTick()
 
 void frmAmateur::cmdAddClick()
 {
-    directory_.records().addNew();
-    setFieldText(Land, DefaultCountry);
+    // The country is only a proposal: a new station nobody typed in is not stored.
+    directory_.records().addNew({{columnOf(Land), DefaultCountry}});
     txtFields.at(Call)->setFocus();
 }
 
@@ -548,11 +548,7 @@ void frmAmateur::delhamClick()
 void frmAmateur::startmetgedeeltecallClick()
 {
     const bool on = startmetgedeeltecall->isChecked();
-    const app::SettingsFiles settings(programFolder_);
-    if (!settings.writePartialCallAtStart(on))
-        platform::showMessage(QStringLiteral("De instelling kon niet worden bewaard in ")
-                              + QDir::toNativeSeparators(settings.path(QStringLiteral("prtcall"))),
-                              QString(), platform::MessageIcon::Exclamation);
+    app::SettingsFiles(programFolder_).writePartialCallAtStart(on);   // a failure is told by the file itself
     Check1->setChecked(on);
 }
 
@@ -651,22 +647,24 @@ void frmAmateur::txtFieldsDblClick(int)
 {
     if (fieldText(Call).isEmpty())
         return;
-    platform::openWebAddress(callPageAddress(app::webAddresses().callPageAddress, fieldText(Call)));
+    const QString &base = app::webAddresses().callPageAddress;
+    openLookup(base, callPageAddress(base, fieldText(Call)));
 }
 
 void frmAmateur::cmdMapClick()
 {
     if (fieldText(Adres).isEmpty())
         return;
-    platform::openWebAddress(mapAddress(app::webAddresses().mapPageAddress, fieldText(Adres), fieldText(Qth)));
+    const QString &base = app::webAddresses().mapPageAddress;
+    openLookup(base, mapAddress(base, fieldText(Adres), fieldText(Qth)));
 }
 
 void frmAmateur::cmdZoekGridClick()
 {
     if (fieldText(Qth).isEmpty())
         return;
-    platform::openWebAddress(gridLookupAddress(app::webAddresses().gridLookupAddress, fieldText(Adres),
-                                               fieldText(Qth), fieldText(Land)));
+    const QString &base = app::webAddresses().gridLookupAddress;
+    openLookup(base, gridLookupAddress(base, fieldText(Adres), fieldText(Qth), fieldText(Land)));
 }
 
 void frmAmateur::Command2Click()

@@ -1,5 +1,7 @@
 #include "directory/weblookup.h"
 
+#include "platform/services.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QUrl>
@@ -27,6 +29,20 @@ QString withoutBlanks(QString text)
     return text.remove(QLatin1Char(' '));
 }
 
+QUrl asOpened(const QString &address)
+{
+    return QUrl::fromUserInput(address.trimmed());
+}
+
+// "https://host" followed by data would put the data in the host name.
+QString endingPastHost(const QString &base)
+{
+    const QUrl url = asOpened(base);
+    const bool endsAtHost = url.isValid() && !url.host().isEmpty() && url.path().isEmpty() && !url.hasQuery()
+                            && !url.hasFragment() && !base.trimmed().endsWith(QLatin1Char('/'));
+    return endsAtHost ? base.trimmed() + QLatin1Char('/') : base;
+}
+
 } // namespace
 
 QString countryCode(const QString &land)
@@ -42,20 +58,38 @@ QString countryCode(const QString &land)
 
 QString callPageAddress(const QString &base, const QString &call)
 {
-    return base + encoded(call);
+    return endingPastHost(base) + encoded(call);
 }
 
 QString mapAddress(const QString &base, const QString &adres, const QString &qth)
 {
-    return base + plusForBlanks(adres.trimmed()) + QLatin1Char('+') + plusForBlanks(qth);
+    return endingPastHost(base) + plusForBlanks(adres.trimmed()) + QLatin1Char('+') + plusForBlanks(qth);
 }
 
 QString gridLookupAddress(const QString &base, const QString &adres, const QString &qth,
                           const QString &land)
 {
     const QByteArray keepCommas(",");
-    return withoutBlanks(base) + encoded(withoutBlanks(adres), keepCommas) + QLatin1Char(',')
+    return endingPastHost(withoutBlanks(base)) + encoded(withoutBlanks(adres), keepCommas) + QLatin1Char(',')
            + encoded(withoutBlanks(qth), keepCommas) + countryCode(land);
+}
+
+} // namespace directory
+
+namespace directory {
+
+bool staysOnHost(const QString &base, const QString &address)
+{
+    const QUrl from = asOpened(base);
+    const QUrl to = asOpened(address);
+    return from.isValid() && to.isValid() && !from.host().isEmpty()
+           && from.scheme().compare(to.scheme(), Qt::CaseInsensitive) == 0
+           && from.host().compare(to.host(), Qt::CaseInsensitive) == 0 && from.port() == to.port();
+}
+
+bool openLookup(const QString &base, const QString &address)
+{
+    return staysOnHost(base, address) && platform::openWebAddress(address);
 }
 
 } // namespace directory

@@ -5,7 +5,9 @@
 namespace directory {
 
 // The addresses the directory opens about a station. The appended texts are
-// percent-encoded where an address cannot carry them as they are.
+// percent-encoded where an address cannot carry them as they are, so they stay
+// data in the path or query of the configured address; a base that ends at
+// its host gets a "/" first, so nothing appended can lengthen the host name.
 
 // The code the grid lookup appends for a country field (",NL" for an empty
 // field, nothing for a country it does not know).
@@ -22,5 +24,12 @@ QString mapAddress(const QString &base, const QString &adres, const QString &qth
 // code, with every blank left out.
 QString gridLookupAddress(const QString &base, const QString &adres, const QString &qth,
                           const QString &land);
+
+// Whether an address built on base still goes to base's scheme, host and port,
+// both read as the opener reads them.
+bool staysOnHost(const QString &base, const QString &address);
+
+// Opens an address built on base, only when it stays on base's host.
+bool openLookup(const QString &base, const QString &address);
 
 } // namespace directory

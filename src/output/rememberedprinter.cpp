@@ -17,9 +17,14 @@ QString readRememberedPrinter(const QString &path)
 bool rememberPrinter(const QString &path, const QString &deviceName)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: commit() would not notice a flush that fails on a full disk.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    file.write(deviceName.toUtf8() + "\r\n");
+    const QByteArray bytes = deviceName.toUtf8() + "\r\n";
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -123,7 +123,8 @@ void SheetRows::callDoubleClicked(int row)
     const QString call = main_.Text1[row]->text();
     if (call.isEmpty())
         return;
-    platform::openWebAddress(directory::callPageAddress(app::webAddresses().callPageAddress, call));
+    const QString &base = app::webAddresses().callPageAddress;
+    directory::openLookup(base, directory::callPageAddress(base, call));
 }
 
 void SheetRows::nameDoubleClicked(int row)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -153,6 +154,32 @@ QString writeDatabase(const AccessReadResult &read, const QString &path, Staged 
     return QString();
 }
 
+// Column names are stored once, in the table's description, with nothing to
+// check them against; an overwritten byte there renames a column. A name twice,
+// or a name the program does not know in a table that lacks one it does, is
+// such damage: taking the file over would empty or swap a whole column.
+QString columnNameFault(const AccessTable &table, const TableLayout &layout)
+{
+    QSet<QString> seen;
+    QStringList unknown;
+    for (const QString &column : table.columns) {
+        const QString key = column.toLower();
+        if (seen.contains(key))
+            return QStringLiteral("kolom %1 komt twee keer voor in tabel %2").arg(column, table.name);
+        seen.insert(key);
+        if (key != QLatin1String("id") && !layout.columns.contains(column, Qt::CaseInsensitive))
+            unknown << column;
+    }
+    QStringList missing;
+    for (const QString &column : layout.columns)
+        if (!seen.contains(column.toLower()))
+            missing << column;
+    if (!table.present || unknown.isEmpty() || missing.isEmpty())
+        return QString();
+    return QStringLiteral("de kolommen van tabel %1 kloppen niet: %2 ontbreekt en %3 is onbekend")
+        .arg(table.name, missing.join(QStringLiteral(", ")), unknown.join(QStringLiteral(", ")));
+}
+
 // Reads the Access file and writes its tables into a new database at tempPath.
 Staged stage(const QString &accessPath, const QString &tempPath, const ImportProgress &progress)
 {
@@ -171,10 +198,14 @@ Staged stage(const QString &accessPath, const QString &tempPath, const ImportPro
         return staged;
     }
     int total = 0;
-    for (const AccessTable &table : read.tables) {
+    for (int t = 0; t < read.tables.size(); ++t) {
+        const AccessTable &table = read.tables.at(t);
         if (!table.present)
             staged.missingTables << table.name;
         total += int(table.rows.size());
+        staged.readReason = columnNameFault(table, layouts.at(t));
+        if (!staged.readReason.isEmpty())
+            return staged;
     }
     if (staged.missingTables.size() == layouts.size()) {
         staged.readReason = QStringLiteral("het bevat geen van de tabellen ronde, qrz en notes, "

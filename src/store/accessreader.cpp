@@ -50,6 +50,7 @@ enum Reason : uint32_t {
     RowsExtra,
     TextUnreadable,
     TextTooLong,
+    RowInconsistent,
     KeyMissing,
     KeyDuplicate,
 };
@@ -233,9 +234,70 @@ private:
         return column->cur_value_len % 2 == 0 && characters == size_t(column->cur_value_len / 2);
     }
 
+    // What the row's own bookkeeping says must agree with itself: the null
+    // mask with the lengths in the offset table, every value within the row,
+    // and no text longer than its column allows. One overwritten byte there
+    // would otherwise empty or shift values without a word.
+    bool rowIsConsistent(MdbTableDef *def) const
+    {
+        int start = 0;
+        size_t size = 0;
+        if (def->cur_row == 0 || mdb_find_row(mdb_, int(def->cur_row) - 1, &start, &size) != 0)
+            return false;
+        std::vector<MdbField> fields(def->num_cols + 1);
+        const int count = mdb_crack_row(def, start, size, fields.data());
+        if (count != int(def->num_cols))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const MdbField &field = fields[size_t(i)];
+            if (field.is_fixed)
+                continue;
+            if (field.siz < 0 || field.start < start || size_t(field.start - start) + size_t(field.siz) > size)
+                return false;
+            if (field.is_null && field.siz > 0)
+                return false;
+            const MdbColumn *column = columnAt(def, unsigned(field.colnum));
+            if (column->col_type == MDB_TEXT && column->col_size > 0 && field.siz > column->col_size)
+                return false;
+        }
+        return true;
+    }
+
+    // The table's own description of its columns must hold together: every
+    // column a place of its own in the row (no two variable columns sharing
+    // a slot, no slot past the count the table states), a text size Jet can
+    // have, a name. One overwritten byte there makes a whole column read empty
+    // or take its neighbour's values.
+    bool columnsAreConsistent(MdbTableDef *def) const
+    {
+        std::vector<bool> varSlots(def->num_var_cols, false);
+        std::vector<bool> rowColumns(def->num_cols, false);
+        unsigned varColumns = 0;
+        for (unsigned i = 0; i < def->num_cols; ++i) {
+            const MdbColumn *column = columnAt(def, i);
+            if (column->name[0] == '\0')
+                return false;
+            if (column->row_col_num < 0 || unsigned(column->row_col_num) >= def->num_cols
+                || rowColumns[unsigned(column->row_col_num)])
+                return false;
+            rowColumns[unsigned(column->row_col_num)] = true;
+            if (!column->is_fixed) {
+                ++varColumns;
+                if (column->var_col_num >= def->num_var_cols || varSlots[column->var_col_num])
+                    return false;
+                varSlots[column->var_col_num] = true;
+            }
+            if (column->col_type == MDB_TEXT && (column->col_size <= 0 || column->col_size > 510))
+                return false;
+        }
+        return varColumns == def->num_var_cols;
+    }
+
     void chooseColumns(ChildTable &table) const
     {
         MdbTableDef *def = table.def;
+        if (!columnsAreConsistent(def))
+            out_.fail(TableUnreadable, {table.name});
         for (unsigned i = 0; i < def->num_cols; ++i) {
             MdbColumn *column = columnAt(def, i);
             if (!isKnownType(column->col_type))
@@ -298,6 +360,8 @@ private:
             while (!tooLongIn && mdb_fetch_row(def)) {
                 if (++count > def->num_rows)
                     out_.fail(RowsExtra, {table.name, std::to_string(def->num_rows)});
+                if (!rowIsConsistent(def))
+                    out_.fail(RowInconsistent, {table.name, std::to_string(count)});
                 ChildRow row{LLONG_MAX, {}};
                 row.values.reserve(columnCount);
                 for (size_t i = 0; i < columnCount; ++i) {
@@ -443,6 +507,8 @@ QString reasonText(uint32_t reason, const QStringList &a)
         return QStringLiteral("een tekst in kolom %2 van tabel %1 is onleesbaar").arg(arg(a, 0), arg(a, 1));
     case TextTooLong:
         return QStringLiteral("een tekst in kolom %2 van tabel %1 is te lang").arg(arg(a, 0), arg(a, 1));
+    case RowInconsistent:
+        return QStringLiteral("rij %2 van tabel %1 klopt niet met zichzelf (lengtes en lege velden)").arg(arg(a, 0), arg(a, 1));
     case KeyMissing:
         return QStringLiteral("in tabel %1 heeft een rij geen sleutel").arg(arg(a, 0));
     case KeyDuplicate:
@@ -452,16 +518,24 @@ QString reasonText(uint32_t reason, const QStringList &a)
     }
 }
 
-// Characters that no text in an Access table can hold: they come from
-// overwritten bytes, not from anything a user typed.
+// The texts of these tables were typed in a Windows-1252 program, so every
+// character is one of that code page. Others come from overwritten bytes,
+// as do control characters other than tab and line ends.
+bool isWindows1252Character(char16_t u)
+{
+    static const char16_t beyondLatin1[] = {0x20ac, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030,
+                                            0x0160, 0x2039, 0x0152, 0x017d, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+                                            0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x017e, 0x0178};
+    if (u < 0x7f)
+        return u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r';
+    if (u >= 0xa0 && u <= 0xff)
+        return true;
+    return std::find(std::begin(beyondLatin1), std::end(beyondLatin1), u) != std::end(beyondLatin1);
+}
+
 bool isImplausibleText(const QString &text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xfffe || u == 0xffff)
-            return true;
-    }
-    return false;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !isWindows1252Character(c.unicode()); });
 }
 
 QString findImplausibleText(const QList<AccessTable> &tables)

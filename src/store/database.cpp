@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QStorageInfo>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -25,18 +26,6 @@ QString nextConnectionName()
 QString nativeName(const QString &path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-bool execAll(QSqlDatabase &db, const QStringList &statements, QString *error)
-{
-    QSqlQuery query(db);
-    for (const QString &statement : statements) {
-        if (!query.exec(statement)) {
-            *error = query.lastError().text();
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -72,7 +61,7 @@ Database::~Database()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-std::unique_ptr<Database> Database::open(const QString &path, QString *error)
+std::unique_ptr<Database> Database::open(const QString &path, QString *error, Check check)
 {
     const QString shown = nativeName(path);
     const FileKind kind = probeDatabaseFile(path);
@@ -105,6 +94,15 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error)
                                 "maak het bestand schrijfbaar en start opnieuw.").arg(shown);
         return nullptr;
     }
+    if (kind == FileKind::Sqlite) {
+        QFile file(path);
+        const QString fault = file.open(QIODevice::ReadOnly) ? sqliteHeaderFault(file.read(100), file.size())
+                                                             : file.errorString();
+        if (!fault.isEmpty()) {
+            *error = QStringLiteral("De database is beschadigd en is niet gewijzigd: %1\n\nReden: %2").arg(shown, fault);
+            return nullptr;
+        }
+    }
 
     std::unique_ptr<Database> database(
         new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path, Backend::Sqlite));
@@ -112,25 +110,27 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error)
     sql.setDatabaseName(path);
     sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
 
-    auto fail = [&](const QString &what, const QString &reason) {
-        *error = QStringLiteral("%1 %2\n\nReden: %3").arg(what, shown, reason);
+    // The cause first, in the user's words; the driver's text after it for whoever helps.
+    auto fail = [&](const QSqlError &sqlError) {
+        *error = storeFailureText(sqlError, path) + QStringLiteral("\n\nReden: ") + sqlError.text();
+        if (kind == FileKind::Missing) {
+            // A new file that could not be made whole is not left behind to be refused as empty next time.
+            database.reset();
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
+        }
         return nullptr;
     };
 
     if (!sql.open())
-        return fail(QStringLiteral("De database kan niet geopend worden:"), sql.lastError().text());
+        return fail(sql.lastError());
 
     QSqlQuery query(sql);
     if (kind == FileKind::Sqlite) {
         // Read before anything is written, so a damaged or foreign file stays untouched.
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()
-            || query.value(0).toString() != QLatin1String("ok")) {
-            const QString reason = query.lastError().isValid() ? query.lastError().text()
-                                                               : query.value(0).toString();
-            return fail(QStringLiteral("De database is beschadigd en is niet gewijzigd:"), reason);
-        }
+        // The layout is read from the schema alone, which costs the same for any size of file.
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-            return fail(QStringLiteral("De database kan niet gelezen worden:"), query.lastError().text());
+            return fail(query.lastError());
         const int version = query.value(0).toInt();
         if (version > SchemaVersion) {
             *error = QStringLiteral("De database %1 is gemaakt door een nieuwere versie van Netvoerder "
@@ -138,25 +138,39 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error)
                                     "versie; het bestand is niet gewijzigd.").arg(shown).arg(version).arg(SchemaVersion);
             return nullptr;
         }
-        if (version == 0) {
-            if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-                return fail(QStringLiteral("De database kan niet gelezen worden:"), query.lastError().text());
-            if (query.value(0).toInt() > 0) {
-                *error = QStringLiteral("Het bestand %1 is een SQLite-database van een ander programma. "
-                                        "Het bestand is niet gewijzigd.").arg(shown);
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+            return fail(query.lastError());
+        if (version == 0 && query.value(0).toInt() > 0) {
+            *error = QStringLiteral("Het bestand %1 is een SQLite-database van een ander programma. "
+                                    "Het bestand is niet gewijzigd.").arg(shown);
+            return nullptr;
+        }
+        const QStringList missing = missingSchemaParts(sql, version);
+        if (!missing.isEmpty()) {
+            *error = QStringLiteral("De database %1 heeft niet de tabellen en kolommen van Netvoerder: %2. "
+                                    "Het bestand is niet gewijzigd. Zet een goede database terug of verplaats "
+                                    "dit bestand, dan begint Netvoerder met een nieuwe.")
+                         .arg(shown, missing.join(QStringLiteral("; ")));
+            return nullptr;
+        }
+        if (check == Check::EveryPage) {
+            if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+                return fail(query.lastError());
+            if (query.value(0).toString() != QLatin1String("ok")) {
+                *error = QStringLiteral("De database is beschadigd en is niet gewijzigd: %1\n\nReden: %2")
+                             .arg(shown, query.value(0).toString());
                 return nullptr;
             }
         }
     }
 
     query.finish();   // WAL cannot be switched on while a read is still open
-    QString reason;
-    if (!execAll(sql, {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = FULL")},
-                 &reason))
-        return fail(QStringLiteral("De database kan niet beschreven worden:"), reason);
-    reason = migrate(sql);
-    if (!reason.isEmpty())
-        return fail(QStringLiteral("De database kan niet bijgewerkt worden:"), reason);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.exec(QStringLiteral("PRAGMA synchronous = FULL")))
+        return fail(query.lastError());
+    query.finish();
+    QSqlError migrateFailure;
+    if (!migrate(sql, &migrateFailure).isEmpty())
+        return fail(migrateFailure);
     return database;
 }
 
@@ -193,6 +207,67 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
         return nullptr;
     }
     return database;
+}
+
+QString sqliteHeaderFault(const QByteArray &header, qint64 fileSize)
+{
+    if (header.size() < 100)
+        return QStringLiteral("het bestand is korter dan de kop van een database");
+    const auto byte = [&header](int at) { return quint8(header.at(at)); };
+    const auto bigEndian = [&byte](int at, int size) {
+        quint64 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = (value << 8) | byte(at + i);
+        return value;
+    };
+    const quint32 raw = quint32(bigEndian(16, 2));
+    const quint32 pageSize = raw == 1 ? 65536u : raw;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("de kop noemt een ongeldige paginagrootte (%1)").arg(raw);
+    if (byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2 || byte(21) != 64 || byte(22) != 32
+        || byte(23) != 32)
+        return QStringLiteral("de kop van de database klopt niet");
+    if (fileSize % pageSize != 0)
+        return QStringLiteral("de bestandsgrootte (%1 bytes) is geen veelvoud van de paginagrootte (%2)")
+            .arg(fileSize).arg(pageSize);
+    // The page count in the header holds when the change counter matches the
+    // "version valid for" number; a file shorter than that count was cut off.
+    const quint64 pages = bigEndian(28, 4);
+    if (pages > 0 && bigEndian(24, 4) == bigEndian(92, 4) && quint64(fileSize) < pages * pageSize)
+        return QStringLiteral("het bestand is afgebroken: %1 bytes, volgens de kop %2")
+            .arg(fileSize).arg(pages * pageSize);
+    return QString();
+}
+
+QString storeFailureText(const QSqlError &error, const QString &databasePath)
+{
+    // SQLite's primary result codes.
+    enum { Perm = 3, Busy = 5, Locked = 6, ReadOnly = 8, IoErr = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADb = 26 };
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff;
+    // An I/O error with (almost) no room left is a full disk told in other words.
+    const qint64 room = QStorageInfo(QFileInfo(databasePath).absolutePath()).bytesAvailable();
+    const bool noRoom = room >= 0 && room < 256 * 1024;
+
+    QString text;
+    if (known && (code == Busy || code == Locked))
+        text = QStringLiteral("De database %1 is in gebruik door een ander programma (bijvoorbeeld een "
+                              "back-upprogramma of een tweede Netvoerder) en is nu vergrendeld. Sluit dat "
+                              "programma en probeer het opnieuw. Het bestand is niet gewijzigd.");
+    else if (known && (code == Full || ((code == IoErr || code == CantOpen) && noRoom)))
+        text = QStringLiteral("De schijf met de database %1 is vol. Maak ruimte vrij en probeer het opnieuw. "
+                              "Het bestand is niet gewijzigd.");
+    else if (known && (code == Perm || code == ReadOnly))
+        text = QStringLiteral("De database %1 is alleen-lezen (het bestand of de schijf). Netvoerder moet de "
+                              "rondes kunnen opslaan; maak het schrijfbaar en probeer het opnieuw.");
+    else if (known && (code == Corrupt || code == NotADb))
+        text = QStringLiteral("De database %1 is beschadigd en is niet gewijzigd.");
+    else if (known && (code == IoErr || code == CantOpen))
+        text = QStringLiteral("De database %1 kan niet gelezen of geschreven worden (een fout van de schijf "
+                              "of het bestandssysteem). Het bestand is niet gewijzigd.");
+    else
+        text = QStringLiteral("De database %1 kan niet gebruikt worden. Het bestand is niet gewijzigd.");
+    return text.arg(nativeName(databasePath));
 }
 
 } // namespace store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <memory>
 
@@ -18,6 +19,16 @@ inline const QString DatabaseFileName = QStringLiteral("netvoerderbase.mdb");
 enum class FileKind { Missing, Empty, Sqlite, Access, Other };
 FileKind probeDatabaseFile(const QString &path);
 
+// What is wrong with the 100-byte header of an SQLite file of the given size
+// (a page size SQLite never writes, a file shorter than its header says...);
+// empty when it looks sound.
+QString sqliteHeaderFault(const QByteArray &header, qint64 fileSize);
+
+// A Dutch sentence naming why the store refused, read from the SQLite result
+// code: in use by another program, disk full, read-only, damaged; otherwise
+// a general sentence. Names the file; the driver's text is not included.
+QString storeFailureText(const QSqlError &error, const QString &databasePath);
+
 // The program's database: normally one SQLite 3 file in the program folder
 // (the name is kept from older versions of the program), or a club database
 // on a PostgreSQL server.
@@ -27,10 +38,16 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // How much of an existing file is read before it is used. The header and
+    // the table layout are always checked; every page only when asked for,
+    // e.g. after a run that did not end cleanly, since that reads the whole file.
+    enum class Check { Layout, EveryPage };
+
     // Opens the file, creating it with the current tables when it does not
     // exist yet. On failure returns null and sets *error to a Dutch message
-    // for the user; the file is then left exactly as it was.
-    static std::unique_ptr<Database> open(const QString &path, QString *error);
+    // for the user naming the cause (in use, disk full, read-only, damaged,
+    // not the program's tables); the file is then left exactly as it was.
+    static std::unique_ptr<Database> open(const QString &path, QString *error, Check check = Check::Layout);
 
     // Connects to a club database, creating or bringing its tables up to date
     // on first use. On failure returns null and sets *error (Dutch, with the

@@ -400,7 +400,7 @@ bool RecordSet::findNext(const FindCriterion &criterion)
     return found;
 }
 
-void RecordSet::addNew()
+void RecordSet::addNew(const QHash<QString, QVariant> &defaults)
 {
     emit aboutToLeave();
     if (!writePending())
@@ -409,6 +409,11 @@ void RecordSet::addNew()
     adding_ = true;
     dirty_ = false;
     clearValues();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        const int index = columns_.indexOf(it.key());
+        if (index >= 0)
+            values_[index] = it.value();
+    }
     emit currentChanged();
 }
 

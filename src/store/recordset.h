@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -73,7 +74,9 @@ public:
     bool findNext(const FindCriterion &criterion);
     bool noMatch() const { return noMatch_; }
 
-    void addNew();
+    // Starts a new record. Defaults are shown in it but do not count as a
+    // change: left at its defaults the record is still dropped at the next move.
+    void addNew(const QHash<QString, QVariant> &defaults = {});
     // Writes the pending changes of the current or added record now.
     bool update();
     bool moveToLastModified();

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QVariant>
 
 namespace store {
@@ -76,33 +77,92 @@ QString slotColumn(const QString &field, int slotIndex)
     return field + QString::number(slotIndex + 1);
 }
 
-QString migrate(QSqlDatabase &db)
+namespace {
+
+struct PromisedTable {
+    QString name;
+    QStringList columns;
+};
+
+// The tables and columns each version of the layout brings, from version 1 on.
+QList<PromisedTable> promisedTables(int version)
 {
+    QList<PromisedTable> tables;
+    if (version >= 1) {
+        const QString key = QStringLiteral("id");
+        tables << PromisedTable{RondeTable, QStringList{key} + rondeColumns()}
+               << PromisedTable{QrzTable, QStringList{key} + qrzColumns()}
+               << PromisedTable{NotesTable, QStringList{key} + notesColumns()};
+    }
+    return tables;
+}
+
+} // namespace
+
+QStringList missingSchemaParts(QSqlDatabase &db, int version)
+{
+    QStringList missing;
+    QSqlQuery query(db);
+    for (const PromisedTable &table : promisedTables(version)) {
+        // table_xinfo names the columns without reading a single row.
+        query.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"));
+        query.addBindValue(table.name);
+        if (!query.exec()) {
+            missing << QStringLiteral("tabel %1 is niet leesbaar (%2)").arg(table.name, query.lastError().text());
+            continue;
+        }
+        QSet<QString> present;
+        while (query.next())
+            present.insert(query.value(0).toString().toLower());
+        if (present.isEmpty()) {
+            missing << QStringLiteral("tabel %1 ontbreekt").arg(table.name);
+            continue;
+        }
+        QStringList absent;
+        for (const QString &column : table.columns)
+            if (!present.contains(column))
+                absent << column;
+        if (absent.size() == 1)
+            missing << QStringLiteral("kolom %1 ontbreekt in tabel %2").arg(absent.first(), table.name);
+        else if (absent.size() > 1)
+            missing << QStringLiteral("kolommen %1 ontbreken in tabel %2")
+                           .arg(absent.join(QStringLiteral(", ")), table.name);
+    }
+    return missing;
+}
+
+QString migrate(QSqlDatabase &db, QSqlError *failure)
+{
+    const auto failed = [failure](const QSqlError &error) {
+        if (failure)
+            *failure = error;
+        return error.text();
+    };
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return query.lastError().text();
+        return failed(query.lastError());
     const int version = query.value(0).toInt();
     if (version >= SchemaVersion)
         return QString();
 
     if (!db.transaction())
-        return db.lastError().text();
+        return failed(db.lastError());
     for (int v = version; v < SchemaVersion; ++v) {
         for (const QString &statement : Migrations.at(v)()) {
             if (!query.exec(statement)) {
-                const QString error = query.lastError().text();
+                const QSqlError error = query.lastError();
                 db.rollback();
-                return error;
+                return failed(error);
             }
         }
     }
     if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion))) {
-        const QString error = query.lastError().text();
+        const QSqlError error = query.lastError();
         db.rollback();
-        return error;
+        return failed(error);
     }
     if (!db.commit())
-        return db.lastError().text();
+        return failed(db.lastError());
     return QString();
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace store {
 
@@ -24,9 +25,16 @@ QStringList notesColumns();   // n1..n10
 // Column name of a slot field, e.g. slotColumn("call", 0) == "call1".
 QString slotColumn(const QString &field, int slotIndex);
 
+// What of the program's own layout a database of the given version lacks,
+// each as a short Dutch phrase ("tabel qrz ontbreekt", "kolom naam5 ontbreekt
+// in tabel ronde"); empty when everything that version promises is there.
+// Tables and columns the program does not know are not looked at.
+QStringList missingSchemaParts(QSqlDatabase &db, int version);
+
 // Brings an open database up to SchemaVersion inside one transaction: creates
 // the tables of a new file, or runs the forward migrations of an older one.
-// Returns an empty text on success, otherwise what went wrong.
-QString migrate(QSqlDatabase &db);
+// Returns an empty text on success, otherwise what went wrong (also as the
+// driver's error in *failure when given, for its result code).
+QString migrate(QSqlDatabase &db, QSqlError *failure = nullptr);
 
 } // namespace store

@@ -225,6 +225,37 @@ private slots:
                  QStringLiteral("https://qrz/db/PA3ABC%2FP"));
     }
 
+    void staysOnHost_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("same host") << "https://www.qrz.com/db/" << "https://www.qrz.com/db/PA3ABC" << true;
+        QTest::newRow("host lengthened") << "https://www.qrz.com" << "https://www.qrz.com.evil.example" << false;
+        QTest::newRow("host case") << "https://WWW.QRZ.COM/" << "https://www.qrz.com/x" << true;
+        QTest::newRow("other scheme") << "https://www.qrz.com/" << "http://www.qrz.com/x" << false;
+        QTest::newRow("other port") << "https://www.qrz.com/" << "https://www.qrz.com:8443/x" << false;
+        QTest::newRow("user part") << "https://www.qrz.com" << "https://www.qrz.com@evil.example/" << false;
+        QTest::newRow("no host in base") << "G ?Address=" << "G ?Address=Ede" << false;
+    }
+    void staysOnHost()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, address);
+        QFETCH(bool, stays);
+        QCOMPARE(directory::staysOnHost(base, address), stays);
+    }
+
+    void aBaseEndingAtItsHostGetsASlash()
+    {
+        QCOMPARE(directory::callPageAddress(QStringLiteral("https://www.qrz.com"), QStringLiteral(".EVIL.EXAMPLE")),
+                 QStringLiteral("https://www.qrz.com/.EVIL.EXAMPLE"));
+        QCOMPARE(directory::mapAddress(QStringLiteral("https://maps.example"), QStringLiteral(".x"), QStringLiteral("y")),
+                 QStringLiteral("https://maps.example/.x+y"));
+        QCOMPARE(directory::gridLookupAddress(QStringLiteral("https://grid.example"), QString(), QStringLiteral(".x"), QString()),
+                 QStringLiteral("https://grid.example/,.x,NL"));
+    }
+
     void encodedAddressesSurviveTheUrl()
     {
         // What the browser gets is what was built.

@@ -345,6 +345,34 @@ private slots:
         QVERIFY(!w.Timer1->isActive());
     }
 
+    void anUntouchedNewStationIsNotStored_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::newRow("move") << "move";
+        QTest::newRow("close") << "close";
+        QTest::newRow("new again") << "new";
+    }
+    void anUntouchedNewStationIsNotStored()
+    {
+        QFETCH(QString, leaveBy);
+        frmAmateur &w = open(threeStations());
+        showActive(w);
+        w.cmdAdd->click();
+        QCOMPARE(w.fieldText(6), QStringLiteral("Nederland"));
+        QCOMPARE(w.focusWidget(), w.txtFields[0]);
+        if (leaveBy == QLatin1String("move"))
+            w.Data1->findChild<QToolButton *>(QStringLiteral("navFirst"))->click();
+        else if (leaveBy == QLatin1String("new"))
+            w.cmdAdd->click();
+        else
+            w.close();
+        records().moveFirst();
+        QCOMPARE(records().count(), 3);
+        QSqlQuery query(db->sql());
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM qrz")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 3);
+    }
+
     void anEmptyDirectoryTakesTheFirstStation()
     {
         frmAmateur &w = open({});
@@ -617,6 +645,35 @@ private slots:
         QTest::mouseDClick(w.txtFields[3], Qt::LeftButton);
         QCOMPARE(fakes->web.opened.size(), 2);
         QCOMPARE(fakes->web.opened.first().toString(), QStringLiteral("https://www.qrz.com/db/PA3ABC"));
+    }
+
+    void lookupsStayOnTheConfiguredHost_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("address without a path") << "https://www.qrz.com" << ".EVIL.EXAMPLE"
+                                                << "https://www.qrz.com/.EVIL.EXAMPLE";
+        QTest::newRow("no scheme, no path") << "www.qrz.com" << ".evil.example"
+                                            << "http://www.qrz.com/.evil.example";
+        QTest::newRow("user part") << "https://www.qrz.com/db/" << "@evil.example" << "https://www.qrz.com/db/%40evil.example";
+        QTest::newRow("port") << "https://www.qrz.com" << ":8080" << "https://www.qrz.com/%3A8080";
+        QTest::newRow("query") << "https://lookup.example/?call=" << "PA3ABC&x=/../" << "https://lookup.example/?call=PA3ABC%26x%3D%2F..%2F";
+    }
+    void lookupsStayOnTheConfiguredHost()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, call);
+        QFETCH(QString, opened);
+        app::WebAddresses addresses;
+        addresses.callPageAddress = base;
+        app::setWebAddresses(addresses);
+        frmAmateur &w = open({station(call, "JAN")});
+        QTest::mouseDClick(w.txtFields[3], Qt::LeftButton);
+        app::setWebAddresses(app::WebAddresses());
+        QCOMPARE(fakes->web.opened.size(), 1);
+        QCOMPARE(fakes->web.opened.first().toString(QUrl::FullyEncoded), opened);
+        QCOMPARE(fakes->web.opened.first().host(), QUrl::fromUserInput(base).host());
     }
 
     void mapAndGridAddresses_data()

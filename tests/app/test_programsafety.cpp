@@ -1,0 +1,169 @@
+// What keeps a program folder whole: one running copy per folder, and
+// settings files that are replaced only by a complete new version.
+
+#include "app/programlock.h"
+#include "app/settingsfiles.h"
+#include "fakeplatform.h"
+#include "scratchdisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace app;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class ProgramSafetyTest : public QObject {
+    Q_OBJECT
+
+    testsupport::FakePlatform platform;
+
+private slots:
+    void init() { platform.dialogs.clear(); }
+
+    void aSecondCopyOnTheSameFolderIsRefused()
+    {
+        QTemporaryDir folder;
+        ProgramFolderLock first(folder.path());
+        QString error;
+        QVERIFY(first.acquire(&error));
+        QVERIFY(!first.previousRunEndedUncleanly());
+        const QStringList before = entries(folder.path());
+        const QByteArray lockBefore = readAll(folder.filePath(ProgramLockFileName));
+
+        ProgramFolderLock second(folder.path());
+        QVERIFY(!second.acquire(&error));
+        QCOMPARE(error, QStringLiteral("Netvoerder draait al met de programmamap %1 (proces %2 op %3). Gebruik het "
+                                       "venster dat al open is: twee keer Netvoerder op dezelfde map zou elkaars "
+                                       "rondes en instellingen overschrijven.")
+                            .arg(QDir::toNativeSeparators(folder.path()))
+                            .arg(QCoreApplication::applicationPid())
+                            .arg(QSysInfo::machineHostName()));
+        QCOMPARE(entries(folder.path()), before);
+        QCOMPARE(readAll(folder.filePath(ProgramLockFileName)), lockBefore);
+
+        // Another folder is another program.
+        QTemporaryDir other;
+        ProgramFolderLock third(other.path());
+        QVERIFY(third.acquire(&error));
+    }
+
+    void aLockLeftByAKilledRunIsTakenOver()
+    {
+        QTemporaryDir folder;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ProgramFolderLock lock(folder.path());
+            QString error;
+            ::_exit(lock.acquire(&error) ? 0 : 1);   // gone without unlocking, as a killed run
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFile::exists(folder.filePath(ProgramLockFileName)));
+
+        QString error;
+        {
+            ProgramFolderLock lock(folder.path());
+            QVERIFY2(lock.acquire(&error), qPrintable(error));
+            QVERIFY(lock.previousRunEndedUncleanly());
+        }
+        // A clean end removes the lock; the next run starts as usual.
+        QVERIFY(!QFile::exists(folder.filePath(ProgramLockFileName)));
+        ProgramFolderLock next(folder.path());
+        QVERIFY(next.acquire(&error));
+        QVERIFY(!next.previousRunEndedUncleanly());
+    }
+
+    void aFailedSettingsWriteKeepsTheOldFileAndIsTold()
+    {
+        testsupport::ScratchDisk disk(512);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.whyNot()));
+        const SettingsFiles settings(disk.path());
+        const StationFields fields{"PI4NET", "Utrecht", "145.275", "Mhz", "JO22ob"};
+        QVERIFY(settings.writeStationFields(fields));
+        QVERIFY(settings.writeFlag(QStringLiteral("aan")));
+        const QByteArray basis = readAll(settings.path(QStringLiteral("basis")));
+        QVERIFY(!platform.dialogs.messages.size());
+
+        disk.fill();
+        QVERIFY(!settings.writeStationFields({"PI4XYZ", "", "", "", ""}));
+        QVERIFY(!settings.writeFlag(QStringLiteral("uit")));
+        QCOMPARE(readAll(settings.path(QStringLiteral("basis"))), basis);
+        QCOMPARE(settings.flag(), QStringLiteral("aan"));
+        QCOMPARE(platform.dialogs.messages.size(), 2);
+        QCOMPARE(platform.dialogs.messages.first().text,
+                 QStringLiteral("De instelling kon niet worden bewaard in %1: de schijf is vol. Het bestand is niet "
+                                "veranderd; de vorige inhoud blijft bewaard.")
+                     .arg(QDir::toNativeSeparators(settings.path(QStringLiteral("basis")))));
+        QCOMPARE(platform.dialogs.messages.first().icon, platform::MessageIcon::Exclamation);
+        disk.freeUp();
+
+        QVERIFY(disk.setReadOnly(true));
+        QVERIFY(!settings.writePlannedTime(QStringLiteral("60")));
+        QCOMPARE(platform.dialogs.messages.last().text,
+                 QStringLiteral("De instelling kon niet worden bewaard in %1: het bestand of de map is alleen-lezen. "
+                                "Het bestand is niet veranderd; de vorige inhoud blijft bewaard.")
+                     .arg(QDir::toNativeSeparators(settings.path(QStringLiteral("rondetijd")))));
+        QVERIFY(disk.setReadOnly(false));
+        QCOMPARE(settings.stationFields().groepsCall, QStringLiteral("PI4NET"));
+        QVERIFY(!QFile::exists(settings.path(QStringLiteral("rondetijd"))));
+        QCOMPARE(entries(disk.path()), QStringList({QStringLiteral("basis"), QStringLiteral("flag")}));
+    }
+
+    void anOversizedSettingsFileCountsAsDamaged_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("just small enough") << MaxSettingsFileSize << true;
+        QTest::newRow("one byte more") << MaxSettingsFileSize + 1 << false;
+        QTest::newRow("ten megabytes") << qint64(10 * 1024 * 1024) << false;
+    }
+
+    void anOversizedSettingsFileCountsAsDamaged()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        QTemporaryDir folder;
+        const SettingsFiles settings(folder.path());
+        {
+            QFile file(settings.path(QStringLiteral("rondetijd")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes(size, '9');
+            bytes[0] = '4';
+            file.write(bytes);
+            QFile basis(settings.path(QStringLiteral("basis")));
+            QVERIFY(basis.open(QIODevice::WriteOnly));
+            basis.write("PI4NET\r\n" + QByteArray(size - 8, 'x'));
+        }
+        QCOMPARE(settings.plannedTime().size(), read ? int(size) : 0);
+        QCOMPARE(settings.stationFields().groepsCall, read ? QStringLiteral("PI4NET") : QString());
+        bool ok = true;
+        readSettingsLines(settings.path(QStringLiteral("rondetijd")), &ok);
+        QCOMPARE(ok, read);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramSafetyTest)
+#include "test_programsafety.moc"

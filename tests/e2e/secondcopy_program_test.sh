@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# One copy of the program per program folder, through the real executable on
+# a virtual X display:
+#   1. while a copy runs, a second start on the same folder says so in a
+#      message box, ends with status 1 and leaves every file as it was;
+#   2. a copy killed with SIGKILL leaves its lock behind; the next start takes
+#      it over and runs as usual, and a clean close removes it.
+# Usage: secondcopy_program_test.sh NETVOERDER WHOLENET_FOLDER
+# Exits 77 (skipped) when the tools for a virtual display are missing.
+set -u
+
+program=$1
+prepare_folder=$2
+
+skip() {
+    echo "SKIP: $1"
+    exit 77
+}
+
+for tool in xvfb-run xauth xdotool sha256sum; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
+done
+
+if [ -z "${NETVOERDER_SECONDCOPY_DISPLAY:-}" ]; then
+    export NETVOERDER_SECONDCOPY_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp" bash "$0" "$@"
+fi
+
+work=$(mktemp -d /tmp/netvoerder-secondcopy.XXXXXX) || exit 1
+folder="$work/map"
+mkdir -p "$folder" "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+
+first=""
+second=""
+failed=0
+
+cleanup() {
+    for p in $first $second; do
+        kill -0 "$p" 2>/dev/null && { kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; }
+    done
+    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+    failed=1
+    echo "FAIL: $1"
+    command -v import >/dev/null && import -window root "$work/screen.png" 2>/dev/null \
+        && echo "The screen at that moment: $work/screen.png"
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
+    done
+    exit 1
+}
+
+check() { [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"; }
+
+window() {
+    win=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$win" ] || fail "no window \"$1\" within 15 seconds"
+}
+focus() { timeout 5 xdotool windowfocus --sync "$1" || fail "window $1 did not take the keyboard"; }
+keys() { xdotool key --delay 30 "$@"; }
+
+wait_for() {   # wait_for PID EXPECTED_STATUS
+    local status
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && fail "program $1 did not end"
+    wait "$1"
+    status=$?
+    check "exit status" "$status" "$2"
+}
+
+# Every file of the folder with its contents, the lock left out of nothing.
+snapshot() { (cd "$folder" && find . -type f | LC_ALL=C sort | xargs sha256sum); }
+
+# Views the rounds and closes with Ctrl+X.
+view_and_close() {   # view_and_close PID
+    window "Selecteer wat je wil gaan doen"
+    focus "$win"
+    keys Tab space                                          # "Oud bekijken"
+    window "VUD ozedevividuv"
+    focus "$win"
+    keys ctrl+x
+    wait_for "$1" 0
+}
+
+"$prepare_folder" "$folder" || fail "the program folder could not be prepared"
+
+# --- 1. a second copy on the same folder ---------------------------------------
+
+"$program" --map "$folder" >"$work/first.log" 2>&1 &
+first=$!
+window "Selecteer wat je wil gaan doen"
+[ -f "$folder/netvoerder.lock" ] || fail "the running program has no lock in its folder"
+before=$(snapshot)
+
+"$program" --map "$folder" >"$work/second.log" 2>&1 &
+second=$!
+window "Netvoerder kan niet starten"
+refusal=$win
+if command -v tesseract >/dev/null && command -v import >/dev/null; then
+    import -window "$refusal" "$work/refusal.png" 2>/dev/null
+    text=$(tesseract "$work/refusal.png" - -l nld 2>/dev/null | tr '\n' ' ')
+    grep -qi "draait al" <<<"$text" || fail "the refusal does not say why: $text"
+fi
+focus "$refusal"
+keys Return
+wait_for "$second" 1
+second=""
+check "the folder after the refused start" "$(snapshot)" "$before"
+
+view_and_close "$first"
+first=""
+[ -f "$folder/netvoerder.lock" ] && fail "a clean close left the lock behind"
+
+# --- 2. a killed copy's lock is taken over -----------------------------------------
+
+"$program" --map "$folder" >"$work/killed.log" 2>&1 &
+first=$!
+window "Selecteer wat je wil gaan doen"
+kill -9 "$first"
+wait "$first" 2>/dev/null
+first=""
+[ -f "$folder/netvoerder.lock" ] || fail "the killed program left no lock (nothing to take over)"
+
+"$program" --map "$folder" >"$work/after-kill.log" 2>&1 &
+second=$!
+view_and_close "$second"
+second=""
+[ -f "$folder/netvoerder.lock" ] && fail "the lock is still there after a clean close"
+
+echo "PASS: a second copy is refused without touching the folder; a killed copy's lock is taken over"
