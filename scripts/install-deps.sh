@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6printsupport6 libqt6test6
   qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  mdbtools mdbtools-dev
+  mdbtools mdbtools-dev libsqlite3-dev
   fonts-arkpandora fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then

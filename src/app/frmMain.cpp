@@ -15,6 +15,7 @@
 #include "platform/fixedcolours.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
+#include "round/liveround.h"
 #include "round/roundtiming.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
@@ -107,6 +108,8 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     binding_ = std::make_unique<RoundBinding>(*rounds_);
     directory_ = std::make_unique<directory::Directory>(context.database);
 
+    live_ = new ronde::LiveRound(
+        *rounds_, [this](const QString &flag) { return context_.settings.writeFlag(flag); }, this);
     buildWindow();
     buildMenu();
     fitToScreen(*this);
@@ -120,16 +123,23 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     menu_ = new MainMenu(*this, std::move(printers));
     platform::onFocusOut(txtGridHome, [this] { gridHomeLeft(); });
     platform::onFocusOut(txtBand, [this] { bandLeft(); });
+    // A box left for a menu, a shortcut or another window keeps its rule
+    // pending until the fields are used.
+    connect(txtGridHome, &QLineEdit::textEdited, this, [this] { gridEdited_ = true; });
+    connect(txtBand, &QLineEdit::textEdited, this, [this] { bandEdited_ = true; });
+    connect(live_, &ronde::LiveRound::homeFieldsNeeded, this, &frmMain::applyPendingHomeFieldRules);
     connect(nieuweRonde, &QAction::triggered, this, &frmMain::startNewRoundFromMenu);
-    connect(rounds_.get(), &store::RecordSet::changed, this, [this] {
-        if (!autosaveTimer->isActive())
-            autosaveTimer->start();
-    });
 
-    // The store's own errors are dropped on this window; the busy pointer
-    // shows while the round set works. It goes when the round shows, and on
-    // every other path (an empty store, a write that failed) as soon as the
-    // work is done and control is back in the event loop.
+    // The live round reports failed writes and retries them itself; this
+    // window shows its notice line.
+    connect(live_, &ronde::LiveRound::saveNoticeChanged, this, [this](const QString &notice) {
+        lblSaveNotice->setText(notice);
+        lblSaveNotice->setVisible(!notice.isEmpty());
+    });
+    connect(live_, &ronde::LiveRound::modeChanged, this, &frmMain::followMode);
+    // The busy pointer shows while the round set works. It goes when the
+    // round shows, and on every other path (an empty store, a write that
+    // failed) as soon as the work is done and control is back in the event loop.
     auto busy = std::make_shared<bool>(false);
     auto notBusy = [busy] {
         if (*busy) {
@@ -138,6 +148,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         }
     };
     connect(rounds_.get(), &store::RecordSet::aboutToLeave, this, [this, busy, notBusy] {
+        focusBeforeMove_ = QApplication::focusWidget();
         if (*busy)
             return;
         *busy = true;
@@ -146,9 +157,15 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     });
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, notBusy);
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, &frmMain::afterRoundBecameCurrent);
+    // A new round gets its place among the stored ones once it is written.
+    connect(rounds_.get(), &store::RecordSet::written, this, [this](qint64, bool added) {
+        if (added)
+            showNavigatorCaption();
+    });
 
     load();
     rounds_->open();
+    followMode();
 }
 
 frmMain::~frmMain() = default;
@@ -297,6 +314,13 @@ void frmMain::buildFooter(QWidget *central)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+
+    // Over the sheet frame's top edge, so it shows without moving anything.
+    lblSaveNotice = label(central, QStringLiteral("lblSaveNotice"), QString(), twRect(2400, 1150, 9000, 300));
+    lblSaveNotice->setFont(platform::verdana(9, true));
+    lblSaveNotice->setAutoFillBackground(true);
+    platform::setFixedTextColour(lblSaveNotice, QColor(192, 0, 0));
+    lblSaveNotice->hide();
 }
 
 void frmMain::buildMenu()
@@ -352,8 +376,6 @@ void frmMain::buildTimers()
     tmrRonde = timer("tmrRonde", 333, true);
     startupTimer = timer("startupTimer", 2600, true);
     Timer1 = timer("Timer1", 100, false);
-    autosaveTimer = timer("autosaveTimer", 1000, true);
-    connect(autosaveTimer, &QTimer::timeout, this, &frmMain::autosave);
     connect(tmrSplash, &QTimer::timeout, this, &frmMain::tmrSplashTick);
     connect(tmrRonde, &QTimer::timeout, this, &frmMain::tmrRondeTick);
     connect(startupTimer, &QTimer::timeout, this, &frmMain::startupTimerTick);
@@ -407,7 +429,42 @@ void frmMain::afterRoundBecameCurrent()
         box->clear();
     }
     showNavigatorCaption();
-    txtRondeNR->setText(QString::number(rounds_->position() + 1));
+    // A round being begun shows the number it will get.
+    txtRondeNR->setText(QString::number(rounds_->isAdding() ? rounds_->count() + 1 : rounds_->position() + 1));
+    keepFocusOffCallBoxes(focusBeforeMove_);
+}
+
+void frmMain::followMode()
+{
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    const bool canCheckIn = live_->canCheckIn();
+    Command1->setEnabled(canCheckIn);
+    Command3->setEnabled(canCheckIn);
+    // Call boxes outside the live round take no typing.
+    if (checkIn_)
+        checkIn_->applyReadOnlyRule();
+    keepFocusOffCallBoxes(focusBefore);
+}
+
+void frmMain::keepFocusOffCallBoxes(QWidget *focusBefore)
+{
+    // A box disabled by a move hands the focus on; it must not end up in a
+    // call box, where the next key would empty a slot.
+    QWidget *focus = QApplication::focusWidget();
+    for (QLineEdit *call : Text1) {
+        if (focus == call && focusBefore != call) {
+            call->clearFocus();
+            return;
+        }
+    }
+}
+
+void frmMain::applyPendingHomeFieldRules()
+{
+    if (gridEdited_)
+        gridHomeLeft();
+    if (bandEdited_)
+        bandLeft();
 }
 
 void frmMain::tmrSplashTick()
@@ -422,6 +479,9 @@ void frmMain::tmrSplashTick()
 void frmMain::tmrRondeTick()
 {
     tmrRonde->stop();
+    // A round begun before this tick (Ctrl+S at once) stays on the sheet.
+    if (live_->mode() != ronde::LiveRound::Mode::Idle)
+        return;
     if (rounds_->isEmpty()) {
         txtRondeNR->setText(QStringLiteral("0"));
         return;
@@ -434,6 +494,11 @@ void frmMain::tmrRondeTick()
 void frmMain::startupTimerTick()
 {
     startupTimer->stop();
+    // A net already begun with Ctrl+S needs no start choice any more.
+    if (live_->hasLiveRound() && !live_->showsNewRound()) {
+        closeSplash();
+        return;
+    }
     frmNewOld choice(this);
     startChoice_ = &choice;
     // The start choice closes the splash when it loads.
@@ -446,30 +511,31 @@ void frmMain::startupTimerTick()
 
 void frmMain::startNewRoundFromChoice()
 {
-    chkNew = 1;
-    ronde::frmDialog dialog(*this);
-    rounds_->addNew();
-    Command1->setEnabled(true);
-    txtRondeNR->setText(QString::number(rounds_->count() + 1));
-    Command3->setEnabled(true);
-    setMode(QStringLiteral("aan"));
-    chkNew = 0;
-    platform::runModal(dialog);
+    // A welcome dialog opened before the choice (Ctrl+S during start-up)
+    // already holds the new round.
+    if (welcome_) {
+        if (startChoice_)
+            startChoice_->close();
+        return;
+    }
+    startNewRoundFromMenu();
 }
 
 void frmMain::startNewRoundFromMenu()
 {
+    if (welcome_)
+        return;
     ronde::frmDialog dialog(*this);
+    if (!dialog.roundAdded()) {
+        platform::showMessage(live_->saveNotice()
+                                  + QStringLiteral("\n\nEen nieuwe ronde begint pas als de ronde op het scherm is "
+                                                   "opgeslagen. Probeer het zo opnieuw."),
+                              QStringLiteral("Nieuwe Ronde Starten"), platform::MessageIcon::Exclamation);
+        return;
+    }
+    welcome_ = &dialog;
     platform::runModal(dialog);
-}
-
-void frmMain::addNewRound()
-{
-    rounds_->addNew();
-    Command1->setEnabled(true);
-    txtRondeNR->setText(QString::number(rounds_->count() + 1));
-    Command3->setEnabled(true);
-    setMode(QStringLiteral("aan"));
+    welcome_ = nullptr;
 }
 
 void frmMain::closeSplash()
@@ -483,6 +549,7 @@ void frmMain::closeSplash()
 
 void frmMain::gridHomeLeft()
 {
+    gridEdited_ = false;
     const geo::GridLeave leave = geo::gridOnLeave(txtGridHome->text());
     if (leave.showEmptyGridMessage) {
         geo::showEmptyGridMessage();
@@ -494,18 +561,8 @@ void frmMain::gridHomeLeft()
 
 void frmMain::bandLeft()
 {
+    bandEdited_ = false;
     txtBand->setText(geo::bandOnLeave(txtBand->text()));
-}
-
-void frmMain::autosave()
-{
-    autosaveTimer->stop();
-    if (!rounds_->isDirty())
-        return;
-    const bool wasNew = rounds_->isAdding();
-    // A new round gets its place among the stored ones once it is written.
-    if (rounds_->update() && wasNew)
-        showNavigatorCaption();
 }
 
 void frmMain::showNavigatorCaption()
@@ -525,18 +582,12 @@ void frmMain::viewOldRounds()
         splash_->Timer1->stop();
     }
     txtRondeNR->clear();
-    rounds_->reshow();
-    Command1->setEnabled(false);
-    setMode(QStringLiteral("uit"));
-    chkNew = 0;
+    live_->viewStored();
+    // A welcome dialog opened before the choice goes with its new round.
+    if (welcome_)
+        welcome_->closeByProgram();
     if (startChoice_)
         startChoice_->close();
-}
-
-void frmMain::setMode(const QString &mode)
-{
-    context_.settings.writeFlag(mode);
-    TextAAN = mode;
 }
 
 void frmMain::clockTick()
@@ -547,19 +598,11 @@ void frmMain::clockTick()
                         .arg(utc.hour(), 2, 10, QLatin1Char('0'))
                         .arg(utc.minute(), 2, 10, QLatin1Char('0'))
                         .arg(utc.second(), 2, 10, QLatin1Char('0')));
-    Command1->setEnabled(TextAAN != QLatin1String("uit"));
 }
 
 void frmMain::deleteShownRound()
 {
-    if (rounds_->count() == 1 && !rounds_->isAdding()) {
-        platform::showMessage(QStringLiteral("Je hebt alle rondes inmiddels verwijderd!"), QStringLiteral("Ho maar..."),
-                              platform::MessageIcon::Information);
-        return;
-    }
-    rounds_->removeCurrent();
-    if (!rounds_->moveLast())
-        afterRoundBecameCurrent();
+    live_->deleteShown();
 }
 
 void frmMain::toggleSpeech()
@@ -592,7 +635,7 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 
 void frmMain::commitOnClose()
 {
-    if (rounds_->update())
+    if (live_->saveForClose())
         return;
     platform::showMessage(
         QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
@@ -614,9 +657,17 @@ void frmMain::closeProgram()
         return;
     closed_ = true;
     commitFailed_ = false;
+    // Home fields edited and left for the close box still get their rules.
+    if (gridEdited_) {
+        txtGridHome->setText(geo::gridOnLeave(txtGridHome->text()).newGridText);
+        gridEdited_ = false;
+    }
+    if (bandEdited_)
+        bandLeft();
     commitOnClose();
     const QString greeting = closingGreeting(platform::clock().localNow().time().hour());
-    if (!commitFailed_ && context_.settings.flag() == QLatin1String("aan"))
+    // Saved is reported only for a round this run began or changed.
+    if (!commitFailed_ && live_->beganOrChangedRound() && context_.settings.flag() == QLatin1String("aan"))
         platform::showMessage(QStringLiteral("Ronde is opgeslagen! ") + greeting,
                               QStringLiteral("Afsluiten en opslaan van ronde ") + txtRondeNR->text(),
                               platform::MessageIcon::Information);

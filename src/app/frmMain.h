@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -30,9 +31,11 @@ class Directory;
 }
 namespace ronde {
 class CheckIn;
+class LiveRound;
 class RoundTiming;
 class SheetRows;
 class TurnsAndMarks;
+class frmDialog;
 }
 
 namespace app {
@@ -93,8 +96,6 @@ public:
 
     // Working state the user never sees.
     QString lblRondeTijdIngelezen;   // planned round time as read from "rondetijd"
-    int chkNew = 0;                  // 1 while the start choice sets up a new round
-    QString TextAAN = QStringLiteral("Text6");   // the mode: "aan", "uit", or initial
     QImage Picture1;                 // the picture of the printout
     geo::LocatorPanel locatorPanel;  // the distance calculator
 
@@ -120,7 +121,6 @@ public:
     QTimer *tmrRonde;
     QTimer *startupTimer;
     QTimer *Timer1;
-    QTimer *autosaveTimer;   // writes a changed round within a second
 
     // --- the parts of the live round -------------------------------------
     directory::Directory &stationDirectory() { return *directory_; }
@@ -128,6 +128,8 @@ public:
     ronde::TurnsAndMarks &turns() { return *turns_; }
     ronde::RoundTiming &timing() { return *timing_; }
     ronde::CheckIn &checkIn() { return *checkIn_; }
+    // The mode, the live round and the saving of the rounds.
+    ronde::LiveRound &liveRound() { return *live_; }
     MainMenu &mainMenu() { return *menu_; }
     // The call, name, QTH, distance and topic boxes and the turn button of a row.
     std::array<QWidget *, 6> rowColouredControls(int row) const;
@@ -138,8 +140,6 @@ public:
     void tmrRondeTick();
     void startupTimerTick();
     void clockTick();
-    // Writes the mode to the "flag" file and to TextAAN.
-    void setMode(const QString &mode);
     void deleteShownRound();
     void toggleSpeech();
     void showVersionInfo();
@@ -147,13 +147,9 @@ public:
     void startNewRoundFromChoice();
     // The menu "Nieuwe Ronde Starten".
     void startNewRoundFromMenu();
-    // Adds a blank round to the sheet in entry mode (writing the shown one first).
-    void addNewRound();
     void closeSplash();
     void gridHomeLeft();
     void bandLeft();
-    // Writes pending changes of the shown round now.
-    void autosave();
     // The start choice "Oud bekijken".
     void viewOldRounds();
     frmSplash *splash() const { return splash_; }
@@ -175,6 +171,9 @@ private:
     void buildTimers();
     void layOutRows();
     void afterRoundBecameCurrent();
+    void followMode();
+    void keepFocusOffCallBoxes(QWidget *focusBefore);
+    void applyPendingHomeFieldRules();
     void showNavigatorCaption();
     void commitOnClose();
     void closeOtherWindows();
@@ -187,6 +186,12 @@ private:
     ronde::TurnsAndMarks *turns_ = nullptr;
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
+    ronde::LiveRound *live_ = nullptr;
+    QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
+    ronde::frmDialog *welcome_ = nullptr;
+    QPointer<QWidget> focusBeforeMove_;
+    bool gridEdited_ = false;   // typed in since its leave rule last ran
+    bool bandEdited_ = false;
     MainMenu *menu_ = nullptr;
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;

@@ -59,14 +59,19 @@ SearchResult Directory::search(int chooserIndex, const QString &text, bool parti
     } else {
         const FindCriterion criterion = chooserIndex == ChooserCall ? FindCriterion::endsWith(column, text)
                                                                     : FindCriterion::contains(column, text);
-        bool found = records_.findFirst(criterion);
-        while (found) {
-            result.positions << records_.position();
-            result.lines << resultLine(records_.position(), records_.text(CallColumn),
-                                       records_.text(QStringLiteral("naam")), records_.text(QStringLiteral("qth")));
-            found = records_.findNext(criterion);
+        const QString naam = QStringLiteral("naam");
+        const QString qth = QStringLiteral("qth");
+        QVector<store::FoundRow> rows;
+        records_.findAll(criterion, {CallColumn, naam, qth}, &rows);
+        result.positions.reserve(rows.size());
+        result.lines.reserve(rows.size());
+        for (const store::FoundRow &row : rows) {
+            result.positions << row.position;
+            result.lines << resultLine(row.position, row.values.at(0), row.values.at(1), row.values.at(2));
         }
-        // The last station found stays current.
+        // The last station found becomes current, in one move.
+        if (result.found())
+            records_.moveTo(result.positions.last());
     }
     if (!result.found() && remembered >= 0)
         records_.moveTo(remembered);

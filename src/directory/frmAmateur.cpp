@@ -616,8 +616,7 @@ void frmAmateur::Command1Click()
     if (result.found()) {
         if (exact)
             return;
-        for (int i = 0; i < result.lines.size(); ++i)
-            multiFound_->addLine(result.lines.at(i), result.positions.at(i));
+        multiFound_->setLines(result.lines, result.positions);
         if (result.lines.size() >= 2) {
             multiFound_->setSearchText(txtZoek->text());
             platform::runModal(*multiFound_);

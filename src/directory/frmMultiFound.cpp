@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace directory {
 
 frmMultiFound::frmMultiFound(QWidget *parent)
@@ -31,6 +33,8 @@ frmMultiFound::frmMultiFound(QWidget *parent)
     fixed.setPointSizeF(9.75);
     List1->setFont(fixed);
     List1->setGeometry(twRect(120, 480, 7200, 6300));
+    // All lines are one text line high, which spares measuring each of them.
+    List1->setUniformItemSizes(true);
     connect(List1, &QListWidget::itemDoubleClicked, this, &frmMultiFound::List1DblClick);
 
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -65,6 +69,18 @@ void frmMultiFound::addLine(const QString &line, int position)
     item->setData(Qt::UserRole, position);
 }
 
+void frmMultiFound::setLines(const QStringList &lines, const QVector<int> &positions)
+{
+    List1->setUpdatesEnabled(false);
+    List1->clear();
+    for (int i = 0; i < lines.size(); ++i)
+        addLine(lines.at(i), positions.at(i));
+    List1->setUpdatesEnabled(true);
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+    List1->scrollToTop();
+}
+
 void frmMultiFound::setSearchText(const QString &text)
 {
     searchText_ = text;
@@ -74,8 +90,21 @@ void frmMultiFound::showEvent(QShowEvent *event)
 {
     Label2->setText(resultCountText(List1->count()));
     Label3->setText(searchText_);
+    fitCountLabel();
     QDialog::showEvent(event);
     Command2->setFocus();
+}
+
+// The count is right-aligned against the search text: a count of four
+// digits or more widens its label and moves the search text to the right,
+// so no digit is cut off.
+void frmMultiFound::fitCountLabel()
+{
+    const int gap = platform::tw(60);
+    const int width = std::max(platform::tw(3000), Label2->fontMetrics().horizontalAdvance(Label2->text()) + 4);
+    Label2->resize(width, Label2->height());
+    const int left = Label2->x() + width + gap;
+    Label3->setGeometry(left, Label3->y(), std::max(0, Command2->x() - platform::tw(200) - left), Label3->height());
 }
 
 void frmMultiFound::List1DblClick()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+#include <QVector>
 
 class QLabel;
 class QListWidget;
@@ -19,6 +21,9 @@ public:
     // Each line keeps its station's position, so a pick does not depend on
     // how many digits the line shows.
     void addLine(const QString &line, int position);
+    // Fills the list with all lines at once; it opens at its top with the
+    // first line current.
+    void setLines(const QStringList &lines, const QVector<int> &positions);
     // The search text shown beside the count.
     void setSearchText(const QString &text);
 
@@ -38,6 +43,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitCountLabel();
+
     QString searchText_;
 };
 

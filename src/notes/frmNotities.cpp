@@ -158,6 +158,10 @@ void frmNotities::Timer1_Timer()
 void frmNotities::tmrOpstart_Timer()
 {
     tmrOpstart->stop();
+    // The row made for a table without one is not stored yet: moving would
+    // drop it and the notes typed into it.
+    if (Data1->isAdding())
+        return;
     Data1->moveLast();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "round/frmToevoegen.h"
+#include "round/liveround.h"
 #include "round/roundrules.h"
 
 #include <QKeyEvent>
@@ -33,6 +34,9 @@ CheckIn::CheckIn(app::frmMain &main) : QObject(&main), tmrToeVoeg(new QTimer(thi
 
 void CheckIn::addButtonClicked()
 {
+    if (!main_.liveRound().canCheckIn())
+        return;
+    main_.liveRound().checkInStarting();
     if (main_.txtGridHome->text().isEmpty()) {
         platform::showMessage(QStringLiteral("Je hebt de zender GRID locatie niet ingevoerd\nWeet je jouw GRID niet? "
                                              "kijk dan hier :\n")
@@ -57,11 +61,18 @@ void CheckIn::showAddWindow()
 void CheckIn::tmrToeVoegTick()
 {
     tmrToeVoeg->stop();
-    showAddWindow();
+    // The series ends when the live round is no longer on the sheet.
+    if (main_.liveRound().canCheckIn())
+        showAddWindow();
 }
 
 bool CheckIn::placeEntry(const QString &entry)
 {
+    // A call goes only into a round that will be stored: never onto a sheet
+    // without a round, nor into a stored round shown instead of the live one.
+    if (!main_.liveRound().canCheckIn())
+        return true;
+    main_.liveRound().checkInStarting();
     const QString call = entry.trimmed();
     if (!entry.isEmpty()) {
         for (QLineEdit *box : main_.Text1) {
@@ -88,7 +99,7 @@ bool CheckIn::placeEntry(const QString &entry)
 
 void CheckIn::applyReadOnlyRule()
 {
-    const bool readOnly = !main_.Command1->isEnabled();
+    const bool readOnly = !main_.liveRound().canCheckIn();
     for (QLineEdit *box : main_.Text1)
         box->setReadOnly(readOnly);
 }

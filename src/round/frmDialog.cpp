@@ -1,5 +1,7 @@
 #include "round/frmDialog.h"
 
+#include "round/liveround.h"
+
 #include "app/frmMain.h"
 #include "app/frmNewOld.h"
 #include "round/sheetrows.h"
@@ -96,15 +98,9 @@ void frmDialog::tmrUnloadTick()
 {
     tmrUnload->stop();
     OKButton->setEnabled(false);
-    if (main_.chkNew == 1) {
-        // The start choice is adding the round itself and overwrites this at once.
-        main_.txtRondeNR->clear();
-        main_.rounds().reshow();
-        main_.Command1->setEnabled(false);
-        main_.setMode(QStringLiteral("uit"));
-        return;
-    }
-    main_.addNewRound();
+    // Both the start choice and the menu come here: the live round adds the
+    // blank round and enters entry mode.
+    roundAdded_ = main_.liveRound().beginNew();
     main_.closeSplash();
 }
 
@@ -133,6 +129,12 @@ void frmDialog::beginRound()
     if (begun_)
         return;
     begun_ = true;
+    // Only the new round of this dialog takes the header: never a stored one
+    // (e.g. after "Oud bekijken" dropped it while this dialog was open).
+    if (!main_.liveRound().begin()) {
+        closeByProgram();
+        return;
+    }
     const QString planned = main_.context().settings.plannedTime();
     main_.lblRondeTijdIngelezen = planned;
     main_.txtNetvoerderCall->setText(Text1->text().trimmed());
@@ -158,10 +160,7 @@ void frmDialog::beginRound()
 void frmDialog::escapeInCall()
 {
     main_.txtRondeNR->clear();
-    main_.rounds().reshow();
-    main_.Command1->setEnabled(false);
-    main_.setMode(QStringLiteral("uit"));
-    main_.Command3->setEnabled(false);
+    main_.liveRound().drop();
     closeByProgram();
 }
 

@@ -34,13 +34,18 @@ public:
     void updateOkButton();
 
     void reject() override;  // Escape elsewhere does not close the dialog
+    // Closes the dialog; the user's close box is refused, this is not.
+    void closeByProgram();
+    // False when opening could not add the new round (the shown round
+    // could not be written first): the dialog must not be shown then.
+    bool roundAdded() const { return roundAdded_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void closeByProgram();
     app::frmMain &main_;
+    bool roundAdded_ = false;
     bool closingByProgram_ = false;
     bool begun_ = false;
 };

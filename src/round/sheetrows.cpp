@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/services.h"
+#include "round/liveround.h"
 #include "round/roundrules.h"
 
 #include <QKeyEvent>
@@ -98,6 +99,19 @@ void SheetRows::callKeyReleased(int row, int key, Qt::KeyboardModifiers modifier
     pressedKey_[row] = 0;
     if (!pressedHere || !main_.Text1[row]->hasFocus() || !keyEmptiesSlot(key, modifiers))
         return;
+    const QString call = main_.Text1[row]->text();
+    if (call.isEmpty())
+        return;
+    // Outside the live round a stray key must not silently empty a stored
+    // participant: ask first.
+    if (main_.liveRound().mode() != LiveRound::Mode::Entry) {
+        const platform::MessageAnswer answer = platform::showMessage(
+            QStringLiteral("Wil je %1 uit deze ronde verwijderen?").arg(call),
+            QStringLiteral("Deelnemer verwijderen uit ronde ") + main_.txtRondeNR->text(),
+            platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+        if (answer != platform::MessageAnswer::Yes)
+            return;
+    }
     main_.Text1[row]->clear();
 }
 
@@ -144,7 +158,7 @@ void SheetRows::notesClicked()
 
 void SheetRows::wisClicked()
 {
-    if (!main_.Command1->isEnabled())
+    if (!main_.liveRound().canCheckIn())
         return;
     const platform::MessageAnswer answer = platform::showMessage(
         QStringLiteral("Hiermee verwijder je alle huidige ronde deelnemers"),

@@ -2,6 +2,7 @@
 
 #include "app/frmMain.h"
 #include "platform/fixedcolours.h"
+#include "round/liveround.h"
 #include "round/roundrules.h"
 
 #include <QCheckBox>
@@ -37,6 +38,21 @@ TurnsAndMarks::TurnsAndMarks(app::frmMain &main) : QObject(&main), main_(main)
         connect(main_.cmdBeurt[row], &QPushButton::clicked, this, [this, row] { giveTurn(row); });
         connect(main_.Check1[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, true); });
         connect(main_.Check2[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, false); });
+    }
+    connect(&main_.liveRound(), &LiveRound::begun, this, &TurnsAndMarks::clearTurnsAndAway);
+}
+
+void TurnsAndMarks::clearTurnsAndAway()
+{
+    for (int row = 0; row < app::Rows; ++row) {
+        QPushButton *button = main_.cmdBeurt[row];
+        button->setText(QStringLiteral("Beurt"));
+        QFont plain = button->font();
+        plain.setBold(false);
+        button->setFont(plain);
+        main_.Check1[row]->setChecked(false);
+        for (QWidget *w : main_.rowColouredControls(row))
+            setBackground(w, windowBackground(w));
     }
 }
 

@@ -18,6 +18,8 @@ public:
     void giveTurn(int row);
     // Applies the mark whose box changed; away is false for "Luisteren".
     void markChanged(int row, bool away);
+    // A new round starts clean: no turn counts, no active row, no away marks.
+    void clearTurnsAndAway();
 
     static QColor activeRowColour();
 

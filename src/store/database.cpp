@@ -3,6 +3,7 @@
 #include "store/schema.h"
 #include "store/serveraddress.h"
 #include "store/serverschema.h"
+#include "store/textmatch.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -108,7 +109,9 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
         new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path, Backend::Sqlite));
     QSqlDatabase &sql = database->sql();
     sql.setDatabaseName(path);
-    sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    // A write waits only briefly for another program's lock, so the window
+    // never freezes; the round's owner retries a failed write every second.
+    sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
 
     // The cause first, in the user's words; the driver's text after it for whoever helps.
     auto fail = [&](const QSqlError &sqlError) {
@@ -124,6 +127,10 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
 
     if (!sql.open())
         return fail(sql.lastError());
+    // Searches compare texts with the program's own rule (store/textmatch.h).
+    if (!registerTextMatch(sql))
+        return fail(QSqlError(QStringLiteral("de zoekfunctie kan niet aan SQLite gekoppeld worden"), QString(),
+                              QSqlError::ConnectionError));
 
     QSqlQuery query(sql);
     if (kind == FileKind::Sqlite) {

@@ -28,10 +28,17 @@ QString likeLiteral(const QString &text)
 
 } // namespace
 
-QString Dialect::equalsIgnoringCase(const QString &column) const
+QString Dialect::equalsIgnoringCase(const QString &column, const QString &value, QVariantList *bound) const
 {
-    if (backend_ == Backend::Server)
-        return QStringLiteral("lower(\"%1\") = lower(?)").arg(column);
+    if (backend_ == Backend::Server) {
+        // lower() finds the rows by the index on lower("call"), but folds
+        // every letter the server's locale knows (Ë = ë); the second test
+        // keeps the folding to ASCII letters, as on the SQLite file.
+        *bound << value << value;
+        return QStringLiteral("lower(\"%1\") = lower(?) AND translate(\"%1\", '%2', '%3') = translate(?, '%2', '%3')")
+            .arg(column, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    }
+    *bound << value;
     return QStringLiteral("\"%1\" = ? COLLATE NOCASE").arg(column);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace store {
 
@@ -13,8 +14,9 @@ class Dialect {
 public:
     explicit Dialect(Backend backend) : backend_(backend) {}
 
-    // A condition "column equals one bound value, letter case ignored".
-    QString equalsIgnoringCase(const QString &column) const;
+    // A condition "column equals the value, ASCII letter case ignored" (as
+    // SQLite's NOCASE), with the values to bind appended to *bound.
+    QString equalsIgnoringCase(const QString &column, const QString &value, QVariantList *bound) const;
 
     // A condition with one bound value (*value) that keeps at least every row
     // whose column matches the pattern parts joined by "any run", so the

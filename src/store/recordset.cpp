@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/textmatch.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -61,23 +62,7 @@ bool FindCriterion::matches(const QString &text) const
 {
     if (kind == Kind::Equals)
         return text.compare(value, Qt::CaseInsensitive) == 0;
-    // Anchored: the first part starts the text, the last part ends it.
-    const QString &first = parts.first();
-    const QString &last = parts.last();
-    if (parts.size() == 1)
-        return text.compare(first, Qt::CaseInsensitive) == 0;
-    if (!text.startsWith(first, Qt::CaseInsensitive) || text.size() < first.size() + last.size()
-        || !text.endsWith(last, Qt::CaseInsensitive))
-        return false;
-    qsizetype from = first.size();
-    const qsizetype end = text.size() - last.size();
-    for (int i = 1; i + 1 < parts.size(); ++i) {
-        const qsizetype at = text.indexOf(parts.at(i), from, Qt::CaseInsensitive);
-        if (at < 0 || at + parts.at(i).size() > end)
-            return false;
-        from = at + parts.at(i).size();
-    }
-    return true;
+    return partsMatch(text, parts);
 }
 
 RecordSet::RecordSet(Database &database, QString table, QStringList columns, QObject *parent)
@@ -87,12 +72,17 @@ RecordSet::RecordSet(Database &database, QString table, QStringList columns, QOb
     clearValues();
 }
 
-QString RecordSet::quotedColumns() const
+QString RecordSet::quoted(const QStringList &columns)
 {
     QStringList quoted;
-    for (const QString &column : columns_)
+    for (const QString &column : columns)
         quoted << QLatin1Char('"') + column + QLatin1Char('"');
     return quoted.join(QStringLiteral(", "));
+}
+
+QString RecordSet::quotedColumns() const
+{
+    return quoted(columns_);
 }
 
 bool RecordSet::fail(const QString &message)
@@ -118,6 +108,13 @@ bool RecordSet::open()
     ids_.clear();
     while (query.next())
         ids_.append(query.value(0).toLongLong());
+    searchIndex_.clear();
+    if (!database_.isServer()) {
+        query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        query.addBindValue(table_ + QStringLiteral("_search"));
+        if (query.exec() && query.next())
+            searchIndex_ = query.value(0).toString();
+    }
     adding_ = false;
     dirty_ = false;
     position_ = -1;
@@ -152,6 +149,7 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
         dirty_ = true;
         emit changed();
     }
+    emit valueChanged(column, stored);
 }
 
 bool RecordSet::load(int position)
@@ -239,6 +237,7 @@ bool RecordSet::update()
     }
     if (!query.exec())
         return fail(query.lastError().text());
+    const bool added = adding_;
     if (adding_) {
         const qint64 id = query.lastInsertId().toLongLong();
         ids_.append(id);
@@ -252,6 +251,7 @@ bool RecordSet::update()
     }
     lastModifiedId_ = ids_.at(position_);
     dirty_ = false;
+    emit written(lastModifiedId_, added);
     return true;
 }
 
@@ -335,9 +335,12 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
     const Dialect dialect(database_.backend());
     qint64 found = -1;
     if (criterion.kind == FindCriterion::Kind::Equals) {
+        QVariantList bound;
+        const QString condition = dialect.equalsIgnoringCase(criterion.column, criterion.value, &bound);
         query.prepare(QStringLiteral("SELECT id FROM \"%1\" WHERE %2 AND id > ? ORDER BY id LIMIT 1")
-                          .arg(table_, dialect.equalsIgnoringCase(criterion.column)));
-        query.addBindValue(criterion.value);
+                          .arg(table_, condition));
+        for (const QVariant &value : bound)
+            query.addBindValue(value);
         query.addBindValue(afterId);
         if (!query.exec())
             return fail(query.lastError().text());
@@ -400,11 +403,121 @@ bool RecordSet::findNext(const FindCriterion &criterion)
     return found;
 }
 
-void RecordSet::addNew(const QHash<QString, QVariant> &defaults)
+namespace {
+
+// The longest part the trigram index can look up (three characters or more).
+QString indexedPart(const QStringList &parts)
+{
+    QString longest;
+    for (const QString &part : parts) {
+        if (part.toUcs4().size() >= 3 && part.size() > longest.size())
+            longest = part;
+    }
+    return longest;
+}
+
+// A full-text query for the text as one phrase in one column: the text is
+// quoted, so nothing in it acts as query syntax.
+QString phraseQuery(const QString &column, const QString &text)
+{
+    QString phrase = text;
+    phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QStringLiteral("{%1} : \"%2\"").arg(column, phrase);
+}
+
+} // namespace
+
+// A text found in many rows is read faster by one pass over the table than
+// through the index; a probe that stops early tells which case this is.
+bool RecordSet::indexIsSelective(const QString &phrase) const
+{
+    QSqlQuery probe(database_.sql());
+    probe.setForwardOnly(true);
+    probe.prepare(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?)")
+                      .arg(searchIndex_));
+    const int limit = std::max(1000, int(ids_.size() / 20));
+    probe.addBindValue(phrase);
+    probe.addBindValue(limit);
+    return probe.exec() && probe.next() && probe.value(0).toInt() < limit;
+}
+
+bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows)
+{
+    rows->clear();
+    noMatch_ = true;
+    emit aboutToLeave();
+    const bool wasAdding = adding_;
+    if (!writePending())
+        return false;
+    if (wasAdding && !adding_)
+        emit currentChanged();
+    if (!columns_.contains(criterion.column) || criterion.kind != FindCriterion::Kind::Pattern)
+        return fail(QStringLiteral("Onbekende kolom: %1").arg(criterion.column));
+    for (const QString &column : columns) {
+        if (!columns_.contains(column))
+            return fail(QStringLiteral("Onbekende kolom: %1").arg(column));
+    }
+
+    // The searched column comes first; on a club database each row is
+    // checked here, since the server cannot run the program's comparison.
+    const bool checkHere = database_.isServer();
+    QSqlQuery query(database_.sql());
+    query.setForwardOnly(true);
+    if (checkHere) {
+        // A filter the server can narrow by its trigram index, which keeps
+        // at least every row the comparison below keeps.
+        QString filter;
+        QString filterValue;
+        const bool filtered =
+            Dialect(database_.backend()).patternFilter(criterion.column, criterion.parts, &filter, &filterValue);
+        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\"%3 ORDER BY id")
+                          .arg(quoted(QStringList{criterion.column} + columns), table_,
+                               filtered ? QStringLiteral(" WHERE ") + filter : QString()));
+        if (filtered)
+            query.addBindValue(filterValue);
+    } else {
+        // The index narrows the rows down; nv_match keeps the rule exact.
+        QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
+        if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
+            indexed.clear();
+        QString where;
+        if (!indexed.isEmpty())
+            where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);
+        where += QStringLiteral("nv_match(\"%1\"%2)")
+                     .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
+        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id")
+                          .arg(quoted(columns), table_, where));
+        if (!indexed.isEmpty())
+            query.addBindValue(phraseQuery(criterion.column, indexed));
+        for (const QString &part : criterion.parts)
+            query.addBindValue(textValue(part));
+    }
+    if (!query.exec())
+        return fail(query.lastError().text());
+    const int firstValue = checkHere ? 2 : 1;
+    auto from = ids_.cbegin();
+    while (query.next()) {
+        if (checkHere && !criterion.matches(query.value(1).toString()))
+            continue;
+        const qint64 id = query.value(0).toLongLong();
+        from = std::lower_bound(from, ids_.cend(), id);
+        if (from == ids_.cend() || *from != id)
+            continue;   // written by someone else after this set was opened
+        FoundRow row;
+        row.position = int(from - ids_.cbegin());
+        for (int i = 0; i < columns.size(); ++i)
+            row.values << query.value(i + firstValue).toString();
+        rows->append(row);
+    }
+    noMatch_ = rows->isEmpty();
+    return true;
+}
+
+bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)
 {
     emit aboutToLeave();
     if (!writePending())
-        return;
+        return false;
     positionBeforeAdd_ = position_;
     adding_ = true;
     dirty_ = false;
@@ -415,6 +528,7 @@ void RecordSet::addNew(const QHash<QString, QVariant> &defaults)
             values_[index] = it.value();
     }
     emit currentChanged();
+    return true;
 }
 
 bool RecordSet::moveToLastModified()

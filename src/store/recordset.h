@@ -31,6 +31,12 @@ struct FindCriterion {
     bool matches(const QString &text) const;
 };
 
+// A row a search found: its position and the values of the asked columns.
+struct FoundRow {
+    int position = -1;
+    QStringList values;
+};
+
 // A record set over one whole table in stored order, with one current record
 // whose values are held here until they are written. Moves write pending
 // changes first; an added record left unchanged is dropped at the next move.
@@ -52,6 +58,8 @@ public:
     bool hasCurrent() const { return adding_ || position_ >= 0; }
     bool isAdding() const { return adding_; }
     bool isDirty() const { return dirty_; }
+    // The key of the current stored row; -1 while on an added record or none.
+    qint64 currentId() const { return adding_ || position_ < 0 ? -1 : ids_.at(position_); }
 
     QVariant value(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
@@ -73,10 +81,16 @@ public:
     bool findFirst(const FindCriterion &criterion);
     bool findNext(const FindCriterion &criterion);
     bool noMatch() const { return noMatch_; }
+    // Every row meeting a pattern criterion, in stored order, with the values
+    // of the given columns, read by one statement; pending changes are
+    // written first. Nothing moves. False when the store failed.
+    bool findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows);
 
     // Starts a new record. Defaults are shown in it but do not count as a
     // change: left at its defaults the record is still dropped at the next move.
-    void addNew(const QHash<QString, QVariant> &defaults = {});
+    // False when the pending changes of the current record could not be
+    // written first; nothing is added then.
+    bool addNew(const QHash<QString, QVariant> &defaults = {});
     // Writes the pending changes of the current or added record now.
     bool update();
     bool moveToLastModified();
@@ -92,6 +106,10 @@ signals:
     void currentChanged();
     // The current record went from unchanged to changed.
     void changed();
+    // A value of the current record was changed (not by showing a record).
+    void valueChanged(const QString &column, const QVariant &value);
+    // The current record was written; added is true for its first write.
+    void written(qint64 id, bool added);
     // The store failed by itself, e.g. while writing back during a move.
     void errorRaised(const QString &message);
 
@@ -105,6 +123,8 @@ private:
     bool fail(const QString &message);
     QString quotedColumns() const;
     bool refuseOverwrite();
+    static QString quoted(const QStringList &columns);
+    bool indexIsSelective(const QString &phrase) const;
 
     Database &database_;
     QString table_;
@@ -117,6 +137,8 @@ private:
     bool dirty_ = false;
     bool noMatch_ = false;
     qint64 lastModifiedId_ = -1;
+    // A trigram full-text index over the table, when the file has one.
+    QString searchIndex_;
     QString lastError_;
     // Where several seats write the table: the column counting a row's
     // writes, and its value when the current row was read.

@@ -1,5 +1,9 @@
 #include "store/schema.h"
 
+#include "platform/services.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,7 +25,7 @@ QString textColumns(const QStringList &columns)
     return parts.join(QStringLiteral(", "));
 }
 
-QStringList createVersion1()
+QStringList version1Statements()
 {
     QStringList rondeParts;
     for (const QString &column : rondeColumns()) {
@@ -42,8 +46,69 @@ QStringList createVersion1()
     };
 }
 
-// migrations[v] brings a database from version v to v + 1.
-const QList<QStringList (*)()> Migrations = {&createVersion1};
+// A trigram full-text index over the directory, so "contains" and "ends
+// with" searches look candidates up instead of reading every station. It
+// holds no copy of the texts (they stay in qrz); triggers keep it in step
+// with every write, whoever makes it. Without FTS5 in SQLite the step adds
+// nothing and searches read the table.
+QStringList migrateTo2(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT 1 FROM pragma_module_list WHERE name = 'fts5'")) || !query.next())
+        return {};
+    const QStringList columns = qrzColumns();
+    auto list = [&](const QString &prefix) {
+        QStringList named;
+        for (const QString &column : columns)
+            named << prefix + QLatin1Char('"') + column + QLatin1Char('"');
+        return named.join(QStringLiteral(", "));
+    };
+    const QString insertNew = QStringLiteral("INSERT INTO qrz_search (rowid, %1) VALUES (new.id, %2);")
+                                  .arg(list(QString()), list(QStringLiteral("new.")));
+    const QString deleteOld = QStringLiteral("INSERT INTO qrz_search (qrz_search, rowid, %1) "
+                                             "VALUES ('delete', old.id, %2);")
+                                  .arg(list(QString()), list(QStringLiteral("old.")));
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE qrz_search USING fts5(%1, content = 'qrz', content_rowid = 'id', "
+                       "tokenize = 'trigram')").arg(list(QString())),
+        QStringLiteral("INSERT INTO qrz_search (qrz_search) VALUES ('rebuild')"),
+        QStringLiteral("CREATE TRIGGER qrz_search_insert AFTER INSERT ON qrz BEGIN %1 END").arg(insertNew),
+        QStringLiteral("CREATE TRIGGER qrz_search_delete AFTER DELETE ON qrz BEGIN %1 END").arg(deleteOld),
+        QStringLiteral("CREATE TRIGGER qrz_search_update AFTER UPDATE ON qrz BEGIN %1 %2 END").arg(deleteOld, insertNew),
+    };
+}
+
+QStringList createVersion1(QSqlDatabase &) { return version1Statements(); }
+
+// Steps[v] brings a database from version v to v + 1; a new version adds
+// its migrateTo<N> at the end.
+using MigrationStep = QStringList (*)(QSqlDatabase &);
+const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2};
+static_assert(SchemaVersion == 2, "every version needs its step in Steps");
+
+// Keeps the file as it was before the first step, beside it and named after
+// its version, e.g. netvoerderbase-versie1-2026-12-16.mdb. VACUUM INTO
+// writes a consistent copy even while changes still sit in the write-ahead log.
+QString copyAside(QSqlDatabase &db, int version)
+{
+    const QFileInfo file(db.databaseName());
+    const QString date = platform::clock().localNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = QStringLiteral("%1/%2-versie%3-%4%5.%6")
+                                      .arg(file.absolutePath(), file.completeBaseName())
+                                      .arg(version)
+                                      .arg(date, n > 1 ? QStringLiteral("-%1").arg(n) : QString(), file.suffix());
+        if (QFileInfo::exists(candidate))
+            continue;
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("VACUUM INTO ?"));
+        query.addBindValue(candidate);
+        if (!query.exec())
+            return QStringLiteral("de kopie %1 kon niet gemaakt worden: %2").arg(candidate, query.lastError().text());
+        return QString();
+    }
+    return QStringLiteral("er is geen vrije naam voor een kopie naast het bestand");
+}
 
 } // namespace
 
@@ -144,11 +209,17 @@ QString migrate(QSqlDatabase &db, QSqlError *failure)
     const int version = query.value(0).toInt();
     if (version >= SchemaVersion)
         return QString();
+    query.finish();
+    if (version > 0) {
+        const QString copyError = copyAside(db, version);
+        if (!copyError.isEmpty())
+            return copyError;
+    }
 
     if (!db.transaction())
         return failed(db.lastError());
     for (int v = version; v < SchemaVersion; ++v) {
-        for (const QString &statement : Migrations.at(v)()) {
+        for (const QString &statement : Steps.at(v)(db)) {
             if (!query.exec(statement)) {
                 const QSqlError error = query.lastError();
                 db.rollback();

@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
+#include "round/liveround.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +62,7 @@ private slots:
         QCOMPARE(w.txtGroepsCall->text(), QString());
         QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
         QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 3"));   // Monday 13 January 2025
-        QCOMPARE(w.TextAAN, QStringLiteral("Text6"));
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Idle);
         QCOMPARE(w.windowTitle(), QStringLiteral("VUD ozedevividuv"));
         QCOMPARE(w.Label6[0]->text(), QStringLiteral(" 1"));
         QCOMPARE(w.Label6[9]->text(), QStringLiteral("10"));
@@ -126,7 +127,7 @@ private slots:
         frmMain &w = program.window();
         QTRY_VERIFY_WITH_TIMEOUT(seen.contains("frmNewOld"), 5000);
         QCOMPARE(seen.first(), QStringLiteral("frmSplash"));
-        QCOMPARE(w.TextAAN, QStringLiteral("uit"));
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
         QCOMPARE(program.context->settings.flag(), QStringLiteral("uit"));
         w.clockTick();
         QVERIFY(!w.Command1->isEnabled());
@@ -206,20 +207,26 @@ private slots:
     void closingInEntryModeReportsTheRound_data()
     {
         QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("changed");
         QTest::addColumn<bool>("message");
-        QTest::newRow("aan") << "aan" << true;
-        QTest::newRow("AAN") << "AAN" << false;
-        QTest::newRow("uit") << "uit" << false;
+        QTest::newRow("aan, round changed") << "aan" << true << true;
+        // "aan" left by an earlier run: this run saved nothing.
+        QTest::newRow("aan, nothing changed") << "aan" << false << false;
+        QTest::newRow("AAN") << "AAN" << true << false;
+        QTest::newRow("uit") << "uit" << true << false;
     }
     void closingInEntryModeReportsTheRound()
     {
         QFETCH(QString, flag);
+        QFETCH(bool, changed);
         QFETCH(bool, message);
         fakes->clock.setLocal(QDateTime(QDate(2025, 1, 13), QTime(18, 0, 0)));
         Program program(dir->path());
         storeRounds(*program.database, {"R1"});
         program.context->settings.writeFlag(flag);
         frmMain &w = program.quietWindow();
+        if (changed)
+            w.Text4[0]->setText("Nieuwe antenne");
         w.txtRondeNR->setText("58");
         w.exitProgramma->trigger();
         QCOMPARE(fakes->dialogs.messages.size(), message ? 1 : 0);

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace directory;
@@ -579,6 +580,50 @@ private slots:
         search(w, ChooserNaam, QStringLiteral("zoek"));
         QCOMPARE(lines, (QStringList{"10000 | ", "10001 | "}));
         QCOMPARE(caption(w), QStringLiteral("Amateur : 10001 van de 10002"));
+    }
+
+    void manyHitsShowTheWholeCountAndOpenAtTheTop_data()
+    {
+        QTest::addColumn<int>("hits");
+        QTest::newRow("1111") << 1111;
+        QTest::newRow("12500") << 12500;
+    }
+
+    void manyHitsShowTheWholeCountAndOpenAtTheTop()
+    {
+        QFETCH(int, hits);
+        QList<Station> stations;
+        for (int i = 0; i < hits + 3; ++i)
+            stations << station(QStringLiteral("PA%1").arg(i), i == 1 || i == 7 || i == 20 ? "X" : "ZOEK");
+        frmAmateur &w = open(stations);
+        int shownLines = 0, currentRow = -1, scrolled = -1;
+        QString count, firstLine;
+        bool countFits = false;
+        whileModal([&](QDialog &dialog) {
+            auto &list = static_cast<frmMultiFound &>(dialog);
+            shownLines = list.List1->count();
+            count = list.Label2->text();
+            countFits = list.Label2->fontMetrics().horizontalAdvance(count) <= list.Label2->contentsRect().width()
+                        && list.Label2->geometry().right() < list.Label3->geometry().left();
+            currentRow = list.List1->currentRow();
+            scrolled = list.List1->verticalScrollBar()->value();
+            firstLine = list.List1->currentItem() ? list.List1->currentItem()->text().left(4) : QString();
+            // Left scrolled down, for the next search.
+            list.List1->setCurrentRow(list.List1->count() - 1);
+            list.List1->scrollToBottom();
+            list.Command2->click();
+        });
+        for (int round = 0; round < 2; ++round) {
+            search(w, ChooserNaam, QStringLiteral("zoek"));
+            QCOMPARE(shownLines, hits);
+            QCOMPARE(count, QStringLiteral("%1 Amateurs gevonden met ").arg(hits));
+            QVERIFY2(countFits, qPrintable(count));
+            QCOMPARE(currentRow, 0);
+            QCOMPARE(scrolled, 0);
+            QCOMPARE(firstLine, QStringLiteral("0000"));
+            QCOMPARE(caption(w), QStringLiteral("Amateur : %1 van de %1").arg(hits + 3));
+        }
+        QCOMPARE(modalShows, 2);
     }
 
     void handOverOffersToAddTheParticipant()

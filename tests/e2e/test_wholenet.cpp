@@ -20,6 +20,7 @@
 #include "round/frmDialog.h"
 #include "round/frmToevoegen.h"
 
+#include "round/liveround.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -240,7 +241,7 @@ private slots:
         // Without a planned time there is nothing to measure: no end message.
         QCOMPARE(fakes->dialogs.texts(), (QStringList{"QQ1AAA doet al mee in deze ronde"}));
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Dubbele invoer"));
-        QCOMPARE(w.TextAAN, QStringLiteral("aan"));
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
         QCOMPARE(program->context->settings.flag(), QStringLiteral("aan"));
         QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("QQ0NET"));
@@ -385,7 +386,7 @@ private slots:
         fakes->clock.setLocal(QDateTime(QDate(2025, 2, 4), QTime(9, 15)), 3600);
         platform::setModalHook([this](QDialog &dialog) { secondStartWindow(dialog); });
         frmMain &w = startProgram();
-        QTRY_COMPARE_WITH_TIMEOUT(w.TextAAN, QStringLiteral("uit"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing, 10000);
         QCOMPARE(windowsSeen, (QStringList{"frmSplash", "frmNewOld"}));
         QCOMPARE(program->context->settings.flag(), QStringLiteral("uit"));
         QTRY_VERIFY(!w.Command1->isEnabled());

@@ -6,7 +6,11 @@
 #   1. a whole net, closed with the saved message;
 #   2. a new net whose program is killed (SIGKILL) after a few check-ins, a
 #      mark and a remark still being typed;
-#   3. a start that views the rounds: the killed net is there, as the latest.
+#   3. a start that views the rounds: the killed net is there, as the latest;
+#   4. a net during which another program holds the database locked for five
+#      seconds; killed a few seconds after the lock is gone, it has lost nothing;
+#   5. Ctrl+S and Escape mid-net, Ctrl+D on the live round answered No, and a
+#      key in a call box of a stored round answered No: nothing is lost.
 # Usage: wholenet_program_test.sh NETVOERDER WHOLENET_FOLDER
 # Exits 77 (skipped) when the tools for a virtual display are missing.
 set -u
@@ -298,4 +302,59 @@ for line in "QQ0NET +KEES +DEVENTER$" "QQ5EEE +GERDA +HENGELO$" "QQ6FFF +WIM +KA
 $page"
 done
 
-echo "PASS: a whole net, a killed net and the next start through the program itself"
+# --- 4. another program holds the database locked during a net -------------------
+
+start_program run4
+in_window "Selecteer wat je wil gaan doen" space
+begin_round
+check_in qq7ggg
+# A second program (here sqlite3) holds the write lock for five seconds.
+sqlite3 "$db" "BEGIN IMMEDIATE;" ".shell sleep 5" "COMMIT;" >"$work/locker.log" 2>&1 &
+locker=$!
+sleep 0.5
+check_in qq8hhh                                             # the window answers at once
+check_in qq9iii
+in_window "Deelnemer Toevoegen" Escape
+window "VUD ozedevividuv"
+wait "$locker" || fail "the locking sqlite3 failed: $(cat "$work/locker.log")"
+sleep 3                                                     # the retry writes within about a second
+kill -9 "$pid"
+wait_for_exit 137
+
+check "rounds after the lock" "$(sql 'SELECT count(*) FROM ronde')" 4
+check "round 4 after the lock" "$(round 4 "call1, call2, call3, call4, call5")" "QQ0NET|QQ7GGG|QQ8HHH|QQ9III|"
+
+# --- 5. keys that used to lose or misplace a net --------------------------------
+
+start_program run5
+in_window "Selecteer wat je wil gaan doen" space
+begin_round
+check_in qq5eee
+in_window "Deelnemer Toevoegen" Escape
+window "VUD ozedevividuv"
+main=$win
+focus "$main"
+keys ctrl+s
+in_window "Welkom Netvoerder" Escape                        # back to the net, in entry mode
+focus "$main"
+keys ctrl+d
+in_window "Verwijder onderliggende ronde" Escape            # the question: No
+focus "$main"
+xdotool mousemove --window "$main" 100 50 click 1           # "Deelnemer Toevoegen" adds to the net
+check_in qq6fff
+in_window "Deelnemer Toevoegen" Escape
+focus "$main"
+xdotool mousemove --window "$main" 110 875 click 1          # the navigator's previous: round 4
+xdotool mousemove --window "$main" 100 143 click 1          # into the call box of its first row
+keys a
+in_window "Deelnemer verwijderen uit ronde 4" Escape        # the question: No
+focus "$main"
+keys ctrl+x
+in_window "Afsluiten en opslaan van ronde 4" Return
+wait_for_exit 0
+
+check "rounds after the keys" "$(sql 'SELECT count(*) FROM ronde')" 5
+check "round 5 after the keys" "$(round 5 "call1, call2, call3, call4")" "QQ0NET|QQ5EEE|QQ6FFF|"
+check "round 4 after the keys" "$(round 4 "call1, call2, call3, call4")" "QQ0NET|QQ7GGG|QQ8HHH|QQ9III"
+
+echo "PASS: a whole net, a killed net, the next start, a locked database and the keys of a net through the program itself"

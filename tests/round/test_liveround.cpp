@@ -6,6 +6,7 @@
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/frmToevoegen.h"
+#include "round/liveround.h"
 #include "round/roundtiming.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
@@ -41,6 +42,15 @@ class LiveRoundTest : public QObject {
                                     {"QQ1MAK", "MAKER", "ERGENS", "JO22xx", "Iets anders"},
                                     {"PA0NET", "KEES", "ENSCHEDE", "JO32cd", ""}});
         return program->quietWindow();
+    }
+
+    // Started with a new round on the sheet, as after "Nieuwe Ronde".
+    frmMain &startInEntry()
+    {
+        frmMain &w = start();
+        if (!w.liveRound().beginNew())
+            qFatal("no new round");
+        return w;
     }
 
     // Types a line of keys into the open add window and presses Enter, or Escape.
@@ -90,10 +100,10 @@ private slots:
         {
             ronde::frmDialog dialog(w);
             QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
-            QCOMPARE(w.TextAAN, QStringLiteral("aan"));
+            QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
             QTest::keyClick(dialog.Text1, Qt::Key_Escape);
         }
-        QCOMPARE(w.TextAAN, QStringLiteral("uit"));
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
         QCOMPARE(w.rounds().count(), 2);
         QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("R2"));
@@ -115,9 +125,8 @@ private slots:
             } else if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
                 QVERIFY(!w.startChoice() || !w.startChoice()->isVisible());
                 QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
-                QCOMPARE(w.TextAAN, QStringLiteral("aan"));
+                QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
                 QCOMPARE(w.context().settings.flag(), QStringLiteral("aan"));
-                QCOMPARE(w.chkNew, 0);
                 QVERIFY(w.rounds().isAdding());
                 QVERIFY(w.Command1->isEnabled() && w.Command3->isEnabled());
                 QTest::keyClick(welcome->Text1, Qt::Key_Escape);
@@ -126,13 +135,13 @@ private slots:
         w.startupTimerTick();
         QCOMPARE(seen, (QStringList{"frmNewOld", "frmDialog"}));
         QCOMPARE(w.rounds().count(), 2);
-        QCOMPARE(w.TextAAN, QStringLiteral("uit"));
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
     }
 
     void newRoundFromTheMenuStoresTheShownRoundFirst()
     {
         frmMain &w = start();
-        w.addNewRound();
+        QVERIFY(w.liveRound().beginNew());
         w.txtNetvoerderCall->setText("PA0NET");
         w.Text1[0]->setText("PA0NET");
         platform::setModalHook([&](QDialog &dialog) {
@@ -219,12 +228,12 @@ private slots:
         QCOMPARE(fakes->dialogs.texts(), QStringList{"PA3ABC doet al mee in deze ronde"});
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Dubbele invoer"));
         QCOMPARE(windowsSeen, 5);
-        QCOMPARE(w.TextAAN, QStringLiteral("aan"));
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
     }
 
     void thirtiethAcceptedThirtyFirstRefused()
     {
-        frmMain &w = start();
+        frmMain &w = startInEntry();
         for (int i = 0; i < 29; ++i)
             w.Text1[i]->setText(QStringLiteral("PA%1X").arg(i));
         QVERIFY(w.checkIn().placeEntry("PB30"));
@@ -237,7 +246,7 @@ private slots:
 
     void duplicateOfAMarkedStationIsRefused()
     {
-        frmMain &w = start();
+        frmMain &w = startInEntry();
         w.Text1[4]->setText("PA3ABC");
         w.Check1[4]->setChecked(true);
         QVERIFY(!w.checkIn().placeEntry(" PA3ABC "));
@@ -247,7 +256,7 @@ private slots:
 
     void emptyEntryPlacesNothingAndReopens()
     {
-        frmMain &w = start();
+        frmMain &w = startInEntry();
         QVERIFY(w.checkIn().placeEntry(""));
         QCOMPARE(w.Text1[0]->text(), QString());
         QVERIFY(w.checkIn().tmrToeVoeg->isActive());
@@ -255,7 +264,7 @@ private slots:
 
     void emptyGridRefusesTheAddWindow()
     {
-        frmMain &w = start();
+        frmMain &w = startInEntry();
         w.txtGridHome->clear();
         w.Command1->click();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
@@ -266,7 +275,7 @@ private slots:
 
     void callKeyRuleEmptiesOnlyForRealKeys()
     {
-        frmMain &w = start();
+        frmMain &w = startInEntry();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Text1[1]->setText("PA3ABC");
@@ -286,7 +295,7 @@ private slots:
 
     void rowRules()
     {
-        frmMain &w = start();
+        frmMain &w = startInEntry();
         w.Text3[5]->setText("zwolle");
         QCOMPARE(w.Text3[5]->text(), QStringLiteral("ZWOLLE"));
         w.sheet().rowFieldLeft(5);   // no call in row 6: the row empties
@@ -301,7 +310,9 @@ private slots:
 
     void wisAsksAndEmptiesAllRowsButKeepsTurnsAndMarks()
     {
-        frmMain &w = start();
+        Program setup(dir->path());
+        testsupport::storeRounds(*setup.database, {"R1"});
+        frmMain &w = startInEntry();
         w.txtRondeNR->setText("7");
         w.Text1[0]->setText("PA3ABC");
         w.turns().giveTurn(0);
@@ -317,8 +328,8 @@ private slots:
         QCOMPARE(w.Text2[0]->text(), QString());
         QCOMPARE(w.cmdBeurt[0]->text(), QStringLiteral("Beurt  1"));
         QVERIFY(w.Check2[3]->isChecked());
-        w.TextAAN = "uit";
-        w.clockTick();
+        w.rounds().moveFirst();   // a stored round, not the live one
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
         w.Text1[0]->setText("PA3ABC");
         w.Command3->click();
         QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA3ABC"));
@@ -327,7 +338,7 @@ private slots:
 
     void turnsCountAndMoveTheActiveRow()
     {
-        frmMain &w = start();
+        frmMain &w = startInEntry();
         w.Text1[1]->setText("PA3ABC");
         w.Text1[4]->setText("PD1XYZ");
         w.turns().giveTurn(9);   // no call: nothing
@@ -447,10 +458,10 @@ private slots:
     void checkInsReachTheDatabaseWithinSeconds()
     {
         frmMain &w = start();
-        w.addNewRound();
+        QVERIFY(w.liveRound().beginNew());
         w.Text1[0]->setText("PA3ABC");
         w.Text4[0]->setText("Eerste QSO");
-        QVERIFY(w.autosaveTimer->isActive());
+        QVERIFY(w.liveRound().autosaveTimer()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedValue(dir->path(), 0, "call1"), QStringLiteral("PA3ABC"), 3000);
         QCOMPARE(testsupport::storedValue(dir->path(), 0, "on1"), QStringLiteral("Eerste QSO"));
         QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 1 van de 1"));

@@ -5,7 +5,11 @@
 #include "clubserver.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlError>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -315,6 +319,22 @@ class StoreFileTest : public QObject {
     QTemporaryDir dir;
     QString dbPath() const { return dir.filePath(DatabaseFileName); }
 
+    std::unique_ptr<Database> openDb()
+    {
+        QString error;
+        auto db = Database::open(dbPath(), &error);
+        if (!db)
+            qWarning() << error;
+        return db;
+    }
+
+    static void addRound(RecordSet &set, const QString &call)
+    {
+        set.addNew();
+        set.setValue(QStringLiteral("rondecall"), call);
+        set.update();
+    }
+
     static QByteArray hashOf(const QString &path)
     {
         QFile file(path);
@@ -357,6 +377,102 @@ private slots:
         QVERIFY(!QFile::exists(dbPath() + "-wal"));
     }
 
+    // Undoes what came after the given version, so the file is one that
+    // version of the program wrote.
+    static void turnBackTo(QSqlDatabase &sql, int version)
+    {
+        QSqlQuery query(sql);
+        if (version < 2) {
+            for (const char *statement : {"DROP TRIGGER qrz_search_insert", "DROP TRIGGER qrz_search_delete",
+                                          "DROP TRIGGER qrz_search_update", "DROP TABLE qrz_search"})
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+        }
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+    }
+
+    void olderFileIsBroughtUpToDateAndKeptAside_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+    }
+
+    void olderFileIsBroughtUpToDateAndKeptAside()
+    {
+        QFETCH(int, version);
+        const QStringList calls = {"PA3ABC", "PD0ZOË", "ON4XYZ", "PE1ABC"};
+        {
+            auto db = openDb();
+            QVERIFY(db);
+            RecordSet stations(*db, QrzTable, qrzColumns());
+            QVERIFY(stations.open());
+            for (const QString &call : calls) {
+                stations.addNew();
+                stations.setValue("call", call);
+                stations.setValue("qth", "ZOETERMEER");
+                QVERIFY(stations.update());
+            }
+            RecordSet rounds(*db, RondeTable, rondeColumns());
+            QVERIFY(rounds.open());
+            addRound(rounds, "PI4NET");
+            turnBackTo(db->sql(), version);
+        }
+        for (const QString &name : QDir(dir.path()).entryList({"netvoerderbase-versie*"}))
+            QVERIFY(QFile::remove(dir.filePath(name)));
+
+        auto db = openDb();
+        QVERIFY(db);
+        QSqlQuery query(db->sql());
+        QVERIFY(query.exec("PRAGMA user_version") && query.next());
+        QCOMPARE(query.value(0).toInt(), SchemaVersion);
+
+        // The file as it was lies beside it, named after its version.
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("netvoerderbase-versie%1-*.mdb").arg(version)});
+        QCOMPARE(aside.size(), 1);
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "aside");
+            copy.setDatabaseName(dir.filePath(aside.first()));
+            QVERIFY(copy.open());
+            QSqlQuery read(copy);
+            QVERIFY(read.exec("PRAGMA user_version") && read.next());
+            QCOMPARE(read.value(0).toInt(), version);
+            QVERIFY(read.exec("SELECT group_concat(call, ' ') FROM (SELECT call FROM qrz ORDER BY id)") && read.next());
+            QCOMPARE(read.value(0).toString(), calls.join(' '));
+            QVERIFY(read.exec("SELECT rondecall FROM ronde") && read.next());
+            QCOMPARE(read.value(0).toString(), QStringLiteral("PI4NET"));
+        }
+        QSqlDatabase::removeDatabase("aside");
+
+        // The stations are found through the new index, which follows every write.
+        RecordSet stations(*db, QrzTable, qrzColumns());
+        QVERIFY(stations.open());
+        auto found = [&](const QString &text) {
+            QVector<FoundRow> rows;
+            if (!stations.findAll(FindCriterion::endsWith("call", text), {"call"}, &rows))
+                return QStringList{"(fout) " + stations.lastError()};
+            QStringList hits;
+            for (const FoundRow &row : rows)
+                hits << QStringLiteral("%1 %2").arg(row.position).arg(row.values.first());
+            return hits;
+        };
+        QCOMPARE(found("abc"), (QStringList{"0 PA3ABC", "3 PE1ABC"}));
+        QCOMPARE(found("zoë"), (QStringList{"1 PD0ZOË"}));
+        QVERIFY(stations.moveTo(0));
+        stations.setValue("call", "PA3XYZ");
+        QVERIFY(stations.moveTo(3));
+        QVERIFY(stations.removeCurrent());
+        stations.addNew();
+        stations.setValue("call", "PB9ABC");
+        QVERIFY(stations.update());
+        QCOMPARE(found("abc"), (QStringList{"3 PB9ABC"}));
+        QCOMPARE(found("xyz"), (QStringList{"0 PA3XYZ", "2 ON4XYZ"}));
+        QVERIFY2(query.exec("INSERT INTO qrz_search (qrz_search) VALUES ('integrity-check')"),
+                 qPrintable(query.lastError().text()));
+
+        // A second opening leaves the file as it is.
+        db.reset();
+        QVERIFY(openDb());
+        QCOMPARE(QDir(dir.path()).entryList({"netvoerderbase-versie*"}).size(), 1);
+    }
 };
 
 // Club databases on the server that the program cannot take into use.

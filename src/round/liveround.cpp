@@ -1,0 +1,290 @@
+#include "round/liveround.h"
+
+#include "platform/messages.h"
+#include "store/recordset.h"
+
+#include <QThread>
+#include <QTimer>
+
+namespace ronde {
+
+namespace {
+
+const QString NoticeStart = QStringLiteral("Ronde nog niet opgeslagen — ");
+
+// Writes at close wait this often for a busy database before giving up.
+constexpr int CloseAttempts = 8;
+constexpr int CloseAttemptPauseMs = 250;
+
+bool isBusyError(const QString &storeError)
+{
+    const QString lower = storeError.toLower();
+    return lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy"));
+}
+
+// The slot number of a call column ("call7" is slot 7), or 0.
+int slotOfCallColumn(const QString &column)
+{
+    if (!column.startsWith(QLatin1String("call")))
+        return 0;
+    bool ok = false;
+    const int slot = column.mid(4).toInt(&ok);
+    return ok ? slot : 0;
+}
+
+} // namespace
+
+LiveRound::LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *parent)
+    : QObject(parent), rounds_(rounds), writeFlag_(std::move(writeFlag)), autosaveTimer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("liveRound"));
+    autosaveTimer_->setObjectName(QStringLiteral("autosaveTimer"));
+    autosaveTimer_->setSingleShot(true);
+    autosaveTimer_->setInterval(SaveDelayMs);
+    connect(autosaveTimer_, &QTimer::timeout, this, &LiveRound::saveNow);
+    connect(&rounds_, &store::RecordSet::changed, this, [this] {
+        if (!autosaveTimer_->isActive())
+            autosaveTimer_->start(SaveDelayMs);
+    });
+    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] { followCurrent(); });
+    connect(&rounds_, &store::RecordSet::valueChanged, this, &LiveRound::valueChanged);
+    connect(&rounds_, &store::RecordSet::written, this, &LiveRound::written);
+    connect(&rounds_, &store::RecordSet::errorRaised, this, &LiveRound::storeFailed);
+    couldCheckIn_ = canCheckIn();
+}
+
+bool LiveRound::currentIsLive() const
+{
+    if (rounds_.isAdding())
+        return liveIsNew_;
+    return liveId_ >= 0 && rounds_.currentId() == liveId_;
+}
+
+bool LiveRound::showsNewRound() const
+{
+    return liveIsNew_ && rounds_.isAdding();
+}
+
+bool LiveRound::canCheckIn() const
+{
+    return mode_ == Mode::Entry || (mode_ == Mode::Idle && rounds_.hasCurrent());
+}
+
+void LiveRound::setMode(Mode mode)
+{
+    const bool modeChanges = mode != mode_;
+    mode_ = mode;
+    const bool can = canCheckIn();
+    if (!modeChanges && can == couldCheckIn_)
+        return;
+    couldCheckIn_ = can;
+    emit modeChanged(mode_);
+}
+
+void LiveRound::followCurrent(bool leaveIdle)
+{
+    if (settling_)
+        return;
+    // A new round dropped unchanged by a move is no longer live.
+    if (liveIsNew_ && !rounds_.isAdding())
+        liveIsNew_ = false;
+    if (mode_ == Mode::Idle && !leaveIdle) {
+        setMode(Mode::Idle);   // whether a round is shown may have changed
+        return;
+    }
+    setMode(currentIsLive() ? Mode::Entry : Mode::Viewing);
+}
+
+void LiveRound::writeFlag()
+{
+    if (writeFlag_)
+        writeFlag_(hasLiveRound() ? QStringLiteral("aan") : QStringLiteral("uit"));
+}
+
+bool LiveRound::beginNew()
+{
+    emit homeFieldsNeeded();
+    settling_ = true;
+    // Writing the shown round may give a live round its key (see written()).
+    const bool added = rounds_.addNew();
+    settling_ = false;
+    if (!added) {
+        storeFailed();
+        followCurrent();
+        return false;
+    }
+    liveBeforeNew_ = liveId_;
+    liveId_ = -1;
+    liveIsNew_ = true;
+    writeFlag();
+    followCurrent(true);
+    return true;
+}
+
+bool LiveRound::begin()
+{
+    if (!showsNewRound())
+        return false;
+    emit homeFieldsNeeded();
+    beganOrChanged_ = true;
+    liveBeforeNew_ = -1;   // the round run before is an ordinary stored round now
+    emit begun();
+    return true;
+}
+
+void LiveRound::drop()
+{
+    settling_ = true;
+    if (liveIsNew_) {
+        liveIsNew_ = false;
+        liveId_ = liveBeforeNew_;
+        liveBeforeNew_ = -1;
+    }
+    rounds_.reshow();
+    settling_ = false;
+    writeFlag();
+    followCurrent(true);
+}
+
+void LiveRound::viewStored()
+{
+    if (showsNewRound() && !rounds_.isDirty()) {
+        liveIsNew_ = false;
+        liveId_ = liveBeforeNew_;
+        liveBeforeNew_ = -1;
+    }
+    settling_ = true;
+    rounds_.reshow();
+    settling_ = false;
+    writeFlag();
+    followCurrent(true);
+}
+
+void LiveRound::checkInStarting()
+{
+    emit homeFieldsNeeded();
+    if (mode_ != Mode::Idle || !rounds_.hasCurrent())
+        return;
+    if (rounds_.isAdding())
+        liveIsNew_ = true;
+    else
+        liveId_ = rounds_.currentId();
+    writeFlag();
+    followCurrent(true);
+}
+
+void LiveRound::deleteShown()
+{
+    if (!rounds_.hasCurrent())
+        return;
+    if (rounds_.count() == 1 && !rounds_.isAdding()) {
+        platform::showMessage(QStringLiteral("Je hebt alle rondes inmiddels verwijderd!"), QStringLiteral("Ho maar..."),
+                              platform::MessageIcon::Information);
+        return;
+    }
+    const bool wasLive = currentIsLive();
+    if (wasLive) {
+        // Deleting the round being run loses the net: ask first.
+        const platform::MessageAnswer answer = platform::showMessage(
+            QStringLiteral("Dit is de ronde die je nu voert. Weet je zeker dat je deze ronde wilt verwijderen?"),
+            QStringLiteral("Verwijder onderliggende ronde"), platform::MessageIcon::Question,
+            platform::MessageButtons::YesNo);
+        if (answer != platform::MessageAnswer::Yes)
+            return;
+    }
+    settling_ = true;
+    const bool removed = rounds_.removeCurrent();
+    if (removed && wasLive) {
+        liveId_ = -1;
+        liveIsNew_ = false;
+    }
+    const bool moved = removed ? rounds_.moveLast() : false;
+    settling_ = false;
+    if (!removed) {
+        platform::showMessage(QStringLiteral("De ronde kon niet worden verwijderd.\n\nReden: %1").arg(rounds_.lastError()),
+                              QStringLiteral("Verwijder onderliggende ronde"), platform::MessageIcon::Critical);
+        return;
+    }
+    if (!moved)
+        emit rounds_.currentChanged();   // the sheet shows that no round is left
+    if (mode_ != Mode::Idle)
+        writeFlag();
+    followCurrent(mode_ != Mode::Idle);
+}
+
+bool LiveRound::saveNow()
+{
+    autosaveTimer_->stop();
+    if (!rounds_.isDirty()) {
+        setSaveNotice(QString());
+        return true;
+    }
+    if (rounds_.update())
+        return true;
+    storeFailed();
+    return false;
+}
+
+bool LiveRound::saveForClose()
+{
+    for (int attempt = 1;; ++attempt) {
+        if (saveNow())
+            return true;
+        if (attempt >= CloseAttempts || !isBusyError(rounds_.lastError()))
+            return false;
+        QThread::msleep(CloseAttemptPauseMs);
+    }
+}
+
+QString LiveRound::noticeFor(const QString &storeError)
+{
+    const QString lower = storeError.toLower();
+    if (isBusyError(storeError))
+        return NoticeStart + QStringLiteral("database bezet");
+    if (lower.contains(QLatin1String("full")))
+        return NoticeStart + QStringLiteral("schijf vol");
+    if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))
+        return NoticeStart + QStringLiteral("database alleen-lezen");
+    return NoticeStart + QStringLiteral("schrijffout (%1)").arg(storeError.trimmed());
+}
+
+void LiveRound::storeFailed()
+{
+    // Only unwritten changes are retried; a failed read leaves nothing to write.
+    if (!rounds_.isDirty())
+        return;
+    setSaveNotice(noticeFor(rounds_.lastError()));
+    autosaveTimer_->start(RetryIntervalMs);
+}
+
+void LiveRound::written(qint64 id, bool added)
+{
+    beganOrChanged_ = true;
+    if (added && liveIsNew_) {
+        liveId_ = id;
+        liveIsNew_ = false;
+    }
+    setSaveNotice(QString());
+}
+
+void LiveRound::setSaveNotice(const QString &notice)
+{
+    if (notice == saveNotice_)
+        return;
+    saveNotice_ = notice;
+    emit saveNoticeChanged(saveNotice_);
+}
+
+void LiveRound::valueChanged(const QString &column, const QVariant &value)
+{
+    const int slot = slotOfCallColumn(column);
+    if (slot == 0 || !currentIsLive())
+        return;
+    const QString call = value.toString();
+    if (call.isEmpty())
+        emit slotEmptied(slot);
+    else if (call == call.trimmed().toUpper())   // the change rule's normal form, not the raw entry
+        emit callPlaced(slot, call);
+}
+
+} // namespace ronde

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTimer;
+
+namespace store {
+class RecordSet;
+}
+
+namespace ronde {
+
+// The one owner of the live round: which record of the round set is the
+// round being run in this program run, which mode the window is in, and
+// the saving of the round set. Widgets react to modeChanged and
+// saveNoticeChanged; only this class writes the "flag" file.
+//
+// Modes:
+//  - Idle: after start, before the start choice was answered; the sheet
+//    shows the latest stored round.
+//  - Entry: the sheet shows the live round; check-ins go into it.
+//  - Viewing: the sheet shows a stored round that is not the live one.
+// Browsing is allowed during a net: moving away from the live round views a
+// stored one, moving back onto it returns to Entry.
+class LiveRound : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { Idle, Entry, Viewing };
+    Q_ENUM(Mode)
+
+    // Writes the line of the "flag" file ("aan" or "uit").
+    using FlagWriter = std::function<bool(const QString &)>;
+
+    // Retry pace of a failed write, and the delay before a change is written.
+    static constexpr int SaveDelayMs = 1000;
+    static constexpr int RetryIntervalMs = 1000;
+
+    LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    // A round of this run exists (stored, or still new on the sheet).
+    bool hasLiveRound() const { return liveIsNew_ || liveId_ >= 0; }
+    // The stored key of the live round; -1 when none or not written yet.
+    qint64 liveId() const { return liveId_; }
+    // The sheet shows a new round that is not stored yet.
+    bool showsNewRound() const;
+    // Participants can be added: in Entry, and before the start choice
+    // while a stored round is shown (the first check-in adopts it).
+    bool canCheckIn() const;
+    // This run began a round or wrote a change to one: only then does the
+    // close report a saved round.
+    bool beganOrChangedRound() const { return beganOrChanged_; }
+    // The line shown while writes fail; empty while all is stored.
+    const QString &saveNotice() const { return saveNotice_; }
+    QTimer *autosaveTimer() const { return autosaveTimer_; }
+
+    // --- transitions ------------------------------------------------------
+    // The welcome dialog opens: the shown round is written and a blank one is
+    // added as the new live round. False when the shown round could not be
+    // written (nothing added then).
+    bool beginNew();
+    // "Begin Ronde": the new round's header is filled from now on. False
+    // when the sheet does not show the new round: nothing may be written then.
+    bool begin();
+    // Escape in the welcome dialog: the blank round goes; the round shown
+    // before comes back, in Entry when it is the live round.
+    void drop();
+    // "Oud bekijken": stored rounds are viewed; a new round not yet begun
+    // is dropped.
+    void viewStored();
+    // A check-in is about to go into the shown round. Before the start
+    // choice was answered the shown round becomes the live one.
+    void checkInStarting();
+    // "Verwijder onderliggende ronde": deletes the shown round. The last
+    // round is refused; the live round is deleted only after a question.
+    void deleteShown();
+
+    // --- saving -----------------------------------------------------------
+    // Writes pending changes now; a failure shows the notice and retries
+    // every second until it succeeds.
+    bool saveNow();
+    // The last write at close: waits a little for a busy database.
+    bool saveForClose();
+
+    // The notice for a store error text.
+    static QString noticeFor(const QString &storeError);
+
+signals:
+    void modeChanged(ronde::LiveRound::Mode mode);
+    // The home station fields are about to be used (new round, check-in):
+    // their leave rules must have run.
+    void homeFieldsNeeded();
+    // A new round was begun: turns, the active row and away marks start clean.
+    void begun();
+    // Slot (1 to 30) of the live round received a call, or was emptied.
+    void callPlaced(int slot, const QString &call);
+    void slotEmptied(int slot);
+    void saveNoticeChanged(const QString &notice);
+
+private:
+    void followCurrent(bool leaveIdle = false);
+    void setMode(Mode mode);
+    void writeFlag();
+    void valueChanged(const QString &column, const QVariant &value);
+    void written(qint64 id, bool added);
+    void storeFailed();
+    void setSaveNotice(const QString &notice);
+    bool currentIsLive() const;
+
+    store::RecordSet &rounds_;
+    FlagWriter writeFlag_;
+    QTimer *autosaveTimer_;
+    Mode mode_ = Mode::Idle;
+    qint64 liveId_ = -1;
+    bool liveIsNew_ = false;
+    qint64 liveBeforeNew_ = -1;   // the live round while a new one waits in the welcome dialog
+    bool beganOrChanged_ = false;
+    bool settling_ = false;       // inside a transition: record moves are followed at its end
+    bool couldCheckIn_ = false;
+    QString saveNotice_;
+};
+
+} // namespace ronde
