@@ -17,6 +17,33 @@
 
 using namespace store;
 
+namespace {
+
+std::unique_ptr<Database> openFile(const QString &path)
+{
+    QString error;
+    auto db = Database::open(path, &error);
+    if (!db)
+        qWarning() << error;
+    return db;
+}
+
+void addRound(RecordSet &set, const QString &call)
+{
+    set.addNew();
+    set.setValue(QStringLiteral("rondecall"), call);
+    set.update();
+}
+
+QByteArray hashOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
 // The record store's behaviour, run once on the SQLite file and once on a
 // club database on the test server.
 class StoreTest : public QObject {
@@ -35,25 +62,7 @@ private:
     {
         if (backend == Backend::Server)
             return testsupport::openClub(club);
-        QString error;
-        auto db = Database::open(dbPath(), &error);
-        if (!db)
-            qWarning() << error;
-        return db;
-    }
-
-    static void addRound(RecordSet &set, const QString &call)
-    {
-        set.addNew();
-        set.setValue(QStringLiteral("rondecall"), call);
-        set.update();
-    }
-
-    static QByteArray hashOf(const QString &path)
-    {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        return openFile(dbPath());
     }
 
 private slots:
@@ -321,25 +330,7 @@ class StoreFileTest : public QObject {
 
     std::unique_ptr<Database> openDb()
     {
-        QString error;
-        auto db = Database::open(dbPath(), &error);
-        if (!db)
-            qWarning() << error;
-        return db;
-    }
-
-    static void addRound(RecordSet &set, const QString &call)
-    {
-        set.addNew();
-        set.setValue(QStringLiteral("rondecall"), call);
-        set.update();
-    }
-
-    static QByteArray hashOf(const QString &path)
-    {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        return openFile(dbPath());
     }
 
 private slots:
