@@ -70,8 +70,16 @@ bool createVersion1(QSqlQuery &query)
                               : QStringLiteral("ROLLBACK TO SAVEPOINT trigram"));
 }
 
+// Check-in times, as in the program's own file; they go with their round.
+bool migrateTo2(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE aanmelding (ronde_id bigint NOT NULL REFERENCES ronde (id) "
+                                     "ON DELETE CASCADE, slot integer NOT NULL, \"call\" text NOT NULL, "
+                                     "utc text NOT NULL, PRIMARY KEY (ronde_id, slot))"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2};
 
 } // namespace
 
