@@ -373,6 +373,10 @@ private slots:
     static void turnBackTo(QSqlDatabase &sql, int version)
     {
         QSqlQuery query(sql);
+        if (version < 3) {
+            for (const char *statement : {"DROP TRIGGER ronde_delete_aanmelding", "DROP TABLE aanmelding"})
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+        }
         if (version < 2) {
             for (const char *statement : {"DROP TRIGGER qrz_search_insert", "DROP TRIGGER qrz_search_delete",
                                           "DROP TRIGGER qrz_search_update", "DROP TABLE qrz_search"})
@@ -385,6 +389,7 @@ private slots:
     {
         QTest::addColumn<int>("version");
         QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
     }
 
     void olderFileIsBroughtUpToDateAndKeptAside()
