@@ -18,6 +18,8 @@
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/liveround.h"
+#include "round/roundjournal.h"
+#include "round/roundseat.h"
 #include "round/roundtiming.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
@@ -28,6 +30,7 @@
 #include "platform/twips.h"
 #include "round/calendar.h"
 #include "round/roundbinding.h"
+#include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
 
@@ -170,8 +173,27 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     });
 
     load();
+    takeSeat();
     rounds_->open();
+    if (seat_)
+        seat_->start();
     followMode();
+}
+
+void frmMain::takeSeat()
+{
+    if (!context_.database.isServer())
+        return;
+    // A round left on this disk by a run that ended while the server was
+    // away goes to the server first; kept until the server has it.
+    journal_ = std::make_unique<ronde::RoundJournal>(context_.folder, context_.database.path());
+    ronde::writeKeptRound(*journal_, context_.database);
+    live_->keepChangesIn(journal_.get());
+    seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, ronde::RoundSeat::thisComputersSeat(), this);
+    connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
+        lblFollow->setText(line);
+        lblFollow->setVisible(!line.isEmpty());
+    });
 }
 
 frmMain::~frmMain() = default;
@@ -327,6 +349,14 @@ void frmMain::buildFooter(QWidget *central)
     lblSaveNotice->setAutoFillBackground(true);
     platform::setFixedTextColour(lblSaveNotice, QColor(192, 0, 0));
     lblSaveNotice->hide();
+
+    // While following another seat's net: on the same edge, to the right.
+    lblFollow = label(central, QStringLiteral("lblFollow"), QString(), twRect(11500, 1150, 6900, 300),
+                      Qt::AlignRight | Qt::AlignVCenter);
+    lblFollow->setFont(platform::verdana(9, true));
+    lblFollow->setAutoFillBackground(true);
+    platform::setFixedTextColour(lblFollow, QColor(0, 0, 160));
+    lblFollow->hide();
 }
 
 void frmMain::buildMenu()
@@ -449,7 +479,24 @@ void frmMain::followMode()
     // Call boxes outside the live round take no typing.
     if (checkIn_)
         checkIn_->applyReadOnlyRule();
+    showSheetReadOnly(live_->mode() == ronde::LiveRound::Mode::Following);
     keepFocusOffCallBoxes(focusBefore);
+}
+
+void frmMain::showSheetReadOnly(bool readOnly)
+{
+    // Another seat's round is only read: no box takes typing and no button
+    // or mark reacts. Enabled flags stay with the marks that set them.
+    for (QLineEdit *box : {txtNetvoerderCall, txtNetvoerderNaam, txtDatum})
+        box->setReadOnly(readOnly);
+    for (int k = 0; k < Rows; ++k) {
+        for (QLineEdit *box : {Text2[k], Text3[k], Text4[k], Text5[k]})
+            box->setReadOnly(readOnly);
+        for (QWidget *button : std::initializer_list<QWidget *>{cmdBeurt[k], Check1[k], Check2[k]}) {
+            button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
+            button->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+        }
+    }
 }
 
 void frmMain::keepFocusOffCallBoxes(QWidget *focusBefore)
@@ -500,8 +547,9 @@ void frmMain::tmrRondeTick()
 void frmMain::startupTimerTick()
 {
     startupTimer->stop();
-    // A net already begun with Ctrl+S needs no start choice any more.
-    if (live_->hasLiveRound() && !live_->showsNewRound()) {
+    // A net already begun with Ctrl+S needs no start choice any more, nor
+    // does a seat that follows another seat's net.
+    if ((live_->hasLiveRound() && !live_->showsNewRound()) || live_->isFollowing()) {
         closeSplash();
         return;
     }
@@ -643,6 +691,15 @@ void frmMain::commitOnClose()
 {
     if (live_->saveForClose())
         return;
+    if (journal_ && journal_->pending()) {
+        platform::showMessage(
+            QStringLiteral("De ronde staat nog niet op de clubserver.\n\nReden: %1\n\nDe ronde is op deze computer "
+                           "bewaard in %2 en wordt bij de volgende start naar de server geschreven.")
+                .arg(rounds_->lastError(), QDir::toNativeSeparators(journal_->path())),
+            QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
+        commitFailed_ = true;
+        return;
+    }
     platform::showMessage(
         QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
             .arg(rounds_->lastError(), QDir::toNativeSeparators(context_.folder)),
@@ -671,6 +728,8 @@ void frmMain::closeProgram()
     if (bandEdited_)
         bandLeft();
     commitOnClose();
+    if (seat_)
+        seat_->release();
     const QString greeting = closingGreeting(platform::clock().localNow().time().hour());
     // Saved is reported only for a round this run began or changed.
     if (!commitFailed_ && live_->beganOrChangedRound() && context_.settings.flag() == QLatin1String("aan"))

@@ -36,6 +36,8 @@ class CheckInTips;
 namespace ronde {
 class CheckIn;
 class LiveRound;
+class RoundJournal;
+class RoundSeat;
 class RoundTiming;
 class SheetRows;
 class TurnsAndMarks;
@@ -177,6 +179,8 @@ private:
     void afterRoundBecameCurrent();
     void followMode();
     void keepFocusOffCallBoxes(QWidget *focusBefore);
+    void takeSeat();
+    void showSheetReadOnly(bool readOnly);
     void applyPendingHomeFieldRules();
     void showNavigatorCaption();
     void commitOnClose();
@@ -192,6 +196,10 @@ private:
     ronde::CheckIn *checkIn_ = nullptr;
     ronde::LiveRound *live_ = nullptr;
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
+    QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
+    // Club database only: this computer's seat, and the live round kept on disk.
+    std::unique_ptr<ronde::RoundJournal> journal_;
+    ronde::RoundSeat *seat_ = nullptr;
     ronde::frmDialog *welcome_ = nullptr;
     QPointer<QWidget> focusBeforeMove_;
     bool gridEdited_ = false;   // typed in since its leave rule last ran

@@ -1,6 +1,8 @@
 #include "round/liveround.h"
 
 #include "platform/messages.h"
+#include "round/roundjournal.h"
+#include "store/database.h"
 #include "store/recordset.h"
 
 #include <QThread>
@@ -20,6 +22,17 @@ bool isBusyError(const QString &storeError)
 {
     const QString lower = storeError.toLower();
     return lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy"));
+}
+
+// The club server cannot be reached: stopped, restarted, or the network is away.
+bool isConnectionError(const QString &storeError)
+{
+    const QString lower = storeError.toLower();
+    for (const char *sign : {"connection", "connect to server", "server closed", "timeout expired", "terminating",
+                             "unable to connect", "ssl syscall"})
+        if (lower.contains(QLatin1String(sign)))
+            return true;
+    return false;
 }
 
 // The slot number of a call column ("call7" is slot 7), or 0.
@@ -74,6 +87,8 @@ void LiveRound::setMode(Mode mode)
 {
     const bool modeChanges = mode != mode_;
     mode_ = mode;
+    // The round of another seat is only shown: nothing typed reaches the store.
+    rounds_.setReadOnly(mode_ == Mode::Following);
     const bool can = canCheckIn();
     if (!modeChanges && can == couldCheckIn_)
         return;
@@ -88,6 +103,10 @@ void LiveRound::followCurrent(bool leaveIdle)
     // A new round dropped unchanged by a move is no longer live.
     if (liveIsNew_ && !rounds_.isAdding())
         liveIsNew_ = false;
+    if (isFollowing()) {
+        setMode(rounds_.currentId() == followedId_ && !rounds_.isAdding() ? Mode::Following : Mode::Viewing);
+        return;
+    }
     if (mode_ == Mode::Idle && !leaveIdle) {
         setMode(Mode::Idle);   // whether a round is shown may have changed
         return;
@@ -114,7 +133,8 @@ bool LiveRound::beginNew()
         return false;
     }
     liveBeforeNew_ = liveId_;
-    liveId_ = -1;
+    followedId_ = -1;   // a net of one's own ends following another seat's
+    setLiveId(-1);
     liveIsNew_ = true;
     writeFlag();
     followCurrent(true);
@@ -137,7 +157,7 @@ void LiveRound::drop()
     settling_ = true;
     if (liveIsNew_) {
         liveIsNew_ = false;
-        liveId_ = liveBeforeNew_;
+        setLiveId(liveBeforeNew_);
         liveBeforeNew_ = -1;
     }
     rounds_.reshow();
@@ -150,7 +170,7 @@ void LiveRound::viewStored()
 {
     if (showsNewRound() && !rounds_.isDirty()) {
         liveIsNew_ = false;
-        liveId_ = liveBeforeNew_;
+        setLiveId(liveBeforeNew_);
         liveBeforeNew_ = -1;
     }
     settling_ = true;
@@ -168,7 +188,7 @@ void LiveRound::checkInStarting()
     if (rounds_.isAdding())
         liveIsNew_ = true;
     else
-        liveId_ = rounds_.currentId();
+        setLiveId(rounds_.currentId());
     writeFlag();
     followCurrent(true);
 }
@@ -195,7 +215,7 @@ void LiveRound::deleteShown()
     settling_ = true;
     const bool removed = rounds_.removeCurrent();
     if (removed && wasLive) {
-        liveId_ = -1;
+        setLiveId(-1);
         liveIsNew_ = false;
     }
     const bool moved = removed ? rounds_.moveLast() : false;
@@ -219,6 +239,9 @@ bool LiveRound::saveNow()
         setSaveNotice(QString());
         return true;
     }
+    // After a failed write a club server may be back: connect again first.
+    if (!saveNotice_.isEmpty())
+        rounds_.database().reconnectIfLost();
     if (rounds_.update())
         return true;
     storeFailed();
@@ -241,6 +264,8 @@ QString LiveRound::noticeFor(const QString &storeError)
     const QString lower = storeError.toLower();
     if (isBusyError(storeError))
         return NoticeStart + QStringLiteral("database bezet");
+    if (isConnectionError(storeError))
+        return NoticeStart + QStringLiteral("server niet bereikbaar");
     if (lower.contains(QLatin1String("full")))
         return NoticeStart + QStringLiteral("schijf vol");
     if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))
@@ -261,9 +286,11 @@ void LiveRound::written(qint64 id, bool added)
 {
     beganOrChanged_ = true;
     if (added && liveIsNew_) {
-        liveId_ = id;
         liveIsNew_ = false;
+        setLiveId(id);
     }
+    if (journal_ && id == liveId_ && !rounds_.isDirty())
+        journal_->forget();
     setSaveNotice(QString());
 }
 
@@ -278,13 +305,88 @@ void LiveRound::setSaveNotice(const QString &notice)
 void LiveRound::valueChanged(const QString &column, const QVariant &value)
 {
     const int slot = slotOfCallColumn(column);
-    if (slot == 0 || !currentIsLive())
+    if (!currentIsLive())
+        return;
+    keepInJournal();
+    if (slot == 0)
         return;
     const QString call = value.toString();
     if (call.isEmpty())
         emit slotEmptied(slot);
     else if (call == call.trimmed().toUpper())   // the change rule's normal form, not the raw entry
         emit callPlaced(slot, call);
+}
+
+void LiveRound::setLiveId(qint64 id)
+{
+    if (id == liveId_)
+        return;
+    liveId_ = id;
+    emit liveIdChanged(id);
+}
+
+void LiveRound::keepInJournal()
+{
+    if (!journal_)
+        return;
+    QHash<QString, QVariant> values;
+    for (const QString &column : rounds_.columns())
+        values.insert(column, rounds_.value(column));
+    journal_->keep(liveId_, values);
+}
+
+void LiveRound::follow(qint64 roundId)
+{
+    settling_ = true;
+    // A round begun on another seat after this set was read is not in it yet.
+    if (rounds_.positionOf(roundId) < 0)
+        rounds_.open();
+    const int position = rounds_.positionOf(roundId);
+    if (position >= 0) {
+        followedId_ = roundId;
+        rounds_.moveTo(position);
+    }
+    settling_ = false;
+    followCurrent();
+}
+
+void LiveRound::refreshFollowed()
+{
+    if (mode_ == Mode::Following)
+        rounds_.reload();
+}
+
+void LiveRound::stopFollowing()
+{
+    if (!isFollowing())
+        return;
+    followedId_ = -1;
+    setMode(mode_ == Mode::Idle ? Mode::Idle : Mode::Viewing);
+}
+
+void LiveRound::takeOver(qint64 roundId)
+{
+    followedId_ = -1;
+    settling_ = true;
+    setMode(Mode::Viewing);   // writable again before anything is shown
+    if (rounds_.positionOf(roundId) < 0)
+        rounds_.open();
+    const int position = rounds_.positionOf(roundId);
+    if (position >= 0 && rounds_.currentId() != roundId)
+        rounds_.moveTo(position);
+    else
+        rounds_.reload();   // the latest stored state
+    settling_ = false;
+    if (rounds_.currentId() != roundId) {
+        followCurrent();
+        return;
+    }
+    liveIsNew_ = false;
+    liveBeforeNew_ = -1;
+    setLiveId(roundId);
+    beganOrChanged_ = true;
+    writeFlag();
+    followCurrent(true);
 }
 
 } // namespace ronde

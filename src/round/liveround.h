@@ -12,6 +12,8 @@ class RecordSet;
 
 namespace ronde {
 
+class RoundJournal;
+
 // The one owner of the live round: which record of the round set is the
 // round being run in this program run, which mode the window is in, and
 // the saving of the round set. Widgets react to modeChanged and
@@ -22,12 +24,14 @@ namespace ronde {
 //    shows the latest stored round.
 //  - Entry: the sheet shows the live round; check-ins go into it.
 //  - Viewing: the sheet shows a stored round that is not the live one.
+//  - Following: the sheet shows, read-only, the round another seat of a
+//    club database runs; it is read again while it runs.
 // Browsing is allowed during a net: moving away from the live round views a
 // stored one, moving back onto it returns to Entry.
 class LiveRound : public QObject {
     Q_OBJECT
 public:
-    enum class Mode { Idle, Entry, Viewing };
+    enum class Mode { Idle, Entry, Viewing, Following };
     Q_ENUM(Mode)
 
     // Writes the line of the "flag" file ("aan" or "uit").
@@ -52,6 +56,9 @@ public:
     // This run began a round or wrote a change to one: only then does the
     // close report a saved round.
     bool beganOrChangedRound() const { return beganOrChanged_; }
+    // The round another seat runs, shown read-only; -1 when not following.
+    qint64 followedId() const { return followedId_; }
+    bool isFollowing() const { return followedId_ >= 0; }
     // The line shown while writes fail; empty while all is stored.
     const QString &saveNotice() const { return saveNotice_; }
     QTimer *autosaveTimer() const { return autosaveTimer_; }
@@ -77,7 +84,21 @@ public:
     // round is refused; the live round is deleted only after a question.
     void deleteShown();
 
+    // --- club database: rounds of other seats -----------------------------
+    // Shows the stored round with this key read-only: another seat runs it.
+    void follow(qint64 roundId);
+    // Reads the followed round again; the sheet changes only when it did.
+    void refreshFollowed();
+    // The other seat ended its net: the round stays on the sheet as a stored one.
+    void stopFollowing();
+    // This seat runs the stored round from now on (the seat running it fell
+    // silent): Entry on it, everything stored kept.
+    void takeOver(qint64 roundId);
+
     // --- saving -----------------------------------------------------------
+    // Every change of the live round is kept in the journal before it is
+    // written, and forgotten once written (club database only).
+    void keepChangesIn(RoundJournal *journal) { journal_ = journal; }
     // Writes pending changes now; a failure shows the notice and retries
     // every second until it succeeds.
     bool saveNow();
@@ -98,6 +119,8 @@ signals:
     void callPlaced(int slot, const QString &call);
     void slotEmptied(int slot);
     void saveNoticeChanged(const QString &notice);
+    // The stored key of the live round changed (-1: none, or not written yet).
+    void liveIdChanged(qint64 id);
 
 private:
     void followCurrent(bool leaveIdle = false);
@@ -108,6 +131,8 @@ private:
     void storeFailed();
     void setSaveNotice(const QString &notice);
     bool currentIsLive() const;
+    void setLiveId(qint64 id);
+    void keepInJournal();
 
     store::RecordSet &rounds_;
     FlagWriter writeFlag_;
@@ -119,6 +144,8 @@ private:
     bool beganOrChanged_ = false;
     bool settling_ = false;       // inside a transition: record moves are followed at its end
     bool couldCheckIn_ = false;
+    qint64 followedId_ = -1;
+    RoundJournal *journal_ = nullptr;
     QString saveNotice_;
 };
 

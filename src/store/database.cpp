@@ -197,7 +197,11 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
     sql.setUserName(address.user);
     sql.setDatabaseName(address.databaseName);
     // No password here: libpq reads ~/.pgpass and PGPASSWORD itself.
-    sql.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=netvoerder"));
+    // A network that goes away mid-net must fail a statement within seconds,
+    // not after the system's TCP retries of many minutes: the round then goes
+    // on from the local journal.
+    sql.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=netvoerder;keepalives_idle=10;"
+                                         "keepalives_interval=5;keepalives_count=3;tcp_user_timeout=15000"));
     if (!sql.open()) {
         *error = QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: %2")
                      .arg(shown, sql.lastError().text().trimmed());
@@ -214,6 +218,19 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
         return nullptr;
     }
     return database;
+}
+
+bool Database::reconnectIfLost()
+{
+    if (!isServer())
+        return true;
+    {
+        QSqlQuery probe(db_);
+        if (db_.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
+            return true;
+    }
+    db_.close();
+    return db_.open();
 }
 
 QString sqliteHeaderFault(const QByteArray &header, qint64 fileSize)

@@ -59,6 +59,10 @@ public:
     const QString &path() const { return path_; }
     Backend backend() const { return backend_; }
     bool isServer() const { return backend_ == Backend::Server; }
+    // A club database whose connection broke (server restarted, network
+    // away) is connected again; true when the connection works now. The
+    // SQLite file never loses its connection: always true.
+    bool reconnectIfLost();
 
 private:
     Database(QSqlDatabase db, QString path, Backend backend);

@@ -135,7 +135,7 @@ QVariant RecordSet::value(const QString &column) const
 void RecordSet::setValue(const QString &column, const QVariant &value)
 {
     const int index = columns_.indexOf(column);
-    if (index < 0 || !hasCurrent())
+    if (index < 0 || !hasCurrent() || readOnly_)
         return;
     QVariant stored = value;
     if (columns_.at(index).startsWith(QLatin1String("luis")))
@@ -323,6 +323,20 @@ bool RecordSet::reshow()
         return false;
     }
     return goTo(position_);
+}
+
+bool RecordSet::reload()
+{
+    if (adding_ || dirty_ || position_ < 0)
+        return false;
+    const QVector<QVariant> before = values_;
+    if (!load(position_)) {
+        values_ = before;
+        return false;
+    }
+    if (values_ != before)
+        emit currentChanged();
+    return true;
 }
 
 bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)

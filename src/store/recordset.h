@@ -74,9 +74,22 @@ public:
     bool movePrevious();   // stays on the first row
     bool moveNext();       // stays on the last row
     bool moveTo(int position);
+    // The position of the stored row with the given key; -1 when this set
+    // does not hold it (e.g. added by another seat after open()).
+    int positionOf(qint64 id) const { return int(ids_.indexOf(id)); }
     // Writes pending changes and shows the same round again; an added record
     // left unchanged is dropped and the row shown before it comes back.
     bool reshow();
+    // Reads the current stored row again, as another seat may have changed
+    // it; emits currentChanged only when a value differs. Nothing is written:
+    // false while the current record holds own changes or is being added, or
+    // when the store failed (the values shown before are kept then).
+    bool reload();
+
+    // A read-only set takes no changes: setValue does nothing.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return readOnly_; }
+    Database &database() { return database_; }
 
     bool findFirst(const FindCriterion &criterion);
     bool findNext(const FindCriterion &criterion);
@@ -136,6 +149,7 @@ private:
     bool adding_ = false;
     bool dirty_ = false;
     bool noMatch_ = false;
+    bool readOnly_ = false;
     qint64 lastModifiedId_ = -1;
     // A trigram full-text index over the table, when the file has one.
     QString searchIndex_;

@@ -80,4 +80,12 @@ bool Seats::release(qint64 roundId, QString *error)
     return run(query, error);
 }
 
+bool Seats::releaseAll(QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("DELETE FROM zetel WHERE plek = ?"));
+    query.addBindValue(seatName_);
+    return run(query, error);
+}
+
 } // namespace store

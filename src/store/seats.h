@@ -40,6 +40,9 @@ public:
     bool takeOver(qint64 roundId, QString *error = nullptr);
     // Gives the round up at the end of the net.
     bool release(qint64 roundId, QString *error = nullptr);
+    // Gives up every round this seat still holds: at start, after a run that
+    // ended without releasing (a crash, or a close while the server was away).
+    bool releaseAll(QString *error = nullptr);
 
 private:
     Database &database_;

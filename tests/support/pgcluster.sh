@@ -2,7 +2,9 @@
 # A throwaway PostgreSQL cluster for the tests: "start STATEFILE" makes one in
 # a fresh temporary folder, listening only on a Unix socket in that folder,
 # and writes its address (a postgresql:// URL) to STATEFILE; "stop STATEFILE"
-# stops it and removes the folder. As root the server runs as the
+# stops it and removes the folder; "pause STATEFILE" stops the server and
+# "resume STATEFILE" starts it again on its data, as a server that goes away
+# and comes back during a net. As root the server runs as the
 # unprivileged user nobody, since PostgreSQL refuses to run as root.
 set -euo pipefail
 
@@ -33,7 +35,19 @@ stop_cluster() {
   rm -f "$state" "$state.dir"
 }
 
+start_server() {
+  as_server "$bindir/pg_ctl" -D "$1/data" -l "$1/server.log" -w \
+    -o "-k $1 -c listen_addresses='' -p 5432 -c fsync=off -c max_connections=200" start >/dev/null \
+    || { cat "$1/server.log" >&2; exit 1; }
+}
+
 case "$action" in
+  pause)
+    as_server "$bindir/pg_ctl" -D "$(cat "$state.dir")/data" -m fast -w stop >/dev/null
+    ;;
+  resume)
+    start_server "$(cat "$state.dir")"
+    ;;
   start)
     [ -n "$bindir" ] || { echo "PostgreSQL server programs not found (Debian package postgresql)" >&2; exit 1; }
     stop_cluster
@@ -44,16 +58,14 @@ case "$action" in
     [ "$(id -u)" -eq 0 ] && chown nobody "$dir"
     as_server "$bindir/initdb" -D "$dir/data" -U netvoerder --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
-    as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-      -o "-k $dir -c listen_addresses='' -p 5432 -c fsync=off -c max_connections=200" start >/dev/null \
-      || { cat "$dir/server.log" >&2; exit 1; }
+    start_server "$dir"
     echo "postgresql://netvoerder@/postgres?host=$dir" >"$state"
     ;;
   stop)
     stop_cluster
     ;;
   *)
-    echo "usage: $0 start|stop STATEFILE" >&2
+    echo "usage: $0 start|stop|pause|resume STATEFILE" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,239 @@
+#include "clubserver.h"
+#include "fakeplatform.h"
+#include "programfixture.h"
+#include "round/liveround.h"
+#include "round/roundjournal.h"
+#include "round/roundseat.h"
+#include "store/database.h"
+#include "store/recordset.h"
+#include "store/schema.h"
+#include "store/seats.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace store;
+using ronde::LiveRound;
+using ronde::RoundSeat;
+
+namespace {
+
+// One computer at a club database, put together as the main window does:
+// a kept round goes to the server first, then the rounds are read and the
+// seat looks for a net that another seat runs.
+struct Seat {
+    Seat(const ServerAddress &club, const QString &name, const QString &folderPath = QString())
+    {
+        folder = folderPath.isEmpty() ? ownFolder.path() : folderPath;
+        QString error;
+        database = Database::openServer(club, &error);
+        if (!database)
+            qFatal("%s", qPrintable(error));
+        journal = std::make_unique<ronde::RoundJournal>(folder, database->path());
+        ronde::writeKeptRound(*journal, *database);
+        rounds = std::make_unique<RecordSet>(*database, RondeTable, rondeColumns());
+        live = std::make_unique<LiveRound>(*rounds, LiveRound::FlagWriter());
+        live->keepChangesIn(journal.get());
+        seat = std::make_unique<RoundSeat>(*live, *rounds, *database, name);
+        rounds->open();
+        seat->start();
+    }
+    // A net begun by the controller, its first check-in stored.
+    void beginNet(const QString &call, const QString &name)
+    {
+        QVERIFY(live->beginNew());
+        QVERIFY(live->begin());
+        rounds->setValue("rondecall", call);
+        rounds->setValue("netvoerder", name);
+        rounds->setValue("call1", call);
+        QVERIFY(live->saveNow());
+    }
+    void checkIn(int slot, const QString &call)
+    {
+        rounds->setValue(QStringLiteral("call%1").arg(slot), call);
+    }
+
+    QTemporaryDir ownFolder;
+    QString folder;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<ronde::RoundJournal> journal;
+    std::unique_ptr<RecordSet> rounds;
+    std::unique_ptr<LiveRound> live;
+    std::unique_ptr<RoundSeat> seat;
+};
+
+// The calls of slots 1 to count of the round with this key, read afresh.
+QStringList storedCalls(const ServerAddress &club, qint64 roundId, int count)
+{
+    QString error;
+    auto db = Database::openServer(club, &error);
+    RecordSet rounds(*db, RondeTable, rondeColumns());
+    rounds.open();
+    rounds.moveTo(rounds.positionOf(roundId));
+    QStringList calls;
+    for (int slot = 1; slot <= count; ++slot)
+        calls << rounds.text(QStringLiteral("call%1").arg(slot));
+    return calls;
+}
+
+std::optional<LiveClaim> claimOn(const ServerAddress &club)
+{
+    QString error;
+    auto db = Database::openServer(club, &error);
+    return Seats(*db, "kijker").liveRound();
+}
+
+} // namespace
+
+class ClubRoundTest : public QObject {
+    Q_OBJECT
+
+    testsupport::ScriptedDialogs dialogs;
+    ServerAddress club;
+
+private slots:
+    void initTestCase() { platform::setDialogs(&dialogs); }
+
+    void init()
+    {
+        dialogs.clear();
+        dialogs.answers.clear();
+        club = testsupport::freshClubDatabase("nv_clubround");
+    }
+
+    void netHoldsTheSeatFromItsFirstWriteUntilItEnds()
+    {
+        Seat a(club, "keuken/jan");
+        QVERIFY(!claimOn(club).has_value());
+        a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        QVERIFY(round >= 0);
+        QCOMPARE(a.seat->heldRound(), round);
+        QVERIFY(a.seat->heartbeatTimer()->isActive());
+        auto claim = claimOn(club);
+        QVERIFY(claim.has_value());
+        QCOMPARE(claim->roundId, round);
+        QCOMPARE(claim->seat, QStringLiteral("keuken/jan"));
+        QCOMPARE(claim->controller, QStringLiteral("PA3JAN Jan"));
+
+        // The heartbeat renews the claim.
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '20 seconds'");
+        QVERIFY(claimOn(club)->silentSeconds >= 20);
+        a.seat->heartbeatTick();
+        QVERIFY(claimOn(club)->silentSeconds < 5);
+
+        // A next net moves the claim to the new round.
+        a.beginNet("PA3JAN", "Jan");
+        QVERIFY(a.live->liveId() != round);
+        QCOMPARE(claimOn(club)->roundId, a.live->liveId());
+
+        // Closing gives the seat up.
+        a.seat->release();
+        QVERIFY(!claimOn(club).has_value());
+        QVERIFY(!a.seat->heartbeatTimer()->isActive());
+    }
+
+    void secondSeatFollowsEachCheckInWithinTwoSeconds()
+    {
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        a.checkIn(2, "PD0AAA");
+        QVERIFY(a.live->saveNow());
+
+        Seat b(club, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->followedId(), a.live->liveId());
+        QVERIFY(b.seat->followTimer()->isActive());
+        QCOMPARE(b.rounds->text("call2"), QStringLiteral("PD0AAA"));
+        QVERIFY(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan, "
+                                                                "ronde begonnen om ")));
+        QVERIFY(!b.live->canCheckIn());
+
+        QElapsedTimer took;
+        for (int slot = 3; slot <= 6; ++slot) {
+            const QString call = QStringLiteral("PD%1BBB").arg(slot);
+            a.checkIn(slot, call);
+            QVERIFY(a.live->saveNow());
+            took.start();
+            QTRY_COMPARE_WITH_TIMEOUT(b.rounds->text(QStringLiteral("call%1").arg(slot)), call, 2000);
+            QVERIFY(took.elapsed() < 2000);
+        }
+
+        // Nothing typed on the following seat reaches the store.
+        b.rounds->setValue("call9", "PE1XXX");
+        QVERIFY(!b.rounds->isDirty());
+        QVERIFY(b.live->saveNow());
+        QCOMPARE(storedCalls(club, a.live->liveId(), 9).last(), QString());
+
+        // The net ends: the follower keeps the round as a stored one.
+        a.seat->release();
+        b.seat->followTick();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Viewing);
+        QVERIFY(b.seat->followLine().isEmpty());
+        QVERIFY(!b.seat->followTimer()->isActive());
+        QCOMPARE(b.rounds->text("call6"), QStringLiteral("PD6BBB"));
+    }
+
+    void silentSeatIsTakenOverAfterTheQuestion_data()
+    {
+        QTest::addColumn<bool>("takeOver");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nee") << false;
+    }
+
+    void silentSeatIsTakenOverAfterTheQuestion()
+    {
+        QFETCH(bool, takeOver);
+        auto a = std::make_unique<Seat>(club, "keuken/jan");
+        a->beginNet("PA3JAN", "Jan");
+        a->checkIn(2, "PD0AAA");
+        QVERIFY(a->live->saveNow());
+        const qint64 round = a->live->liveId();
+        Seat b(club, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+
+        // A is killed: no release, no more heartbeats.
+        a.reset();
+        b.seat->followTick();
+        QVERIFY(dialogs.messages.isEmpty());
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        dialogs.answers.enqueue(takeOver ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+        b.seat->followTick();
+        QCOMPARE(dialogs.messages.size(), 1);
+        const platform::Message &question = dialogs.messages.first();
+        QCOMPARE(question.title, QStringLiteral("Ronde overnemen"));
+        QCOMPARE(question.buttons, platform::MessageButtons::YesNo);
+        QCOMPARE(question.icon, platform::MessageIcon::Question);
+        QVERIFY(question.text.startsWith(QStringLiteral("De computer van netvoerder PA3JAN Jan (keuken/jan) geeft al ")));
+        QVERIFY(question.text.endsWith(QStringLiteral(" seconden geen teken van leven.\n\nWil je de ronde overnemen? "
+                                                      "Alles wat al is opgeslagen blijft bewaard.")));
+
+        if (!takeOver) {
+            QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+            QVERIFY(b.seat->followTimer()->isActive());
+            b.seat->followTick();
+            QCOMPARE(dialogs.messages.size(), 1);   // asked once per silence
+            QCOMPARE(claimOn(club)->seat, QStringLiteral("keuken/jan"));
+            return;
+        }
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
+        QCOMPARE(b.live->liveId(), round);
+        QCOMPARE(b.seat->heldRound(), round);
+        QVERIFY(b.seat->followLine().isEmpty());
+        QVERIFY(!b.seat->followTimer()->isActive());
+        QVERIFY(b.seat->heartbeatTimer()->isActive());
+        QCOMPARE(claimOn(club)->seat, QStringLiteral("zolder/piet"));
+        QVERIFY(b.live->canCheckIn());
+        b.checkIn(3, "ON4BEL");
+        QVERIFY(b.live->saveNow());
+        QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
+    }
+};
+
+QTEST_MAIN(ClubRoundTest)
+#include "test_clubround.moc"
