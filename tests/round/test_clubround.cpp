@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -87,6 +88,41 @@ std::optional<LiveClaim> claimOn(const ServerAddress &club)
     auto db = Database::openServer(club, &error);
     return Seats(*db, "kijker").liveRound();
 }
+
+// A PostgreSQL server of the test's own, which it may stop and start again
+// without disturbing the other tests' server.
+class OwnServer {
+public:
+    OwnServer() { started_ = run("start"); }
+    ~OwnServer() { run("stop"); }
+    bool started() const { return started_; }
+    bool pause() { return run("pause"); }
+    bool resume() { return run("resume"); }
+    // An empty club database on this server.
+    ServerAddress clubDatabase(const QString &name)
+    {
+        QFile file(state());
+        file.open(QIODevice::ReadOnly);
+        ServerAddress address;
+        QString error;
+        ServerAddress::parse(QString::fromUtf8(file.readAll()).trimmed(), &address, &error);
+        testsupport::execIn(address, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+        address.databaseName = name;
+        return address;
+    }
+
+private:
+    QString state() const { return folder_.filePath(QStringLiteral("address")); }
+    bool run(const QString &action)
+    {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::ForwardedChannels);
+        script.start(QStringLiteral("bash"), {QString::fromUtf8(NETVOERDER_PGCLUSTER), action, state()});
+        return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    }
+    QTemporaryDir folder_;
+    bool started_ = false;
+};
 
 } // namespace
 
@@ -232,6 +268,128 @@ private slots:
         b.checkIn(3, "ON4BEL");
         QVERIFY(b.live->saveNow());
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
+    }
+
+    void followingWindowShowsTheNetReadOnly()
+    {
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        a.checkIn(2, "PD0AAA");
+        QVERIFY(a.live->saveNow());
+
+        QTemporaryDir folder;
+        QString error;
+        auto database = Database::openServer(club, &error);
+        app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
+        app::frmMain window(context);
+        window.tmrSplash->stop();
+        window.tmrRonde->stop();
+        window.startupTimer->stop();
+        window.startupTimerTick();   // no start choice while following
+        QVERIFY(!window.startChoice());
+        QCOMPARE(window.liveRound().mode(), LiveRound::Mode::Following);
+        auto *line = window.findChild<QLabel *>("lblFollow");
+        QVERIFY(line && !line->isHidden());
+        QVERIFY(line->text().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan, ronde begonnen om ")));
+        QCOMPARE(window.findChild<QLineEdit *>("Text1_1")->text(), QStringLiteral("PD0AAA"));
+        QVERIFY(!window.findChild<QPushButton *>("Command1")->isEnabled());
+        for (const char *name : {"Text1_1", "Text2_1", "Text4_1", "txtNetvoerderNaam"})
+            QVERIFY2(window.findChild<QLineEdit *>(name)->isReadOnly(), name);
+        QVERIFY(window.findChild<QWidget *>("cmdBeurt_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        a.checkIn(3, "PD0BBB");
+        QVERIFY(a.live->saveNow());
+        QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QLineEdit *>("Text1_2")->text(), QStringLiteral("PD0BBB"), 2000);
+
+        // Once the net ends the round stays, and the sheet takes typing again.
+        a.seat->release();
+        QTRY_VERIFY_WITH_TIMEOUT(line->isHidden(), 2000);
+        QCOMPARE(window.liveRound().mode(), LiveRound::Mode::Viewing);
+        QVERIFY(!window.findChild<QLineEdit *>("Text2_1")->isReadOnly());
+        QVERIFY(!window.findChild<QWidget *>("cmdBeurt_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
+        window.closeProgram();
+    }
+
+    void programOnItsOwnFileHasNoSeat()
+    {
+        QTemporaryDir folder;
+        testsupport::Program program(folder.path());
+        app::frmMain &window = program.quietWindow();
+        QVERIFY(!window.findChild<RoundSeat *>());
+        QVERIFY(window.findChild<QLabel *>("lblFollow")->isHidden());
+        window.closeProgram();
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ronde::RoundJournal::FileName)));
+    }
+
+    void serverAwayDuringANetLosesNoCheckIn()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress away = server.clubDatabase("nv_away");
+        QTemporaryDir folder;
+        const QString journalFile = QDir(folder.path()).filePath(ronde::RoundJournal::FileName);
+        qint64 round = -1;
+        {
+            Seat a(away, "keuken/jan", folder.path());
+            a.beginNet("PA3JAN", "Jan");
+            round = a.live->liveId();
+            QVERIFY(!QFile::exists(journalFile));
+
+            // The server goes away: check-ins are still taken, each kept on
+            // disk before anything else, and the window says so.
+            QVERIFY(server.pause());
+            a.checkIn(2, "PD0AAA");
+            QVERIFY(QFile::exists(journalFile));
+            QCOMPARE(a.journal->pending()->values.value("call2").toString(), QStringLiteral("PD0AAA"));
+            QVERIFY(!a.live->saveNow());
+            QCOMPARE(a.live->saveNotice(), QStringLiteral("Ronde nog niet opgeslagen — server niet bereikbaar"));
+            QVERIFY(a.live->autosaveTimer()->isActive());
+            QVERIFY(a.live->canCheckIn());
+            a.checkIn(3, "PD0BBB");
+            QVERIFY(!a.live->saveNow());
+            QCOMPARE(a.journal->pending()->roundId, round);
+            QCOMPARE(a.journal->pending()->values.value("call3").toString(), QStringLiteral("PD0BBB"));
+
+            // Back again: the next retry writes everything.
+            QVERIFY(server.resume());
+            QVERIFY(a.live->saveNow());
+            QCOMPARE(a.live->saveNotice(), QString());
+            QVERIFY(!QFile::exists(journalFile));
+            QCOMPARE(storedCalls(away, round, 3), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}));
+            a.seat->heartbeatTick();
+            QCOMPARE(claimOn(away)->seat, QStringLiteral("keuken/jan"));
+
+            // Away again, and the program is closed before it comes back.
+            QVERIFY(server.pause());
+            a.checkIn(4, "PD0CCC");
+            QVERIFY(!a.live->saveForClose());
+            a.seat->release();
+        }
+        QVERIFY(QFile::exists(journalFile));
+        QVERIFY(server.resume());
+        {
+            // The next start writes the kept round and leaves no seat behind.
+            Seat again(away, "keuken/jan", folder.path());
+            QVERIFY(!QFile::exists(journalFile));
+            QCOMPARE(storedCalls(away, round, 4), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB", "PD0CCC"}));
+            QVERIFY(!claimOn(away).has_value());
+            QCOMPARE(again.live->mode(), LiveRound::Mode::Idle);
+
+            // A net begun while the server is away reaches it as a new round.
+            QVERIFY(server.pause());
+            QVERIFY(again.live->beginNew());
+            QVERIFY(again.live->begin());
+            again.rounds->setValue("rondecall", "PB0PIE");
+            again.rounds->setValue("call1", "PB0PIE");
+            again.checkIn(2, "ON4BEL");
+            QVERIFY(!again.live->saveForClose());
+            QCOMPARE(again.journal->pending()->roundId, -1);
+        }
+        QVERIFY(server.resume());
+        Seat third(away, "keuken/jan", folder.path());
+        QVERIFY(!QFile::exists(journalFile));
+        QCOMPARE(third.rounds->count(), 2);
+        QCOMPARE(storedCalls(away, round + 1, 2), (QStringList{"PB0PIE", "ON4BEL"}));
     }
 };
 
