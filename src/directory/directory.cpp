@@ -3,6 +3,7 @@
 #include "directory/resultlist.h"
 #include "directory/searchchooser.h"
 #include "platform/messages.h"
+#include "store/database.h"
 #include "store/schema.h"
 
 namespace directory {
@@ -24,6 +25,10 @@ Directory::Directory(store::Database &database, QObject *parent)
 
 void Directory::showStoreError(const QString &message)
 {
+    // A club server away during a net: the check-in goes on without the
+    // station's details, and the round's notice line already says why.
+    if (store::isConnectionLoss(message))
+        return;
     platform::showMessage(DataErrorPrefix + message);
 }
 

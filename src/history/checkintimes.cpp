@@ -31,6 +31,8 @@ CheckInTimes::CheckInTimes(store::Database &database, store::RecordSet &rounds, 
     connect(&rounds_, &store::RecordSet::written, this, [this](qint64 id, bool added) {
         if (added)
             roundInserted(id);
+        else if (unwritten_ && id == rounds_.currentId())
+            rewriteAll(id);   // the store is back: the times refused meanwhile follow the round
     });
     connect(&rounds_, &store::RecordSet::valueChanged, this, [this](const QString &column, const QVariant &value) {
         const int slot = callSlot(column);
@@ -62,8 +64,8 @@ void CheckInTimes::callChanged(int slotIndex, const QString &call)
         if (t.utc.isNull())
             return;
         t = {};
-        if (id >= 0)
-            store_.forget(id, slotIndex);
+        if (id >= 0 && !store_.forget(id, slotIndex))
+            unwritten_ = true;
     } else {
         // A call edited outside a live round keeps no time of another call.
         if (!isLive_()) {
@@ -78,8 +80,8 @@ void CheckInTimes::callChanged(int slotIndex, const QString &call)
         QDateTime now = platform::clock().utcNow().toUTC();
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
         t = {slotIndex, trimmed, now};
-        if (id >= 0)
-            store_.record(id, slotIndex, trimmed, now);
+        if (id >= 0 && !store_.record(id, slotIndex, trimmed, now))
+            unwritten_ = true;
     }
     emit timesChanged();
 }
@@ -101,9 +103,21 @@ void CheckInTimes::reload()
 void CheckInTimes::roundInserted(qint64 id)
 {
     // The times kept while the round had no key go with it now.
+    bool ok = true;
     for (const store::CheckInTime &t : times_)
         if (!t.utc.isNull())
-            store_.record(id, t.slotIndex, t.call, t.utc);
+            ok = store_.record(id, t.slotIndex, t.call, t.utc) && ok;
+    unwritten_ = !ok;
+}
+
+void CheckInTimes::rewriteAll(qint64 id)
+{
+    bool ok = true;
+    for (int i = 0; i < 30; ++i) {
+        const store::CheckInTime &t = times_[i];
+        ok = (t.utc.isNull() ? store_.forget(id, i) : store_.record(id, i, t.call, t.utc)) && ok;
+    }
+    unwritten_ = !ok;
 }
 
 QString checkInTip(const QDateTime &utc, const QDateTime &local)

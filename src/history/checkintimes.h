@@ -41,12 +41,15 @@ signals:
 private:
     void reload();
     void roundInserted(qint64 id);
+    // Writes every time of the round again, after a write the store refused.
+    void rewriteAll(qint64 id);
 
     store::CheckInStore store_;
     store::RecordSet &rounds_;
     std::function<bool()> isLive_;
     std::array<store::CheckInTime, 30> times_{};   // utc null: none
     std::array<QString, 30> calls_{};
+    bool unwritten_ = false;   // a time the store refused (a club server away)
 };
 
 // The tool tip of a call box: "Aangemeld om 20:31 uur (19:31 UTC)".

@@ -24,17 +24,6 @@ bool isBusyError(const QString &storeError)
     return lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy"));
 }
 
-// The club server cannot be reached: stopped, restarted, or the network is away.
-bool isConnectionError(const QString &storeError)
-{
-    const QString lower = storeError.toLower();
-    for (const char *sign : {"connection", "connect to server", "server closed", "timeout expired", "terminating",
-                             "unable to connect", "ssl syscall"})
-        if (lower.contains(QLatin1String(sign)))
-            return true;
-    return false;
-}
-
 // The slot number of a call column ("call7" is slot 7), or 0.
 int slotOfCallColumn(const QString &column)
 {
@@ -264,7 +253,7 @@ QString LiveRound::noticeFor(const QString &storeError)
     const QString lower = storeError.toLower();
     if (isBusyError(storeError))
         return NoticeStart + QStringLiteral("database bezet");
-    if (isConnectionError(storeError))
+    if (store::isConnectionLoss(storeError))
         return NoticeStart + QStringLiteral("server niet bereikbaar");
     if (lower.contains(QLatin1String("full")))
         return NoticeStart + QStringLiteral("schijf vol");
@@ -362,6 +351,20 @@ void LiveRound::stopFollowing()
         return;
     followedId_ = -1;
     setMode(mode_ == Mode::Idle ? Mode::Idle : Mode::Viewing);
+}
+
+void LiveRound::yieldTo(qint64 roundId)
+{
+    autosaveTimer_->stop();
+    settling_ = true;
+    rounds_.discardChanges();
+    settling_ = false;
+    liveIsNew_ = false;
+    setLiveId(-1);
+    if (journal_)
+        journal_->forget();
+    setSaveNotice(QString());
+    follow(roundId);
 }
 
 void LiveRound::takeOver(qint64 roundId)

@@ -94,6 +94,9 @@ public:
     // This seat runs the stored round from now on (the seat running it fell
     // silent): Entry on it, everything stored kept.
     void takeOver(qint64 roundId);
+    // Another seat took this seat's live round over: its unwritten changes
+    // go (the caller has shown them), and this seat follows the round.
+    void yieldTo(qint64 roundId);
 
     // --- saving -----------------------------------------------------------
     // Every change of the live round is kept in the journal before it is

@@ -24,6 +24,55 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
     connect(followTimer_, &QTimer::timeout, this, &RoundSeat::followTick);
     connect(&live_, &LiveRound::liveIdChanged, this, &RoundSeat::liveIdChanged);
     connect(&live_, &LiveRound::modeChanged, this, &RoundSeat::modeChanged);
+    // A seat that fell silent and was taken over must not write its older
+    // version of the round over the other seat's.
+    rounds_.setWriteGuard([this] { return mayWriteCurrent(); },
+                          QStringLiteral("de ronde is overgenomen door een andere computer"));
+}
+
+bool RoundSeat::mayWriteCurrent()
+{
+    if (held_ < 0 || rounds_.isAdding() || rounds_.currentId() != held_)
+        return true;
+    QString error;
+    if (seats_.heartbeat(held_, &error) || !error.isEmpty())
+        return true;   // still this seat's; or the server is away and the write fails by itself
+    const qint64 lost = held_;
+    held_ = -1;
+    heartbeatTimer_->stop();
+    QTimer::singleShot(0, this, [this, lost] { roundTakenOver(lost); });
+    return false;
+}
+
+void RoundSeat::roundTakenOver(qint64 roundId)
+{
+    if (live_.liveId() != roundId)
+        return;
+    QStringList own;
+    for (int slot = 1; slot <= 30; ++slot)
+        own << rounds_.text(QStringLiteral("call%1").arg(slot)).trimmed();
+    const std::optional<store::LiveClaim> claim = seats_.liveRound();
+    live_.yieldTo(roundId);
+    QStringList missing;
+    for (int slot = 1; slot <= 30; ++slot) {
+        const QString call = own.at(slot - 1);
+        if (!call.isEmpty() && !missing.contains(call)) {
+            bool stored = false;
+            for (int other = 1; other <= 30 && !stored; ++other)
+                stored = rounds_.text(QStringLiteral("call%1").arg(other)).trimmed() == call;
+            if (!stored)
+                missing << call;
+        }
+    }
+    const QString by = claim ? claim->seat : QStringLiteral("een andere computer");
+    QString text = QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen "
+                                  "door %1. Deze computer volgt de ronde nu.").arg(by);
+    if (!missing.isEmpty())
+        text += QStringLiteral("\n\nNog niet in de ronde (meld ze aan op de computer die de ronde nu voert): %1")
+                    .arg(missing.join(QStringLiteral(", ")));
+    platform::showMessage(text, QStringLiteral("Ronde overgenomen"), platform::MessageIcon::Exclamation);
+    if (live_.isFollowing())
+        followTimer_->start();
 }
 
 QString RoundSeat::thisComputersSeat()
@@ -86,8 +135,10 @@ void RoundSeat::heartbeatTick()
         return;
     }
     // Another seat took the round over after this one fell silent.
+    const qint64 lost = held_;
     held_ = -1;
     heartbeatTimer_->stop();
+    roundTakenOver(lost);
 }
 
 void RoundSeat::followTick()

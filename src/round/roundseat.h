@@ -66,6 +66,8 @@ private:
     void endFollowing();
     void askToTakeOver(const store::LiveClaim &claim);
     void setFollowLine(const QString &line);
+    bool mayWriteCurrent();
+    void roundTakenOver(qint64 roundId);
 
     LiveRound &live_;
     store::RecordSet &rounds_;

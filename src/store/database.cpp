@@ -220,6 +220,16 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
     return database;
 }
 
+bool isConnectionLoss(const QString &storeError)
+{
+    const QString lower = storeError.toLower();
+    for (const char *sign : {"connection", "connect to server", "server closed", "timeout expired", "terminating",
+                             "unable to connect", "ssl syscall"})
+        if (lower.contains(QLatin1String(sign)))
+            return true;
+    return false;
+}
+
 bool Database::reconnectIfLost()
 {
     if (!isServer())

@@ -29,6 +29,10 @@ QString sqliteHeaderFault(const QByteArray &header, qint64 fileSize);
 // a general sentence. Names the file; the driver's text is not included.
 QString storeFailureText(const QSqlError &error, const QString &databasePath);
 
+// The store error says that a club server cannot be reached: stopped,
+// restarted, or the network is away.
+bool isConnectionLoss(const QString &storeError);
+
 // The program's database: normally one SQLite 3 file in the program folder
 // (the name is kept from older versions of the program), or a club database
 // on a PostgreSQL server.

@@ -208,6 +208,10 @@ bool RecordSet::update()
 {
     if (!dirty_)
         return true;
+    if (writeGuard_ && !writeGuard_()) {
+        lastError_ = guardReason_;
+        return false;
+    }
     QSqlQuery query(database_.sql());
     if (adding_) {
         QStringList marks;
@@ -323,6 +327,16 @@ bool RecordSet::reshow()
         return false;
     }
     return goTo(position_);
+}
+
+void RecordSet::discardChanges()
+{
+    if (!dirty_ || adding_)
+        return;
+    dirty_ = false;
+    if (position_ >= 0)
+        load(position_);
+    emit currentChanged();
 }
 
 bool RecordSet::reload()

@@ -86,6 +86,17 @@ public:
     // when the store failed (the values shown before are kept then).
     bool reload();
 
+    // Asked before each write; a write it refuses fails (lastError says
+    // refusedReason) and the changes stay pending. For a seat that may have
+    // lost its round to another seat.
+    void setWriteGuard(std::function<bool()> guard, QString refusedReason)
+    {
+        writeGuard_ = std::move(guard);
+        guardReason_ = std::move(refusedReason);
+    }
+    // Drops the current record's unwritten changes and shows it as stored.
+    void discardChanges();
+
     // A read-only set takes no changes: setValue does nothing.
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool isReadOnly() const { return readOnly_; }
@@ -150,6 +161,8 @@ private:
     bool dirty_ = false;
     bool noMatch_ = false;
     bool readOnly_ = false;
+    std::function<bool()> writeGuard_;
+    QString guardReason_;
     qint64 lastModifiedId_ = -1;
     // A trigram full-text index over the table, when the file has one.
     QString searchIndex_;

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/schema.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -50,11 +51,13 @@ QString filledNotes()
 }
 
 // Copies one table in stored order; the target numbers the rows afresh.
-bool copyTable(Database &from, Database &to, const Table &table, int *copied, QString *error)
+// newKeys, when given, receives each source row's key with its new key.
+bool copyTable(Database &from, Database &to, const Table &table, int *copied, QString *error,
+               QHash<qint64, qint64> *newKeys = nullptr)
 {
     QSqlQuery read(from.sql());
     read.setForwardOnly(true);
-    if (!read.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY id").arg(quoted(table.columns), table.name))) {
+    if (!read.exec(QStringLiteral("SELECT %1, id FROM \"%2\" ORDER BY id").arg(quoted(table.columns), table.name))) {
         *error = read.lastError().text();
         return false;
     }
@@ -80,11 +83,46 @@ bool copyTable(Database &from, Database &to, const Table &table, int *copied, QS
             *error = write.lastError().text();
             return false;
         }
+        if (newKeys)
+            newKeys->insert(read.value(table.columns.size()).toLongLong(), write.lastInsertId().toLongLong());
         ++*copied;
     }
     if (read.lastError().isValid()) {
         *error = read.lastError().text();
         return false;
+    }
+    return true;
+}
+
+// The check-in times go with their rounds, under the rounds' new keys.
+bool copyCheckInTimes(Database &from, Database &to, const QHash<qint64, qint64> &roundKeys, int *copied,
+                      QString *error)
+{
+    QSqlQuery read(from.sql());
+    read.setForwardOnly(true);
+    if (!read.exec(QStringLiteral("SELECT ronde_id, slot, \"call\", utc FROM aanmelding ORDER BY ronde_id, slot"))) {
+        *error = read.lastError().text();
+        return false;
+    }
+    QSqlQuery write(to.sql());
+    if (!write.prepare(QStringLiteral("INSERT INTO aanmelding (ronde_id, slot, \"call\", utc) VALUES (?, ?, ?, ?)"))) {
+        *error = write.lastError().text();
+        return false;
+    }
+    *copied = 0;
+    while (read.next()) {
+        const auto round = roundKeys.constFind(read.value(0).toLongLong());
+        if (round == roundKeys.cend())
+            continue;   // a time left behind by a round deleted long ago
+        write.bindValue(0, *round);
+        write.bindValue(1, read.value(1).toInt());
+        write.bindValue(2, read.value(2).toString());
+        write.bindValue(3, read.value(3).toString());
+        if (!write.exec()) {
+            *error = write.lastError().text();
+            return false;
+        }
+        ++*copied;
     }
     return true;
 }
@@ -128,11 +166,16 @@ CopyReport copyStore(Database &from, Database &to)
     }
     const QList<Table> tables = copiedTables();
     int *counts[] = {&report.rounds, &report.stations, &report.notes};
+    QHash<qint64, qint64> roundKeys;
     for (int i = 0; i < tables.size(); ++i) {
-        if (!copyTable(from, to, tables.at(i), counts[i], &error)) {
+        if (!copyTable(from, to, tables.at(i), counts[i], &error, tables.at(i).name == RondeTable ? &roundKeys : nullptr)) {
             to.sql().rollback();
             return failed(error);
         }
+    }
+    if (!copyCheckInTimes(from, to, roundKeys, &report.checkInTimes, &error)) {
+        to.sql().rollback();
+        return failed(error);
     }
     if (!to.sql().commit()) {
         error = to.sql().lastError().text();
@@ -140,8 +183,13 @@ CopyReport copyStore(Database &from, Database &to)
         return failed(error);
     }
     report.ok = true;
-    report.message = QStringLiteral("Gekopieerd van %1 naar %2: %3 rondes, %4 stations en %5 rij(en) notities.")
-                         .arg(from.path(), to.path()).arg(report.rounds).arg(report.stations).arg(report.notes);
+    report.message = QStringLiteral("Gekopieerd van %1 naar %2: %3 rondes met %4 aanmeldtijden, %5 stations en %6 "
+                                    "rij(en) notities.")
+                         .arg(from.path(), to.path())
+                         .arg(report.rounds)
+                         .arg(report.checkInTimes)
+                         .arg(report.stations)
+                         .arg(report.notes);
     return report;
 }
 

@@ -1,5 +1,6 @@
 #include "app/clubtransfer.h"
 #include "clubserver.h"
+#include "store/checkinstore.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
@@ -35,15 +36,21 @@ class ClubTransferTest : public QObject {
     {
         RecordSet rounds(db, RondeTable, rondeColumns());
         rounds.open();
-        // Added in an order that differs from any sorting of the calls.
-        for (const char *call : {"PA3ZZZ", "PA1AAA", "PD5MMM"}) {
+        // Added in an order that differs from any sorting of the calls; a
+        // deleted round leaves a gap in the keys.
+        CheckInStore times(db);
+        for (const char *call : {"PA3ZZZ", "WEG", "PA1AAA", "PD5MMM"}) {
             rounds.addNew();
             rounds.setValue("rondecall", call);
             rounds.setValue("call1", call);
             rounds.setValue("naam1", "Zoë 'O Brien");
             rounds.setValue("luis2", true);
             rounds.update();
+            times.record(rounds.currentId(), 0, call, QDateTime(QDate(2025, 3, 4), QTime(19, 30, rounds.count()), Qt::UTC));
         }
+        times.record(rounds.currentId(), 4, "ON4BEL", QDateTime(QDate(2025, 3, 4), QTime(19, 41, 7), Qt::UTC));
+        rounds.moveTo(1);
+        rounds.removeCurrent();
         RecordSet stations(db, QrzTable, qrzColumns());
         stations.open();
         for (const char *call : {"PE1XYZ", "ON4ABC"}) {
@@ -74,8 +81,25 @@ class ClubTransferTest : public QObject {
         return result;
     }
 
+    // The check-in times of each round, rounds in stored order.
+    static QStringList checkInTimes(Database &db)
+    {
+        RecordSet set(db, RondeTable, {"rondecall"});
+        set.open();
+        CheckInStore times(db);
+        QStringList result;
+        for (int i = 0; i < set.count(); ++i) {
+            set.moveTo(i);
+            for (const CheckInTime &t : times.forRound(set.currentId()))
+                result << QStringLiteral("%1 %2 %3 %4").arg(set.text("rondecall")).arg(t.slotIndex).arg(t.call,
+                                                                                                        t.utc.toString(Qt::ISODate));
+        }
+        return result;
+    }
+
     static void compareStores(Database &a, Database &b)
     {
+        QCOMPARE(checkInTimes(a), checkInTimes(b));
         QCOMPARE(rows(a, RondeTable, rondeColumns()), rows(b, RondeTable, rondeColumns()));
         QCOMPARE(rows(a, QrzTable, qrzColumns()), rows(b, QrzTable, qrzColumns()));
         QCOMPARE(rows(a, NotesTable, notesColumns()), rows(b, NotesTable, notesColumns()));
@@ -96,12 +120,14 @@ private slots:
         const Run to = transfer({"--naar-club", club.shown()}, home.path());
         QCOMPARE(to.err, QString());
         QCOMPARE(to.code, 0);
-        QCOMPARE(to.out, QStringLiteral("Gekopieerd van %1 naar %2: 3 rondes, 2 stations en 1 rij(en) notities.")
+        QCOMPARE(to.out, QStringLiteral("Gekopieerd van %1 naar %2: 3 rondes met 4 aanmeldtijden, 2 stations en 1 "
+                                        "rij(en) notities.")
                              .arg(QDir(home.path()).filePath(DatabaseFileName), club.shown()));
 
         const Run back = transfer({"--van-club=" + club.shown()}, other.path());
         QCOMPARE(back.code, 0);
-        QVERIFY2(back.out.endsWith(": 3 rondes, 2 stations en 1 rij(en) notities."), qPrintable(back.out));
+        QVERIFY2(back.out.endsWith(": 3 rondes met 4 aanmeldtijden, 2 stations en 1 rij(en) notities."),
+                 qPrintable(back.out));
 
         QString error;
         auto original = Database::open(QDir(home.path()).filePath(DatabaseFileName), &error);
@@ -111,6 +137,10 @@ private slots:
         compareStores(*original, *server);
         compareStores(*original, *copy);
         QCOMPARE(rows(*server, RondeTable, {"rondecall"}), QStringList({"PA3ZZZ", "PA1AAA", "PD5MMM"}));
+        QCOMPARE(checkInTimes(*server), QStringList({"PA3ZZZ 0 PA3ZZZ 2025-03-04T19:30:01Z",
+                                                     "PA1AAA 0 PA1AAA 2025-03-04T19:30:03Z",
+                                                     "PD5MMM 0 PD5MMM 2025-03-04T19:30:04Z",
+                                                     "PD5MMM 4 ON4BEL 2025-03-04T19:41:07Z"}));
     }
 
     void targetsHoldingDataAreRefusedUntouched()

@@ -28,7 +28,7 @@ mkdir -p "$work/from" "$work/back"
 
 out=$("$program" --map "$work/from" --naar-club "$club" 2>"$work/err"); code=$?
 [ $code -eq 0 ] && pass "--naar-club exits 0" || fail "--naar-club exits $code: $(cat "$work/err")"
-echo "$out" | grep -q "^Gekopieerd van .* naar $club: [0-9]* rondes, [0-9]* stations en 1 rij(en) notities.$" \
+echo "$out" | grep -q "^Gekopieerd van .* naar $club: [0-9]* rondes met [0-9]* aanmeldtijden, [0-9]* stations en 1 rij(en) notities.$" \
     && pass "--naar-club says what it copied" || fail "--naar-club said: $out"
 
 out=$("$program" --map "$work/back" --van-club "$club" 2>"$work/err"); code=$?

@@ -12,7 +12,11 @@
 #   4. a net during which another program holds the database locked for five
 #      seconds; killed a few seconds after the lock is gone, it has lost nothing;
 #   5. Ctrl+S and Escape mid-net, Ctrl+D on the live round answered No, and a
-#      key in a call box of a stored round answered No: nothing is lost.
+#      key in a call box of a stored round answered No: nothing is lost;
+#   6. a net on a club database (a PostgreSQL server of the test's own) whose
+#      server is stopped mid-net and started again, then stopped again and the
+#      program killed: every check-in reaches the server, the last ones at the
+#      next start.
 # Usage: wholenet_program_test.sh NETVOERDER WHOLENET_FOLDER
 # Exits 77 (skipped) when the tools for a virtual display are missing.
 set -u
@@ -25,7 +29,7 @@ skip() {
     exit 77
 }
 
-for tool in xvfb-run xauth xdotool openbox sqlite3 pdftotext; do
+for tool in xvfb-run xauth xdotool openbox sqlite3 pdftotext psql; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
 done
 
@@ -47,6 +51,8 @@ unset QT_QUICK_BACKEND
 pid=""
 wm=""
 failed=0
+pgcluster="$(cd "$(dirname "$0")/../support" && pwd)/pgcluster.sh"
+pgstate="$work/pg/address"
 
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -57,6 +63,7 @@ cleanup() {
         kill "$wm" 2>/dev/null
         wait "$wm" 2>/dev/null
     fi
+    [ -f "$pgstate.dir" ] && bash "$pgcluster" stop "$pgstate"
     if [ "$failed" -eq 0 ]; then
         rm -rf "$work"
     else
@@ -432,4 +439,63 @@ check "rounds after the keys" "$(sql 'SELECT count(*) FROM ronde')" 5
 check "round 5 after the keys" "$(round 5 "call1, call2, call3, call4")" "QQ0NET|QQ5EEE|QQ6FFF|"
 check "round 4 after the keys" "$(round 4 "call1, call2, call3, call4")" "QQ0NET|QQ7GGG|QQ8HHH|QQ9III"
 
-echo "PASS: a whole net, a killed net, the next start, a locked database and the keys of a net through the program itself"
+# --- 6. a club database whose server goes away during a net -----------------------
+
+bash "$pgcluster" start "$pgstate" >"$work/pg.log" 2>&1 || fail "no server of its own: $(cat "$work/pg.log")"
+socket=$(sed 's/.*host=//' "$pgstate")
+pg() { psql -X -q -t -A -F '|' -h "$socket" -U netvoerder -d "${2:-nv_net}" -c "$1"; }
+pg "CREATE DATABASE nv_net" postgres || fail "the club database could not be made"
+club="postgresql://netvoerder@/nv_net?host=$socket"
+folder="$work/club"
+mkdir -p "$folder"
+"$prepare_folder" "$folder" || fail "the club's program folder could not be prepared"
+"$program" --map "$folder" --naar-club "$club" >"$work/naar-club.log" 2>&1 || fail "--naar-club: $(cat "$work/naar-club.log")"
+echo "$club" >"$folder/database"
+printf '45\r\n' >"$folder/rondetijd"
+server_round() { pg "SELECT $1 FROM ronde ORDER BY id LIMIT 1 OFFSET 1"; }
+server_times() {
+    pg "SELECT string_agg(slot || ':' || \"call\", ',' ORDER BY slot) FROM aanmelding
+        WHERE ronde_id = (SELECT id FROM ronde ORDER BY id LIMIT 1 OFFSET 1)"
+}
+
+start_program run6
+in_window "Selecteer wat je wil gaan doen" Return
+begin_round
+series qq1aaa
+sleep 2
+check "seat of the net" "$(pg 'SELECT netvoerder FROM zetel')" "QQ0NET KEES"
+bash "$pgcluster" pause "$pgstate" || fail "the server did not stop"
+series qq2bbb QQ9ZZZ Escape                                 # taken while the server is away
+series_over
+[ -f "$folder/rondejournaal" ] || fail "the check-ins are not kept on this computer"
+bash "$pgcluster" resume "$pgstate" || fail "the server did not start again"
+sleep 3                                                     # the retry writes within about a second
+check "round on the server after the outage" "$(server_round "call1, call2, call3, call4, call5")" \
+    "QQ0NET|QQ1AAA|QQ2BBB|QQ9ZZZ|"
+check "check-in times after the outage" "$(server_times)" "1:QQ0NET,2:QQ1AAA,3:QQ2BBB,4:QQ9ZZZ"
+[ -f "$folder/rondejournaal" ] && fail "the kept round was not forgotten once on the server"
+
+# Away again, a check-in, and the program dies before the server is back.
+bash "$pgcluster" pause "$pgstate" || fail "the server did not stop"
+window "VUD ozedevividuv"
+main=$win
+focus "$main"
+xdotool mousemove --window "$main" 100 50 click 1
+check_in qq3ccc
+in_window "Deelnemer Toevoegen" Escape
+sleep 1
+kill -9 "$pid"
+wait_for_exit 137
+bash "$pgcluster" resume "$pgstate" || fail "the server did not start again"
+
+start_program run7
+in_window "Selecteer wat je wil gaan doen" Tab Return       # "Oud bekijken"
+window "VUD ozedevividuv"
+check "round on the server after the next start" "$(server_round "call1, call2, call3, call4, call5, call6")" \
+    "QQ0NET|QQ1AAA|QQ2BBB|QQ9ZZZ|QQ3CCC|"
+check "seats after the next start" "$(pg 'SELECT count(*) FROM zetel')" 0
+focus "$win"
+keys ctrl+x
+wait_for_exit 0
+
+echo "PASS: a whole net, a killed net, the next start, a locked database, the keys of a net and a club server that goes away, through the program itself"

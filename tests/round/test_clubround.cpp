@@ -270,6 +270,41 @@ private slots:
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }
 
+    void seatBackAfterATakeOverWritesNothingOverTheNewSeat()
+    {
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        Seat b(club, "zolder/piet");
+        // A falls silent (its network away); B takes over and goes on.
+        a.seat->heartbeatTimer()->stop();
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        b.seat->followTick();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
+        b.checkIn(2, "ON4BEL");
+        QVERIFY(b.live->saveNow());
+
+        // A is back with a check-in of its own: it is not written over B's
+        // round; A is told what did not get in, and follows B.
+        a.checkIn(2, "PD0LOS");
+        dialogs.clear();
+        QVERIFY(!a.live->saveNow());
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, QStringLiteral("Ronde overgenomen"));
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen door "
+                                "zolder/piet. Deze computer volgt de ronde nu.\n\nNog niet in de ronde (meld ze aan op "
+                                "de computer die de ronde nu voert): PD0LOS"));
+        QCOMPARE(a.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(a.live->saveNotice(), QString());
+        QCOMPARE(a.seat->heldRound(), -1);
+        QVERIFY(a.seat->followTimer()->isActive());
+        QCOMPARE(a.rounds->text("call2"), QStringLiteral("ON4BEL"));
+        QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "ON4BEL"}));
+        QCOMPARE(claimOn(club)->seat, QStringLiteral("zolder/piet"));
+    }
+
     void followingWindowShowsTheNetReadOnly()
     {
         Seat a(club, "keuken/jan");
