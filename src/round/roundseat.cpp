@@ -6,6 +6,8 @@
 #include "store/recordset.h"
 
 #include <QSysInfo>
+#include <pwd.h>
+#include <unistd.h>
 #include <QTimer>
 
 namespace ronde {
@@ -80,6 +82,11 @@ QString RoundSeat::thisComputersSeat()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("LOGNAME");
+    if (user.isEmpty()) {
+        // Started without a login environment (a service, a menu of its own).
+        if (const passwd *account = getpwuid(getuid()))
+            user = QString::fromLocal8Bit(account->pw_name);
+    }
     return QSysInfo::machineHostName() + QLatin1Char('/') + user;
 }
 

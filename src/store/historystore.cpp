@@ -29,17 +29,25 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-QString roundCallsQuery()
+QString roundCallsQuery(Backend backend)
 {
     // The 30 calls come as one text and the listening marks as one number:
     // two values a row instead of sixty keeps reading 10 000 rounds quick.
+    // PostgreSQL names the character function chr and multiplies no truth values.
+    const bool server = backend == Backend::Server;
     QStringList calls, marks;
     for (int i = 0; i < RoundSlots; ++i) {
-        calls << QStringLiteral("ifnull(\"%1\", '')").arg(slotColumn(QStringLiteral("call"), i));
-        marks << QStringLiteral("(ifnull(\"%1\", 0) <> 0) * %2").arg(slotColumn(QStringLiteral("luis"), i)).arg(1u << i);
+        const QString luis = slotColumn(QStringLiteral("luis"), i);
+        calls << QStringLiteral("%1(\"%2\", '')")
+                     .arg(server ? QStringLiteral("coalesce") : QStringLiteral("ifnull"), slotColumn(QStringLiteral("call"), i));
+        marks << (server ? QStringLiteral("CASE WHEN coalesce(\"%1\", 0) <> 0 THEN %2 ELSE 0 END")
+                         : QStringLiteral("(ifnull(\"%1\", 0) <> 0) * %2"))
+                     .arg(luis)
+                     .arg(1u << i);
     }
     return QStringLiteral("SELECT id, datum, %1, %2 FROM ronde ORDER BY id")
-        .arg(calls.join(QStringLiteral(" || char(31) || ")), marks.join(QStringLiteral(" + ")));
+        .arg(calls.join(server ? QStringLiteral(" || chr(31) || ") : QStringLiteral(" || char(31) || ")),
+             marks.join(QStringLiteral(" + ")));
 }
 
 QVector<RoundCalls> readRoundCalls(Database &database, QString *error)
@@ -47,7 +55,7 @@ QVector<RoundCalls> readRoundCalls(Database &database, QString *error)
     QVector<RoundCalls> rounds;
     QSqlQuery query(database.sql());
     query.setForwardOnly(true);
-    if (!query.exec(roundCallsQuery())) {
+    if (!query.exec(roundCallsQuery(database.backend()))) {
         setError(error, query.lastError().text());
         return rounds;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,7 +41,7 @@ struct StoredRound {
 // with *error set.
 QVector<RoundCalls> readRoundCalls(Database &database, QString *error = nullptr);
 // The query behind readRoundCalls (for measuring it against SQLite itself).
-QString roundCallsQuery();
+QString roundCallsQuery(Backend backend = Backend::Sqlite);
 // The rounds whose ids are given (all when the list is empty), numbered by
 // their position among all rounds.
 QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error = nullptr);

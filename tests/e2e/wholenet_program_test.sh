@@ -91,9 +91,16 @@ check() {   # check WHAT ACTUAL EXPECTED
 # --- driving the windows ----------------------------------------------------
 
 # Waits for the visible window with exactly this title; its id goes to $win.
+# Searched again and again rather than with --sync: a search that meets a
+# window closing under it (the splash, an add window) ends without a result.
 window() {
-    win=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$win" ] || fail "no window \"$1\" within 30 seconds"
+    local deadline=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$win" ] && return 0
+        sleep 0.05
+    done
+    fail "no window \"$1\" within 30 seconds"
 }
 
 gone() {   # gone ID TITLE

@@ -1,4 +1,5 @@
 #include "store/database.h"
+#include "store/historystore.h"
 #include "store/recordset.h"
 #include "store/schema.h"
 #include "store/serverschema.h"
@@ -58,6 +59,15 @@ private:
     ServerAddress club;
     QString dbPath() const { return dir.filePath(DatabaseFileName); }
 
+    static void addStationRow(Database &db, const QString &call)
+    {
+        RecordSet stations(db, QrzTable, qrzColumns());
+        stations.open();
+        stations.addNew();
+        stations.setValue("call", call);
+        QVERIFY(stations.update());
+    }
+
     std::unique_ptr<Database> openDb()
     {
         if (backend == Backend::Server)
@@ -101,6 +111,49 @@ private slots:
         QCOMPARE(rondeColumns().size(), 183);
         QCOMPARE(rondeColumns().at(3), QStringLiteral("call1"));
         QCOMPARE(rondeColumns().last(), QStringLiteral("luis30"));
+    }
+
+    void historyReadsEveryRoundInStoredOrder()
+    {
+        auto db = openDb();
+        RecordSet rounds(*db, RondeTable, rondeColumns());
+        rounds.open();
+        for (const char *call : {"PA0NET", "WEG", "PB1NET"}) {
+            rounds.addNew();
+            rounds.setValue("rondecall", call);
+            rounds.setValue("datum", QStringLiteral("maandag 03 februari 2025"));
+            rounds.setValue("call1", call);
+            rounds.setValue("call3", "PD1XYZ");
+            rounds.setValue("naam3", "Zoë");
+            rounds.setValue("luis3", true);
+            rounds.setValue("call30", "ON4BEL");
+            rounds.setValue("luis30", true);
+            QVERIFY(rounds.update());
+        }
+        QVERIFY(rounds.moveTo(1));
+        QVERIFY(rounds.removeCurrent());
+        addStationRow(*db, "PA3ABC");
+
+        QString error;
+        const QVector<RoundCalls> calls = readRoundCalls(*db, &error);
+        QCOMPARE(error, QString());
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(1).number, 2);
+        QCOMPARE(calls.at(1).datum, QStringLiteral("maandag 03 februari 2025"));
+        QCOMPARE(calls.at(1).calls.at(0), QStringLiteral("PB1NET"));
+        QCOMPARE(calls.at(1).calls.at(1), QString());
+        QCOMPARE(calls.at(1).calls.at(2), QStringLiteral("PD1XYZ"));
+        QCOMPARE(calls.at(1).calls.at(29), QStringLiteral("ON4BEL"));
+        QCOMPARE(calls.at(1).listening, (1u << 2) | (1u << 29));
+
+        const QVector<StoredRound> one = readRounds(*db, {calls.at(1).id}, &error);
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(one.first().number, 2);
+        QCOMPARE(one.first().rondecall, QStringLiteral("PB1NET"));
+        QCOMPARE(one.first().places.at(2).naam, QStringLiteral("Zoë"));
+        QVERIFY(one.first().places.at(2).luis);
+        QCOMPARE(readRounds(*db, {}, &error).size(), 2);
+        QCOMPARE(readStations(*db, &error).size(), 1);
     }
 
     void emptyStoreMovesDoNothing()
@@ -327,6 +380,15 @@ class StoreFileTest : public QObject {
 
     QTemporaryDir dir;
     QString dbPath() const { return dir.filePath(DatabaseFileName); }
+
+    static void addStationRow(Database &db, const QString &call)
+    {
+        RecordSet stations(db, QrzTable, qrzColumns());
+        stations.open();
+        stations.addNew();
+        stations.setValue("call", call);
+        QVERIFY(stations.update());
+    }
 
     std::unique_ptr<Database> openDb()
     {
