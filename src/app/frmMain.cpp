@@ -350,9 +350,9 @@ void frmMain::buildFooter(QWidget *central)
     platform::setFixedTextColour(lblSaveNotice, QColor(192, 0, 0));
     lblSaveNotice->hide();
 
-    // While following another seat's net: on the same edge, to the right.
-    lblFollow = label(central, QStringLiteral("lblFollow"), QString(), twRect(11500, 1150, 6900, 300),
-                      Qt::AlignRight | Qt::AlignVCenter);
+    // While following another seat's net, in the notice's place: a seat that
+    // follows writes nothing, so the two never show at once.
+    lblFollow = label(central, QStringLiteral("lblFollow"), QString(), twRect(2400, 1150, 9000, 300));
     lblFollow->setFont(platform::verdana(9, true));
     lblFollow->setAutoFillBackground(true);
     platform::setFixedTextColour(lblFollow, QColor(0, 0, 160));
