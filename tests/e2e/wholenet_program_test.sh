@@ -199,6 +199,16 @@ check_in() {
     gone "$win" "Deelnemer Toevoegen"
 }
 
+# A late check-in with the button "Deelnemer Toevoegen"; $main is the main window.
+late_check_in() {
+    window "VUD ozedevividuv"
+    main=$win
+    focus "$main"
+    xdotool mousemove --window "$main" 100 50 click 1
+    check_in "$1"
+    in_window "Deelnemer Toevoegen" Escape
+}
+
 sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
 round() { sql "SELECT $2 FROM ronde ORDER BY id LIMIT 1 OFFSET $(($1 - 1))"; }
 
@@ -235,13 +245,7 @@ focus "$add"
 series qq2bbb QQ1MAK Escape                                 # the series ends
 series_over
 
-# A late check-in with the button "Deelnemer Toevoegen".
-window "VUD ozedevividuv"
-main=$win
-focus "$main"
-xdotool mousemove --window "$main" 100 50 click 1
-check_in qq3ccc
-in_window "Deelnemer Toevoegen" Escape
+late_check_in qq3ccc
 
 # From the button on through the window by Tab: the station fields, then the rows.
 focus "$main"
@@ -484,12 +488,7 @@ check "check-in times after the outage" "$(server_times)" "1:QQ0NET,2:QQ1AAA,3:Q
 
 # Away again, a check-in, and the program dies before the server is back.
 bash "$pgcluster" pause "$pgstate" || fail "the server did not stop"
-window "VUD ozedevividuv"
-main=$win
-focus "$main"
-xdotool mousemove --window "$main" 100 50 click 1
-check_in qq3ccc
-in_window "Deelnemer Toevoegen" Escape
+late_check_in qq3ccc
 sleep 1
 kill -9 "$pid"
 wait_for_exit 137
