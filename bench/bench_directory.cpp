@@ -10,16 +10,21 @@
 // "AB" (partial call), 5 about 300 hits looked up through the trigram index
 // (place contains).
 
+#include "app/frmMain.h"
+#include "app/programcontext.h"
 #include "directory/directory.h"
 #include "directory/frmMultiFound.h"
 #include "directory/searchchooser.h"
+#include "output/printerservice.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -221,12 +226,41 @@ void BM_OpenStore(benchmark::State &state)
         rounds.open();
         rounds.moveLast();
         directory::Directory opened(*database);
-        benchmark::DoNotOptimize(opened.records().count());
+        benchmark::DoNotOptimize(opened.records().currentId());
     }
 }
 BENCHMARK(BM_OpenStore)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The raw anchor of a start: opening the file and reading the last round.
+// A start up to the main window painted on the screen: the file opened as at
+// every start, the rounds and the directory read, the window built and shown.
+// The printer list is left out (it asks the print system, not the file).
+void BM_StartUpToMainWindow(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    const QString path = file.database->path();
+    const QString folder = QFileInfo(path).absolutePath();
+    for (auto _ : state) {
+        QString error;
+        auto database = store::Database::open(path, &error);
+        if (!database)
+            state.SkipWithError("the file did not open");
+        app::ProgramContext context{folder, app::SettingsFiles(folder), *database};
+        auto main = std::make_unique<app::frmMain>(context, std::make_unique<output::PrinterService>());
+        main->tmrSplash->stop();
+        main->tmrRonde->stop();
+        main->startupTimer->stop();
+        main->show();
+        QApplication::processEvents();
+        main->repaint();
+        state.PauseTiming();
+        main.reset();
+        database.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToMainWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The raw anchor of a start: opening the file and reading one round by its key.
 void BM_OpenStore_Raw(benchmark::State &state)
 {
     GeneratedFile &file = generated(int(state.range(0)));

@@ -101,11 +101,12 @@ bool RecordSet::open()
 {
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id FROM \"%1\" ORDER BY id").arg(table_)))
+    if (!query.exec(QStringLiteral("SELECT id FROM \"%1\" ORDER BY id LIMIT 1").arg(table_)))
         return fail(query.lastError().text());
+    const qint64 first = query.next() ? query.value(0).toLongLong() : -1;
+    query.finish();
     ids_.clear();
-    while (query.next())
-        ids_.append(query.value(0).toLongLong());
+    idsRead_ = false;
     searchIndex_.clear();
     query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
     query.addBindValue(table_ + QStringLiteral("_search"));
@@ -113,13 +114,48 @@ bool RecordSet::open()
         searchIndex_ = query.value(0).toString();
     adding_ = false;
     dirty_ = false;
-    position_ = -1;
+    position_ = NoRow;
+    currentId_ = -1;
     clearValues();
-    if (ids_.isEmpty()) {
+    if (first < 0) {
         emit currentChanged();
         return true;
     }
-    return goTo(0);
+    return show(first, 0);
+}
+
+const QVector<qint64> &RecordSet::rowIds() const
+{
+    if (idsRead_)
+        return ids_;
+    QSqlQuery query(database_.sql());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id FROM \"%1\" ORDER BY id").arg(table_))) {
+        const_cast<RecordSet *>(this)->fail(query.lastError().text());
+        return ids_;
+    }
+    ids_.clear();
+    while (query.next())
+        ids_.append(query.value(0).toLongLong());
+    idsRead_ = true;
+    if (position_ != NoRow) {
+        // The current row keeps its place even if another program removed
+        // it meanwhile, as it would have had the keys been read before.
+        auto it = std::lower_bound(ids_.begin(), ids_.end(), currentId_);
+        if (it == ids_.end() || *it != currentId_)
+            it = ids_.insert(it, currentId_);
+        position_ = int(it - ids_.begin());
+    }
+    return ids_;
+}
+
+int RecordSet::position() const
+{
+    if (adding_)
+        return -1;
+    if (position_ == UnknownPosition)
+        rowIds();
+    return position_ < 0 ? -1 : position_;
 }
 
 QVariant RecordSet::value(const QString &column) const
@@ -148,12 +184,12 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
     emit valueChanged(column, stored);
 }
 
-bool RecordSet::load(int position)
+bool RecordSet::load()
 {
     clearValues();
     QSqlQuery query(database_.sql());
     query.prepare(QStringLiteral("SELECT %1 FROM \"%2\" WHERE id = ?").arg(quotedColumns(), table_));
-    query.addBindValue(ids_.at(position));
+    query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
     if (query.next()) {
@@ -169,12 +205,20 @@ bool RecordSet::load(int position)
 
 bool RecordSet::goTo(int position)
 {
-    if (position < 0 || position >= ids_.size())
+    const QVector<qint64> &ids = rowIds();
+    if (position < 0 || position >= ids.size())
         return false;
+    return show(ids.at(position), position);
+}
+
+// Makes the stored row with the key current; its position may still be unknown.
+bool RecordSet::show(qint64 id, int position)
+{
     adding_ = false;
     dirty_ = false;
+    currentId_ = id;
     position_ = position;
-    const bool ok = load(position);
+    const bool ok = load();
     emit currentChanged();
     return ok;
 }
@@ -185,14 +229,17 @@ bool RecordSet::writePending()
         return update();
     if (adding_) {
         // An added record nobody changed is dropped.
+        // Records are added only once the keys were read.
         adding_ = false;
-        position_ = positionBeforeAdd_;
-        if (position_ >= ids_.size())
-            position_ = ids_.size() - 1;
-        if (position_ >= 0)
-            load(position_);
-        else
+        position_ = std::min(positionBeforeAdd_, int(ids_.size()) - 1);
+        if (position_ >= 0) {
+            currentId_ = ids_.at(position_);
+            load();
+        } else {
+            position_ = NoRow;
+            currentId_ = -1;
             clearValues();
+        }
     }
     return true;
 }
@@ -209,7 +256,7 @@ bool RecordSet::update()
         query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                           .arg(table_, quotedColumns(), marks.join(QStringLiteral(", "))));
     } else {
-        if (position_ < 0)
+        if (position_ == NoRow)
             return true;
         QStringList sets;
         for (const QString &column : columns_)
@@ -219,17 +266,17 @@ bool RecordSet::update()
     for (const QVariant &value : values_)
         query.addBindValue(value);
     if (!adding_)
-        query.addBindValue(ids_.at(position_));
+        query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
     const bool added = adding_;
     if (adding_) {
-        const qint64 id = query.lastInsertId().toLongLong();
-        ids_.append(id);
-        position_ = ids_.size() - 1;
+        currentId_ = query.lastInsertId().toLongLong();
+        ids_.append(currentId_);
+        position_ = int(ids_.size()) - 1;
         adding_ = false;
     }
-    lastModifiedId_ = ids_.at(position_);
+    lastModifiedId_ = currentId_;
     dirty_ = false;
     emit written(lastModifiedId_, added);
     return true;
@@ -241,13 +288,14 @@ bool RecordSet::moveWith(const std::function<int()> &target)
     const bool wasAdding = adding_;
     if (!writePending())
         return false;
-    if (ids_.isEmpty()) {
+    const QVector<qint64> &ids = rowIds();
+    if (ids.isEmpty()) {
         if (wasAdding)
             emit currentChanged();
         return false;
     }
     // The target is worked out after the write, which may have added a row.
-    return goTo(std::clamp(target(), 0, int(ids_.size()) - 1));
+    return goTo(std::clamp(target(), 0, int(ids.size()) - 1));
 }
 
 bool RecordSet::moveTo(int position) { return moveWith([position] { return position; }); }
@@ -261,11 +309,11 @@ bool RecordSet::reshow()
     emit aboutToLeave();
     if (!writePending())
         return false;
-    if (position_ < 0) {
+    if (position_ == NoRow) {
         emit currentChanged();
         return false;
     }
-    return goTo(position_);
+    return show(currentId_, position_);
 }
 
 bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
@@ -301,6 +349,12 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
     }
     if (found < 0)
         return false;
+    // Found by key before any position was needed: the position waits
+    // until someone asks for it.
+    if (!idsRead_) {
+        noMatch_ = false;
+        return show(found, UnknownPosition);
+    }
     const auto it = std::lower_bound(ids_.cbegin(), ids_.cend(), found);
     if (it == ids_.cend() || *it != found)
         return false;   // written by someone else after this set was opened
@@ -326,7 +380,7 @@ bool RecordSet::findNext(const FindCriterion &criterion)
     const bool wasAdding = adding_;
     if (!writePending())
         return false;
-    const qint64 after = position_ >= 0 ? ids_.at(position_) : -1;
+    const qint64 after = position_ != NoRow ? currentId_ : -1;
     const bool found = findFrom(after, criterion);
     if (!found && wasAdding && !adding_)
         emit currentChanged();
@@ -381,6 +435,7 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
         return false;
     if (wasAdding && !adding_)
         emit currentChanged();
+    const QVector<qint64> &ids = rowIds();
     if (!columns_.contains(criterion.column) || criterion.kind != FindCriterion::Kind::Pattern)
         return fail(QStringLiteral("Onbekende kolom: %1").arg(criterion.column));
     for (const QString &column : columns) {
@@ -407,14 +462,14 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
         query.addBindValue(textValue(part));
     if (!query.exec())
         return fail(query.lastError().text());
-    auto from = ids_.cbegin();
+    auto from = ids.cbegin();
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
-        from = std::lower_bound(from, ids_.cend(), id);
-        if (from == ids_.cend() || *from != id)
+        from = std::lower_bound(from, ids.cend(), id);
+        if (from == ids.cend() || *from != id)
             continue;   // written by someone else after this set was opened
         FoundRow row;
-        row.position = int(from - ids_.cbegin());
+        row.position = int(from - ids.cbegin());
         for (int i = 0; i < columns.size(); ++i)
             row.values << query.value(i + 1).toString();
         rows->append(row);
@@ -427,6 +482,10 @@ bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)
 {
     emit aboutToLeave();
     if (!writePending())
+        return false;
+    // The added record gets its place after the rows read.
+    rowIds();
+    if (!idsRead_)
         return false;
     positionBeforeAdd_ = position_;
     adding_ = true;
@@ -443,13 +502,15 @@ bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)
 
 bool RecordSet::moveToLastModified()
 {
-    const auto it = std::find(ids_.cbegin(), ids_.cend(), lastModifiedId_);
-    if (it == ids_.cend())
+    const QVector<qint64> &ids = rowIds();
+    const auto it = std::find(ids.cbegin(), ids.cend(), lastModifiedId_);
+    if (it == ids.cend())
         return false;
+    const int position = int(it - ids.cbegin());
     emit aboutToLeave();
     if (!writePending())
         return false;
-    return goTo(int(it - ids_.cbegin()));
+    return goTo(position);
 }
 
 bool RecordSet::removeCurrent()
@@ -458,19 +519,21 @@ bool RecordSet::removeCurrent()
     if (adding_) {
         adding_ = false;
         dirty_ = false;
-        position_ = -1;
+        position_ = NoRow;
         clearValues();
         return true;
     }
-    if (position_ < 0)
+    if (position_ == NoRow)
         return false;
     QSqlQuery query(database_.sql());
     query.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE id = ?").arg(table_));
-    query.addBindValue(ids_.at(position_));
+    query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
-    ids_.remove(position_);
-    position_ = -1;
+    if (idsRead_)
+        ids_.remove(position_);
+    position_ = NoRow;
+    currentId_ = -1;
     dirty_ = false;
     clearValues();
     return true;

@@ -45,21 +45,23 @@ class RecordSet : public QObject {
 public:
     RecordSet(Database &database, QString table, QStringList columns, QObject *parent = nullptr);
 
-    // Reads the keys of all rows and makes the first row current (or none).
+    // Makes the first row current (or none). The keys of all rows, which
+    // positions and counts need, are read only when first needed, so a large
+    // table opens as quickly as a small one and a lookup by key never reads them.
     bool open();
 
     const QString &table() const { return table_; }
     const QStringList &columns() const { return columns_; }
 
-    int count() const { return ids_.size(); }
-    bool isEmpty() const { return ids_.isEmpty(); }
+    int count() const { return int(rowIds().size()); }
+    bool isEmpty() const { return count() == 0; }
     // 0-based position of the current row; -1 while on an added record or none.
-    int position() const { return adding_ ? -1 : position_; }
-    bool hasCurrent() const { return adding_ || position_ >= 0; }
+    int position() const;
+    bool hasCurrent() const { return adding_ || position_ != NoRow; }
     bool isAdding() const { return adding_; }
     bool isDirty() const { return dirty_; }
     // The key of the current stored row; -1 while on an added record or none.
-    qint64 currentId() const { return adding_ || position_ < 0 ? -1 : ids_.at(position_); }
+    qint64 currentId() const { return adding_ || position_ == NoRow ? -1 : currentId_; }
 
     QVariant value(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
@@ -116,8 +118,11 @@ signals:
 private:
     bool moveWith(const std::function<int()> &target);
     bool writePending();
-    bool load(int position);
+    // The keys of all rows in stored order, read at the first call.
+    const QVector<qint64> &rowIds() const;
+    bool load();
     bool goTo(int position);
+    bool show(qint64 id, int position);
     bool findFrom(qint64 afterId, const FindCriterion &criterion);
     void clearValues();
     bool fail(const QString &message);
@@ -128,9 +133,15 @@ private:
     Database &database_;
     QString table_;
     QStringList columns_;
-    QVector<qint64> ids_;
+    // position_ is NoRow without a current stored row, and UnknownPosition
+    // for a row found by key before the keys of all rows were read.
+    static constexpr int NoRow = -1;
+    static constexpr int UnknownPosition = -2;
+    mutable QVector<qint64> ids_;
+    mutable bool idsRead_ = false;
     QVector<QVariant> values_;
-    int position_ = -1;
+    qint64 currentId_ = -1;
+    mutable int position_ = NoRow;
     int positionBeforeAdd_ = -1;
     bool adding_ = false;
     bool dirty_ = false;
