@@ -6,6 +6,7 @@
 #include "app/programlock.h"
 #include "app/webaddresses.h"
 #include "platform/desktop_services.h"
+#include "platform/keyboardconventions.h"
 #include "platform/messages.h"
 #include "platform/toolkittranslation.h"
 #include "store/accessimport.h"
@@ -55,6 +56,7 @@ int runApplication(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     platform::installDesktopServices();
     platform::installToolkitTranslation();
+    platform::installKeyboardConventions();
     // Dates and numbers follow the user's locale; a system without one
     // (the C locale) gets the Dutch of the program's own texts.
     if (QLocale::system().language() == QLocale::C)

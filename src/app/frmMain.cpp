@@ -11,6 +11,8 @@
 #include "output/roundlogo.h"
 #include "directory/directory.h"
 #include "geo/homestation.h"
+#include "history/checkintimes.h"
+#include "history/checkintips.h"
 #include "platform/eventhooks.h"
 #include "platform/fixedcolours.h"
 #include "round/checkin.h"
@@ -118,6 +120,10 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     turns_ = new ronde::TurnsAndMarks(*this);
     timing_ = new ronde::RoundTiming(*this);
     checkIn_ = new ronde::CheckIn(*this);
+    // A call landing in the live round is a check-in; its time shows on the call box.
+    checkInTimes_ = new history::CheckInTimes(
+        context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
+    checkInTips_ = new history::CheckInTips(*checkInTimes_, Text1, this);
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
     menu_ = new MainMenu(*this, std::move(printers));

@@ -29,6 +29,10 @@ class RecordSet;
 namespace directory {
 class Directory;
 }
+namespace history {
+class CheckInTimes;
+class CheckInTips;
+}
 namespace ronde {
 class CheckIn;
 class LiveRound;
@@ -193,6 +197,8 @@ private:
     bool gridEdited_ = false;   // typed in since its leave rule last ran
     bool bandEdited_ = false;
     MainMenu *menu_ = nullptr;
+    history::CheckInTimes *checkInTimes_ = nullptr;
+    history::CheckInTips *checkInTips_ = nullptr;
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;
     bool closed_ = false;

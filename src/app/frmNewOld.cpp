@@ -48,6 +48,9 @@ frmNewOld::frmNewOld(QWidget *parent)
     layout->addLayout(buttons);
     setFixedSize(platform::tw(6600), platform::tw(2500));
 
+    // Enter at once picks a new round.
+    OKButton->setFocus(Qt::OtherFocusReason);
+
     connect(OKButton, &QPushButton::clicked, this, &frmNewOld::newRoundChosen);
     connect(CancelButton, &QPushButton::clicked, this, &frmNewOld::viewOldChosen);
 }

@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "app/webaddresses.h"
 #include "directory/frmAmateur.h"
+#include "history/historymenu.h"
 #include "output/frmTip.h"
 #include "output/pdfexport.h"
 #include "output/printerservice.h"
@@ -10,8 +11,11 @@
 #include "output/roundprintout.h"
 #include "platform/modal.h"
 #include "platform/services.h"
+#include "round/liveround.h"
+#include "store/recordset.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,6 +31,25 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
     connect(main_.hamlijst, &QAction::triggered, this, &MainMenu::showDirectory);
     connect(main_.whatsapp, &QAction::triggered, this, &MainMenu::openMessenger);
     connect(main_.jitsy, &QAction::triggered, this, &MainMenu::openMeetingRoom);
+
+    history::ShownRound shown;
+    shown.writtenId = [this] {
+        main_.liveRound().saveNow();
+        return main_.rounds().currentId();
+    };
+    shown.liveTurns = [this] {
+        QStringList turns;
+        if (main_.liveRound().mode() != ronde::LiveRound::Mode::Entry)
+            return turns;
+        // "Beurt" or "Beurt  7": the count follows the word.
+        for (int i = 0; i < Rows; ++i)
+            turns << main_.cmdBeurt[i]->text().mid(5).trimmed();
+        return turns;
+    };
+    shown.frequency = [this] { return main_.txtFrequentie->text(); };
+    shown.band = [this] { return main_.txtBand->text(); };
+    history_ = new history::HistoryMenu(*main_.opties, main_.context().database, main_.stationDirectory(),
+                                        main_.context().folder, shown, main_);
 }
 
 MainMenu::~MainMenu() = default;

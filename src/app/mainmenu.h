@@ -8,6 +8,10 @@ class PrinterService;
 struct RoundPrintSheet;
 }
 
+namespace history {
+class HistoryMenu;
+}
+
 namespace app {
 
 class frmMain;
@@ -21,6 +25,7 @@ public:
     ~MainMenu() override;
 
     output::PrinterService &printers() { return *printers_; }
+    history::HistoryMenu &historyMenu() { return *history_; }
 
     void printRound();        // "Ronde Uitprinten"
     void exportRound();       // "Ronde Exporteren naar PDF"
@@ -35,6 +40,7 @@ private:
     void distancesBack(const output::RoundPrintSheet &sheet);
     frmMain &main_;
     std::unique_ptr<output::PrinterService> printers_;
+    history::HistoryMenu *history_ = nullptr;
 };
 
 } // namespace app

@@ -1,8 +1,10 @@
 #include "directory/frmMultiFound.h"
 
 #include "directory/resultlist.h"
+#include "platform/eventhooks.h"
 #include "platform/twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +38,14 @@ frmMultiFound::frmMultiFound(QWidget *parent)
     // All lines are one text line high, which spares measuring each of them.
     List1->setUniformItemSizes(true);
     connect(List1, &QListWidget::itemDoubleClicked, this, &frmMultiFound::List1DblClick);
+    // From the keyboard: the arrows move through the lines, Enter picks the
+    // current line as a double click does, Escape cancels.
+    platform::onKeyPress(List1, [this](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+            return false;
+        List1DblClick();
+        return true;
+    });
 
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(platform::verdana(9, true));
@@ -92,7 +102,14 @@ void frmMultiFound::showEvent(QShowEvent *event)
     Label3->setText(searchText_);
     fitCountLabel();
     QDialog::showEvent(event);
-    Command2->setFocus();
+    // The list takes the keyboard with its first line current, so the arrows
+    // and Enter work at once; without lines "&Annuleren" has it.
+    if (List1->count() > 0) {
+        List1->setCurrentRow(0);
+        List1->setFocus(Qt::OtherFocusReason);
+    } else {
+        Command2->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // The count is right-aligned against the search text: a count of four

@@ -76,6 +76,11 @@ QString DesktopDialogs::saveFileName(const QString &title, const QString &propos
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposedPath, filter);
 }
 
+QString DesktopDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
 bool DesktopWebOpener::open(const QUrl &address)
 {
     return QDesktopServices::openUrl(address);

@@ -12,6 +12,7 @@ public:
     QString input(const InputRequest &request) override;
     QString saveFileName(const QString &title, const QString &proposedPath,
                          const QString &filter) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
 };
 
 class DesktopWebOpener : public WebOpener {

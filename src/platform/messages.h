@@ -34,6 +34,8 @@ public:
     // A save dialog; an empty text when it was cancelled.
     virtual QString saveFileName(const QString &title, const QString &proposedPath,
                                  const QString &filter) = 0;
+    // An open dialog for one existing file; an empty text when it was cancelled.
+    virtual QString openFileName(const QString &title, const QString &folder, const QString &filter) = 0;
 };
 
 // Shows a message box through the installed service; an empty title becomes

@@ -4,10 +4,10 @@
 #include "app/webaddresses.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
-#include "platform/modal.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
 #include "round/roundrules.h"
+#include "round/typeahead.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,7 +16,8 @@
 
 namespace ronde {
 
-CheckIn::CheckIn(app::frmMain &main) : QObject(&main), tmrToeVoeg(new QTimer(this)), main_(main)
+CheckIn::CheckIn(app::frmMain &main)
+    : QObject(&main), tmrToeVoeg(new QTimer(this)), main_(main), typeAhead_(new TypeAhead(main))
 {
     tmrToeVoeg->setObjectName(QStringLiteral("tmrToeVoeg"));
     tmrToeVoeg->setInterval(222);
@@ -52,10 +53,27 @@ void CheckIn::showAddWindow()
 {
     if (window_)
         return;
-    frmToevoegen window(main_);
-    window_ = &window;
-    platform::runModal(window);
+    auto *window = new frmToevoegen(main_);
+    window_ = window;
+    roundFull_ = false;
+    typeAhead_->run(*window, *window->Text1);
     window_ = nullptr;
+    // Keys the windowing system sent to the window just before it closed are
+    // still on their way; they find it and go on to the next add window.
+    QTimer::singleShot(TypeAhead::LingerMs, window, &QObject::deleteLater);
+    // Without the re-open timer the series has ended (Escape, close box, a
+    // full round). The keyboard waits on the add button, where Enter starts
+    // the next series, not in a box of the sheet.
+    if (!tmrToeVoeg->isActive()) {
+        typeAhead_->end(roundFull_);
+        if (main_.Command1->isEnabled())
+            main_.Command1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CheckIn::holdKeysForAddWindow()
+{
+    typeAhead_->hold();
 }
 
 void CheckIn::tmrToeVoegTick()
@@ -90,9 +108,11 @@ bool CheckIn::placeEntry(const QString &entry)
     if (slot >= 0) {
         main_.Text1[slot]->setText(call);
         tmrToeVoeg->start();
+        typeAhead_->hold();
     } else {
         platform::showMessage(QStringLiteral("De ronde is vol"));
         tmrToeVoeg->stop();
+        roundFull_ = true;
     }
     return true;
 }

@@ -11,6 +11,7 @@ class frmMain;
 namespace ronde {
 
 class frmToevoegen;
+class TypeAhead;
 
 // The check-in series: the add button, the add window, placing a call in
 // the first free slot and opening the window again 222 ms later.
@@ -32,10 +33,16 @@ public:
     void applyReadOnlyRule();
 
     frmToevoegen *openWindow() const { return window_; }
+    // Keys typed from now on wait for the next add window (also before the
+    // first one of a series is shown).
+    void holdKeysForAddWindow();
+    TypeAhead &typeAhead() { return *typeAhead_; }
 
 private:
     app::frmMain &main_;
     frmToevoegen *window_ = nullptr;
+    TypeAhead *typeAhead_;
+    bool roundFull_ = false;
 };
 
 } // namespace ronde

@@ -152,6 +152,7 @@ void frmDialog::beginRound()
     const int minutes = wholeMinutes(planned);
     main_.Label5->setText(main_.Label5->text() + expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
     main_.Text2[0]->setText(Text2->text().toUpper());
+    main_.checkIn().holdKeysForAddWindow();
     closeByProgram();
     QApplication::processEvents();
     main_.checkIn().showAddWindow();

@@ -78,13 +78,26 @@ QStringList migrateTo2(QSqlDatabase &db)
     };
 }
 
+// Check-in times: one row per filled slot of a round, keyed by the round's
+// hidden id and the 1-based slot; the call is kept to tell whether the time
+// still belongs to the call in that slot. Deleting a round forgets its times.
+QStringList migrateTo3(QSqlDatabase &)
+{
+    return {
+        QStringLiteral("CREATE TABLE aanmelding (ronde_id INTEGER NOT NULL, slot INTEGER NOT NULL, "
+                       "\"call\" TEXT NOT NULL, utc TEXT NOT NULL, PRIMARY KEY (ronde_id, slot))"),
+        QStringLiteral("CREATE TRIGGER ronde_delete_aanmelding AFTER DELETE ON ronde "
+                       "BEGIN DELETE FROM aanmelding WHERE ronde_id = OLD.id; END"),
+    };
+}
+
 QStringList createVersion1(QSqlDatabase &) { return version1Statements(); }
 
 // Steps[v] brings a database from version v to v + 1; a new version adds
 // its migrateTo<N> at the end.
 using MigrationStep = QStringList (*)(QSqlDatabase &);
-const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2};
-static_assert(SchemaVersion == 2, "every version needs its step in Steps");
+const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3};
+static_assert(SchemaVersion == 3, "every version needs its step in Steps");
 
 // Keeps the file as it was before the first step, beside it and named after
 // its version, e.g. netvoerderbase-versie1-2026-12-16.mdb. VACUUM INTO
@@ -159,6 +172,10 @@ QList<PromisedTable> promisedTables(int version)
                << PromisedTable{QrzTable, QStringList{key} + qrzColumns()}
                << PromisedTable{NotesTable, QStringList{key} + notesColumns()};
     }
+    if (version >= 3)
+        tables << PromisedTable{QStringLiteral("aanmelding"),
+                                {QStringLiteral("ronde_id"), QStringLiteral("slot"), QStringLiteral("call"),
+                                 QStringLiteral("utc")}};
     return tables;
 }
 

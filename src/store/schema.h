@@ -9,11 +9,14 @@ class QSqlError;
 namespace store {
 
 // The version of the table layout this program writes (PRAGMA user_version).
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 
 inline const QString RondeTable = QStringLiteral("ronde");
 inline const QString QrzTable = QStringLiteral("qrz");
 inline const QString NotesTable = QStringLiteral("notes");
+// When each call landed in its slot of a round, kept beside "ronde" so that
+// table stays as older files and the Access import know it.
+inline const QString CheckInTable = QStringLiteral("aanmelding");
 
 constexpr int SlotCount = 30;
 

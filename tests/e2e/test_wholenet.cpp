@@ -143,7 +143,7 @@ class WholeNetTest : public QObject {
             press(Qt::Key_Return);
         } else if (auto *add = qobject_cast<ronde::frmToevoegen *>(&dialog)) {
             while (add->isVisible()) {
-                QCOMPARE(focused(), add->Text1);
+                QTRY_COMPARE(focused(), add->Text1);   // the sheet hands the keyboard on
                 if (checkIns.isEmpty()) {
                     press(Qt::Key_Escape);
                     seriesEnded = true;

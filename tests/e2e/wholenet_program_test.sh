@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A whole net through the program as installed: the real executable on a
-# virtual X display, driven by keystrokes as a user would (xdotool), checked
-# afterwards in its database, its settings files and its PDF export.
+# virtual X display with a window manager (openbox), driven by keystrokes as
+# a user would (xdotool, at full speed: check-ins are typed one after another
+# without waiting for the add window to come back), checked afterwards in its
+# database, its settings files and its PDF export.
 # Three starts on one program folder:
 #   1. a whole net, closed with the saved message;
 #   2. a new net whose program is killed (SIGKILL) after a few check-ins, a
@@ -23,7 +25,7 @@ skip() {
     exit 77
 }
 
-for tool in xvfb-run xauth xdotool sqlite3 pdftotext; do
+for tool in xvfb-run xauth xdotool openbox sqlite3 pdftotext; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
 done
 
@@ -43,12 +45,17 @@ export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset QT_QUICK_BACKEND
 
 pid=""
+wm=""
 failed=0
 
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
         kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
+    fi
+    if [ -n "$wm" ]; then
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
     fi
     if [ "$failed" -eq 0 ]; then
         rm -rf "$work"
@@ -78,8 +85,8 @@ check() {   # check WHAT ACTUAL EXPECTED
 
 # Waits for the visible window with exactly this title; its id goes to $win.
 window() {
-    win=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$win" ] || fail "no window \"$1\" within 15 seconds"
+    win=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$win" ] || fail "no window \"$1\" within 30 seconds"
 }
 
 gone() {   # gone ID TITLE
@@ -90,13 +97,40 @@ gone() {   # gone ID TITLE
     fail "window \"$2\" did not close"
 }
 
-# There is no window manager: give a window the keyboard as a click on it would.
+# Gives a window the keyboard as a click on it would.
 focus() {
-    timeout 5 xdotool windowfocus --sync "$1" || fail "window $1 did not take the keyboard"
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$1" \
+        || fail "window $1 did not take the keyboard"
 }
 
 keys() { xdotool key --delay 30 "$@"; }
 typed() { xdotool type --delay 30 "$1"; }
+
+# Check-ins typed at full speed: each callsign and its Enter, the next one at
+# once, whether or not the add window is back yet; "Escape" ends the series.
+series() {
+    local seq=() word i
+    for word in "$@"; do
+        if [ "$word" = Escape ]; then
+            seq+=(Escape)
+            continue
+        fi
+        for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
+        seq+=(Return)
+    done
+    xdotool key --delay 0 "${seq[@]}"
+}
+
+# Once the keys typed ahead have all been taken, Escape has ended the series:
+# the add window does not come back.
+series_over() {
+    sleep 1
+    xdotool search --onlyvisible --name "^Deelnemer Toevoegen\$" >/dev/null 2>&1 \
+        && fail "the add window came back after Escape"
+}
+
+# The window that has the keyboard now (a message box, for instance).
+focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
 tabs() { for _ in $(seq "$1"); do keys Tab; done; }
 
 # Types into the window with this title and waits until it has closed.
@@ -150,27 +184,35 @@ round() { sql "SELECT $2 FROM ronde ORDER BY id LIMIT 1 OFFSET $(($1 - 1))"; }
 # --- the folder: directory and last week's round; a planned time of 45 minutes
 
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
+
+# The window manager: it gives new windows the keyboard and a closed window's
+# keyboard back to its owner, as on a desktop.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+    xdotool get_num_desktops >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
 printf '45\r\n' >"$folder/rondetijd"
 
 # --- 1. a whole net -------------------------------------------------------------
 
+net_started=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 start_program run1
-in_window "Selecteer wat je wil gaan doen" space            # "Nieuwe Ronde"
+in_window "Selecteer wat je wil gaan doen" Return           # "Nieuwe Ronde" has the focus
 begin_round
-check_in qq1aaa
-check_in QQ9ZZZ                                             # not in the directory
+window "Deelnemer Toevoegen"
+series qq1aaa QQ9ZZZ                                        # QQ9ZZZ is not in the directory
+sleep 1
 window "Deelnemer Toevoegen"
 add=$win
-focus "$add"
 typed QQ1AAA                                                # already in the round
 keys Return
 in_window "Dubbele invoer" Return
 focus "$add"
-typed qq2bbb
-keys Return
-gone "$add" "Deelnemer Toevoegen"
-check_in QQ1MAK
-in_window "Deelnemer Toevoegen" Escape                      # the series ends
+series qq2bbb QQ1MAK Escape                                 # the series ends
+series_over
 
 # A late check-in with the button "Deelnemer Toevoegen".
 window "VUD ozedevividuv"
@@ -214,9 +256,11 @@ focus "$asked"
 keys ctrl+a; typed 60; keys Return
 gone "$asked" "Hoelang moet de ronde ongeveer duren"
 
-# The round as a PDF file, Ctrl+E; the save dialog gets the whole path.
+# The round as a PDF file, Ctrl+E typed in the remark box of row 3; the save
+# dialog gets the whole path.
 focus "$main"
-keys ctrl+e
+xdotool mousemove --window "$main" 700 194 click 1
+keys End ctrl+e
 window "Opslaglocatie Ronde-2.pdf"
 save=$win
 focus "$save"
@@ -224,7 +268,7 @@ keys ctrl+a; typed "$work/Ronde-2.pdf"; keys Return
 gone "$save" "Opslaglocatie Ronde-2.pdf"
 in_window "Bestand ge.*xporteerd naar PDF bestand" Return
 
-# Closing, Ctrl+X, with the saved message.
+# Closing, Ctrl+X, still in the remark box, with the saved message.
 focus "$main"
 keys ctrl+x
 in_window "Afsluiten en opslaan van ronde 2" Return
@@ -234,6 +278,11 @@ check "rounds" "$(sql 'SELECT count(*) FROM ronde')" 2
 check "round 2 calls" "$(round 2 "call1, call2, call3, call4, call5, call6, call7")" \
     "QQ0NET|QQ1AAA|QQ9ZZZ|QQ2BBB|QQ1MAK|QQ3CCC|"
 check "round 2 header" "$(round 2 "rondecall, netvoerder, naam1, on1")" "QQ0NET|KEES|KEES|Netvoerder"
+# Every check-in of the net got its moment, in UTC to the second, during this run.
+checked_in="SELECT slot || ':' || \"call\" FROM aanmelding WHERE ronde_id = (SELECT id FROM ronde ORDER BY id LIMIT 1 OFFSET 1)"
+check "check-in times" "$(sql "$checked_in ORDER BY slot" | paste -sd ',')" \
+    "1:QQ0NET,2:QQ1AAA,3:QQ9ZZZ,4:QQ2BBB,5:QQ1MAK,6:QQ3CCC"
+check "check-in moments" "$(sql "SELECT count(*) FROM aanmelding WHERE utc GLOB '????-??-??T??:??:??Z' AND utc >= '$net_started' AND utc <= '$(date -u +%Y-%m-%dT%H:%M:%SZ)'")" 6
 check "row of the unknown station" "$(round 2 "naam3, qth3, on3")" "BRAM|KAMPEN|Eerste keer in de ronde"
 check "listening marks" "$(round 2 "ifnull(luis4, 0), ifnull(luis5, 0), luis6")" "0|0|1"
 check "notes" "$(sql 'SELECT n1 FROM notes ORDER BY id DESC LIMIT 1')" $'Antenne clubhuis\nnieuwe coax'
@@ -257,10 +306,29 @@ done
 
 start_program run2
 in_window "Selecteer wat je wil gaan doen" space
-begin_round
-check_in qq5eee
-check_in QQ6FFF
-in_window "Deelnemer Toevoegen" Escape
+# A controller the directory does not know: the first name, then "Begin Ronde" by Enter.
+window "Welkom Netvoerder"
+welcome=$win
+focus "$welcome"
+typed qq7new
+keys Return
+for _ in $(seq 100); do
+    [ "$(focused_title)" != "Welkom Netvoerder" ] && break
+    sleep 0.05
+done
+asked=$(xdotool getwindowfocus)
+[ "$asked" != "$welcome" ] || fail "no message for the unknown controller"
+keys Return                                                 # "Voer je naam in"
+for _ in $(seq 100); do
+    [ "$(focused_title)" = "Welkom Netvoerder" ] && break
+    sleep 0.05
+done
+focus "$welcome"
+typed Gerrit
+keys Return Return                                          # to "Begin Ronde", and Enter clicks it
+window "Deelnemer Toevoegen"
+series qq5eee QQ6FFF Escape
+series_over
 window "VUD ozedevividuv"
 main=$win
 focus "$main"                                               # the keyboard is on "Deelnemer Toevoegen"
@@ -272,13 +340,13 @@ kill -9 "$pid"
 wait_for_exit 137
 
 check "rounds after the kill" "$(sql 'SELECT count(*) FROM ronde')" 3
-check "round 3 after the kill" "$(round 3 "call1, call2, naam2, on2, call3, naam3, luis3, call4")" \
-    "QQ0NET|QQ5EEE|GERDA|Kwam laat binnen|QQ6FFF|WIM|1|"
+check "round 3 after the kill" "$(round 3 "rondecall, netvoerder, call1, naam1, call2, naam2, on2, call3, naam3, luis3, call4")" \
+    "QQ7NEW|Gerrit|QQ7NEW|GERRIT|QQ5EEE|GERDA|Kwam laat binnen|QQ6FFF|WIM|1|"
 
 # --- 3. the next start shows the killed net as the latest round -------------------
 
 start_program run3
-in_window "Selecteer wat je wil gaan doen" Tab space        # "Oud bekijken"
+in_window "Selecteer wat je wil gaan doen" Tab Return       # "Oud bekijken"
 window "VUD ozedevividuv"
 main=$win
 focus "$main"
@@ -296,8 +364,8 @@ wait_for_exit 0
 check "mode after viewing" "$(cat "$folder/flag")" $'uit\r'
 check "rounds at the end" "$(sql 'SELECT count(*) FROM ronde')" 3
 page=$(pdftotext -layout "$work/Ronde-3.pdf" -) || fail "the second export cannot be read"
-for line in "QQ0NET +KEES +DEVENTER$" "QQ5EEE +GERDA +HENGELO$" "QQ6FFF +WIM +KAMPEN$" \
-            "Netvoerder: QQ0NET, KEES via QQ0ZND op 145.575 Mhz"; do
+for line in "QQ7NEW +GERRIT$" "QQ5EEE +GERDA +HENGELO$" "QQ6FFF +WIM +KAMPEN$" \
+            "Netvoerder: QQ7NEW, Gerrit via QQ0ZND op 145.575 Mhz"; do
     grep -Eq "$line" <<<"$page" || fail "the PDF of the killed net lacks the line /$line/:
 $page"
 done

@@ -28,6 +28,12 @@ QString ScriptedDialogs::saveFileName(const QString &title, const QString &propo
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 
+QString ScriptedDialogs::openFileName(const QString &title, const QString &, const QString &)
+{
+    openTitles << title;
+    return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList result;

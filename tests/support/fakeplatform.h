@@ -32,17 +32,20 @@ public:
     platform::MessageAnswer message(const platform::Message &message) override;
     QString input(const platform::InputRequest &request) override;
     QString saveFileName(const QString &title, const QString &proposedPath, const QString &filter) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
 
     // The next answers, in order. Without a scripted answer a box answers
     // with its first button (OK, or Yes).
     QQueue<platform::MessageAnswer> answers;
     QQueue<QString> inputAnswers;       // without one, the input box is cancelled
     QQueue<QString> saveAnswers;        // without one, the save dialog is cancelled
+    QQueue<QString> openAnswers;        // without one, the open dialog is cancelled
 
     QList<platform::Message> messages;  // every message box shown, in order
     QList<platform::InputRequest> inputs;
     QStringList saveTitles;
     QStringList saveProposals;
+    QStringList openTitles;
 
     // Runs while a message box is "open", e.g. to let a test act inside it.
     std::function<void(const platform::Message &)> whileShown;

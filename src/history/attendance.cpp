@@ -1,0 +1,84 @@
+#include "history/attendance.h"
+
+#include "history/rounddate.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace history {
+
+Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDate &from, const QDate &to)
+{
+    Attendance result;
+    QHash<QString, int> stationIndex;
+    QVector<RoundAttendance> undated;
+    auto station = [&](const QString &call) -> StationAttendance & {
+        auto it = stationIndex.constFind(call);
+        if (it == stationIndex.cend()) {
+            it = stationIndex.insert(call, result.stations.size());
+            result.stations.append({call, 0, 0, {}, {}, 0});
+        }
+        return result.stations[*it];
+    };
+
+    for (const store::RoundCalls &round : rounds) {
+        const std::optional<QDate> date = readRoundDate(round.datum);
+        const bool inPeriod = date && *date >= from && *date <= to;
+        if (date && !inPeriod)
+            continue;
+        RoundAttendance row{round.number, round.id, date, round.datum, 0, 0};
+        QStringList seen;
+        for (int i = 0; i < store::RoundSlots; ++i) {
+            const QString call = round.calls[i].trimmed().toUpper();
+            if (call.isEmpty())
+                continue;
+            if (round.listening & (1u << i))
+                ++row.listeners;
+            else
+                ++row.participants;
+            if (seen.contains(call))
+                continue;
+            seen << call;
+            StationAttendance &s = station(call);
+            if (!inPeriod) {
+                ++s.undatedRounds;
+                continue;
+            }
+            ++s.rounds;
+            if (!s.first.isValid() || *date < s.first)
+                s.first = *date;
+            if (!s.last.isValid() || *date > s.last)
+                s.last = *date;
+        }
+        if (inPeriod)
+            result.rounds.append(row);
+        else
+            undated.append(row);
+    }
+
+    result.roundsInPeriod = result.rounds.size();
+    result.undatedRounds = undated.size();
+    for (StationAttendance &s : result.stations)
+        s.share = result.roundsInPeriod > 0 ? double(s.rounds) / result.roundsInPeriod : 0.0;
+    std::stable_sort(result.stations.begin(), result.stations.end(),
+                     [](const StationAttendance &a, const StationAttendance &b) {
+                         if (a.rounds != b.rounds)
+                             return a.rounds > b.rounds;
+                         return a.call < b.call;
+                     });
+    std::stable_sort(result.rounds.begin(), result.rounds.end(),
+                     [](const RoundAttendance &a, const RoundAttendance &b) {
+                         if (*a.date != *b.date)
+                             return *a.date < *b.date;
+                         return a.number < b.number;
+                     });
+    result.rounds += undated;
+    return result;
+}
+
+QDate defaultPeriodStart(const QDate &today)
+{
+    return today.addMonths(-12).addDays(1);
+}
+
+} // namespace history

@@ -1,0 +1,115 @@
+#include "history/checkintimes.h"
+
+#include "platform/services.h"
+#include "store/recordset.h"
+
+#include <QTime>
+
+namespace history {
+
+namespace {
+
+const QString CallPrefix = QStringLiteral("call");
+
+// The slot of a column "call1".."call30"; -1 for any other column.
+int callSlot(const QString &column)
+{
+    if (!column.startsWith(CallPrefix))
+        return -1;
+    bool ok = false;
+    const int n = column.mid(CallPrefix.size()).toInt(&ok);
+    return ok && n >= 1 && n <= 30 ? n - 1 : -1;
+}
+
+} // namespace
+
+CheckInTimes::CheckInTimes(store::Database &database, store::RecordSet &rounds, std::function<bool()> isLive,
+                           QObject *parent)
+    : QObject(parent), store_(database), rounds_(rounds), isLive_(std::move(isLive))
+{
+    connect(&rounds_, &store::RecordSet::currentChanged, this, &CheckInTimes::reload);
+    connect(&rounds_, &store::RecordSet::written, this, [this](qint64 id, bool added) {
+        if (added)
+            roundInserted(id);
+    });
+    connect(&rounds_, &store::RecordSet::valueChanged, this, [this](const QString &column, const QVariant &value) {
+        const int slot = callSlot(column);
+        if (slot >= 0)
+            callChanged(slot, value.toString());
+    });
+    reload();
+}
+
+QDateTime CheckInTimes::timeOf(int slotIndex) const
+{
+    if (slotIndex < 0 || slotIndex >= 30)
+        return {};
+    const store::CheckInTime &t = times_[slotIndex];
+    if (t.utc.isNull() || t.call != calls_[slotIndex].trimmed())
+        return {};
+    return t.utc;
+}
+
+void CheckInTimes::callChanged(int slotIndex, const QString &call)
+{
+    if (slotIndex < 0 || slotIndex >= 30)
+        return;
+    calls_[slotIndex] = call;
+    const QString trimmed = call.trimmed();
+    const qint64 id = rounds_.currentId();
+    store::CheckInTime &t = times_[slotIndex];
+    if (trimmed.isEmpty()) {
+        if (t.utc.isNull())
+            return;
+        t = {};
+        if (id >= 0)
+            store_.forget(id, slotIndex);
+    } else {
+        // A call edited outside a live round keeps no time of another call.
+        if (!isLive_()) {
+            if (!t.utc.isNull() && t.call != trimmed) {
+                t = {};
+                if (id >= 0)
+                    store_.forget(id, slotIndex);
+            }
+            emit timesChanged();
+            return;
+        }
+        QDateTime now = platform::clock().utcNow().toUTC();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        t = {slotIndex, trimmed, now};
+        if (id >= 0)
+            store_.record(id, slotIndex, trimmed, now);
+    }
+    emit timesChanged();
+}
+
+void CheckInTimes::reload()
+{
+    times_.fill({});
+    for (int i = 0; i < 30; ++i)
+        calls_[i] = rounds_.text(QStringLiteral("call%1").arg(i + 1));
+    const qint64 id = rounds_.currentId();
+    if (id >= 0) {
+        for (const store::CheckInTime &t : store_.forRound(id))
+            if (t.slotIndex >= 0 && t.slotIndex < 30)
+                times_[t.slotIndex] = t;
+    }
+    emit timesChanged();
+}
+
+void CheckInTimes::roundInserted(qint64 id)
+{
+    // The times kept while the round had no key go with it now.
+    for (const store::CheckInTime &t : times_)
+        if (!t.utc.isNull())
+            store_.record(id, t.slotIndex, t.call, t.utc);
+}
+
+QString checkInTip(const QDateTime &utc, const QDateTime &local)
+{
+    return QStringLiteral("Aangemeld om %1 uur (%2 UTC)")
+        .arg(local.toString(QStringLiteral("HH:mm")), utc.toUTC().toString(QStringLiteral("HH:mm")));
+}
+
+} // namespace history

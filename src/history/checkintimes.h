@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/checkinstore.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace store {
+class Database;
+class RecordSet;
+}
+
+namespace history {
+
+// Keeps, for the round on the sheet, when each call landed in its slot:
+// a call landing while the round is live records the moment (UTC, to the
+// second); emptying the slot forgets it; a call checked in again gets the new
+// moment. A round not yet written keeps its times here until it gets its key.
+class CheckInTimes : public QObject {
+    Q_OBJECT
+public:
+    // isLive tells whether a landing now is a check-in into a live round.
+    CheckInTimes(store::Database &database, store::RecordSet &rounds, std::function<bool()> isLive,
+                 QObject *parent = nullptr);
+
+    // The time of a slot of the round on the sheet, null when it has none
+    // or the slot holds another call than the one that checked in.
+    QDateTime timeOf(int slotIndex) const;
+
+    // A slot's call changed to the text given (called from the round's
+    // changes; public for tests and for callers without a record set).
+    void callChanged(int slotIndex, const QString &call);
+
+signals:
+    // A slot's time was recorded or forgotten, or another round was shown.
+    void timesChanged();
+
+private:
+    void reload();
+    void roundInserted(qint64 id);
+
+    store::CheckInStore store_;
+    store::RecordSet &rounds_;
+    std::function<bool()> isLive_;
+    std::array<store::CheckInTime, 30> times_{};   // utc null: none
+    std::array<QString, 30> calls_{};
+};
+
+// The tool tip of a call box: "Aangemeld om 20:31 uur (19:31 UTC)".
+QString checkInTip(const QDateTime &utc, const QDateTime &local);
+
+} // namespace history

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "history/roundexport.h"
+#include "history/shownround.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace store {
+class Database;
+}
+
+namespace history {
+
+// "Rondes exporteren": the shown round or all rounds of a period, as CSV
+// for a spreadsheet or as ADIF for a logbook program.
+class frmExport : public QDialog {
+    Q_OBJECT
+public:
+    frmExport(store::Database &database, ShownRound shown, QWidget *owner = nullptr);
+
+    QRadioButton *optGetoond;
+    QRadioButton *optPeriode;
+    QDateEdit *dtpVan;
+    QDateEdit *dtpTot;
+    QRadioButton *optCsv;
+    QRadioButton *optAdif;
+    QPushButton *cmdExporteren;
+    QPushButton *cmdAnnuleren;
+
+    // Gathers the rounds, asks for the file and writes it; the window closes
+    // once a file was written.
+    void exportNow();
+
+private:
+    bool gather(ExportInput &input, QString &proposedName, int &undated);
+
+    store::Database &database_;
+    ShownRound shown_;
+};
+
+} // namespace history

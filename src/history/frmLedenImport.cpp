@@ -1,0 +1,136 @@
+#include "history/frmLedenImport.h"
+
+#include "history/progressrun.h"
+#include "platform/messages.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace history {
+
+namespace {
+const QString Title = QStringLiteral("HAM-lijst importeren");
+
+struct PreviewLine {
+    int line;
+    QString call, naam, qth, what;
+};
+} // namespace
+
+frmLedenImport::frmLedenImport(store::Database &database, const QString &fileName, MemberImportPlan plan,
+                               QWidget *owner)
+    : QDialog(owner), database_(database), plan_(std::move(plan))
+{
+    setObjectName(QStringLiteral("frmLedenImport"));
+    setWindowTitle(Title);
+    resize(760, 520);
+    auto *layout = new QVBoxLayout(this);
+
+    lblSamenvatting = new QLabel(this);
+    lblSamenvatting->setObjectName(QStringLiteral("lblSamenvatting"));
+    lblSamenvatting->setWordWrap(true);
+    QString summary = QStringLiteral("%1\n%2 nieuwe stations, %3 calls staan al in de HAM-lijst, %4 regels zijn niet te lezen.")
+                          .arg(QFileInfo(fileName).fileName())
+                          .arg(plan_.added.size())
+                          .arg(plan_.existing.size())
+                          .arg(plan_.bad.size());
+    summary += QStringLiteral("\nGelezen als %1, velden gescheiden door '%2'.")
+                   .arg(plan_.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"))
+                   .arg(plan_.separator);
+    if (!plan_.ignoredHeaders.isEmpty())
+        summary += QStringLiteral("\nNiet gebruikte kolommen: %1").arg(plan_.ignoredHeaders.join(QStringLiteral(", ")));
+    lblSamenvatting->setText(summary);
+    layout->addWidget(lblSamenvatting);
+
+    chkBijwerken = new QCheckBox(QStringLiteral("Bestaande calls bijwerken met de gegevens uit het bestand"), this);
+    chkBijwerken->setObjectName(QStringLiteral("chkBijwerken"));
+    chkBijwerken->setEnabled(!plan_.existing.isEmpty());
+    connect(chkBijwerken, &QCheckBox::toggled, this, &frmLedenImport::showLines);
+    layout->addWidget(chkBijwerken);
+
+    lstRegels = new QTableWidget(this);
+    lstRegels->setObjectName(QStringLiteral("lstRegels"));
+    lstRegels->setColumnCount(5);
+    lstRegels->setHorizontalHeaderLabels({QStringLiteral("Regel"), QStringLiteral("Call"), QStringLiteral("Naam"),
+                                          QStringLiteral("QTH"), QStringLiteral("Wat er gebeurt")});
+    lstRegels->verticalHeader()->hide();
+    lstRegels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRegels->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(lstRegels, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdImporteren = new QPushButton(QStringLiteral("Importeren"), this);
+    cmdImporteren->setObjectName(QStringLiteral("cmdImporteren"));
+    cmdAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
+    cmdAnnuleren->setObjectName(QStringLiteral("cmdAnnuleren"));
+    buttons->addWidget(cmdImporteren);
+    buttons->addWidget(cmdAnnuleren);
+    layout->addLayout(buttons);
+    connect(cmdImporteren, &QPushButton::clicked, this, &frmLedenImport::importNow);
+    connect(cmdAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
+    showLines();
+}
+
+void frmLedenImport::showLines()
+{
+    QVector<PreviewLine> lines;
+    const bool update = chkBijwerken->isChecked();
+    auto member = [](const MemberLine &m, const QString &what) {
+        return PreviewLine{m.line, m.call(), m.values.value(QStringLiteral("naam")), m.values.value(QStringLiteral("qth")),
+                           what};
+    };
+    for (const MemberLine &m : plan_.added)
+        lines.append(member(m, QStringLiteral("nieuw station")));
+    for (const MemberLine &m : plan_.existing)
+        lines.append(member(m, update ? QStringLiteral("staat al in de lijst: wordt bijgewerkt")
+                                       : QStringLiteral("staat al in de lijst: blijft zoals het is")));
+    for (const BadMemberLine &b : plan_.bad)
+        lines.append({b.line, QString(), QString(), QString(), QStringLiteral("niet te lezen: ") + b.reason});
+    std::sort(lines.begin(), lines.end(), [](const PreviewLine &a, const PreviewLine &b) { return a.line < b.line; });
+
+    lstRegels->setRowCount(lines.size());
+    for (int r = 0; r < lines.size(); ++r) {
+        const PreviewLine &l = lines.at(r);
+        const QStringList cells = {QString::number(l.line), l.call, l.naam, l.qth, l.what};
+        for (int c = 0; c < cells.size(); ++c)
+            lstRegels->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+    }
+    lstRegels->resizeColumnsToContents();
+    cmdImporteren->setEnabled(!plan_.added.isEmpty() || (update && !plan_.existing.isEmpty()));
+}
+
+void frmLedenImport::importNow()
+{
+    const QVector<store::StationChange> changes = memberChanges(plan_, chkBijwerken->isChecked());
+    ProgressRun progress(QStringLiteral("Stations opslaan..."), this);
+    const auto step = progress.step();
+    bool cancelled = false;
+    const QString error = store::applyStationChanges(
+        database_, changes, [&](int done) { return step(done, changes.size()); }, &cancelled);
+    if (cancelled) {
+        platform::showMessage(QStringLiteral("Het importeren is afgebroken; de HAM-lijst is niet gewijzigd."), Title,
+                              platform::MessageIcon::Information);
+        return;
+    }
+    if (!error.isEmpty()) {
+        platform::showMessage(QStringLiteral("De stations konden niet worden opgeslagen; de HAM-lijst is niet "
+                                             "gewijzigd.\n\nReden: %1").arg(error),
+                              Title, platform::MessageIcon::Critical);
+        return;
+    }
+    const int updated = chkBijwerken->isChecked() ? int(changes.size() - plan_.added.size()) : 0;
+    platform::showMessage(QStringLiteral("%1 stations toegevoegd, %2 bijgewerkt.").arg(plan_.added.size()).arg(updated),
+                          Title, platform::MessageIcon::Information);
+    accept();
+}
+
+} // namespace history

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "history/memberimport.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace store {
+class Database;
+}
+
+namespace history {
+
+// The preview of a member list import: which stations are new, which calls
+// the directory already has (updated only when chosen), which lines cannot
+// be read. Nothing changes before "Importeren".
+class frmLedenImport : public QDialog {
+    Q_OBJECT
+public:
+    frmLedenImport(store::Database &database, const QString &fileName, MemberImportPlan plan,
+                   QWidget *owner = nullptr);
+
+    QLabel *lblSamenvatting;
+    QTableWidget *lstRegels;
+    QCheckBox *chkBijwerken;
+    QPushButton *cmdImporteren;
+    QPushButton *cmdAnnuleren;
+
+    // Stores the changes in one go; closes the window when they are stored.
+    void importNow();
+
+private:
+    void showLines();
+
+    store::Database &database_;
+    MemberImportPlan plan_;
+};
+
+} // namespace history

@@ -1,0 +1,266 @@
+#include "history/frmStatistieken.h"
+
+#include "directory/directory.h"
+#include "directory/frmAmateur.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "platform/services.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QDateTimeAxis>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace history {
+
+namespace {
+
+constexpr int TopStations = 15;
+const QString ShownDate = QStringLiteral("dd-MM-yyyy");
+
+QStandardItem *item(const QString &text, const QVariant &sortKey)
+{
+    auto *i = new QStandardItem(text);
+    i->setData(sortKey, Qt::UserRole);
+    i->setEditable(false);
+    return i;
+}
+
+QStandardItem *numberItem(int value)
+{
+    QStandardItem *i = item(QString::number(value), value);
+    i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return i;
+}
+
+QStandardItem *dateItem(const QDate &date)
+{
+    return item(date.isValid() ? date.toString(ShownDate) : QString(), date.isValid() ? date.toJulianDay() : 0);
+}
+
+QTableView *table(QWidget *parent, const QString &name, QStandardItemModel *model)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSortingEnabled(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+} // namespace
+
+frmStatistieken::frmStatistieken(store::Database &database, directory::Directory &stations, QString programFolder,
+                                 QWidget *owner)
+    : QDialog(owner), database_(database), directory_(stations), folder_(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("frmStatistieken"));
+    setWindowTitle(QStringLiteral("Statistieken"));
+    resize(900, 640);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *period = new QHBoxLayout;
+    const QDate today = platform::clock().localNow().date();
+    auto dateBox = [this](const char *name, const QDate &date) {
+        auto *box = new QDateEdit(date, this);
+        box->setObjectName(QLatin1String(name));
+        box->setDisplayFormat(ShownDate);
+        box->setCalendarPopup(true);
+        connect(box, &QDateEdit::dateChanged, this, &frmStatistieken::refresh);
+        return box;
+    };
+    period->addWidget(new QLabel(QStringLiteral("Periode van"), this));
+    dtpVan = dateBox("dtpVan", defaultPeriodStart(today));
+    period->addWidget(dtpVan);
+    period->addWidget(new QLabel(QStringLiteral("tot en met"), this));
+    dtpTot = dateBox("dtpTot", today);
+    period->addWidget(dtpTot);
+    period->addStretch();
+    layout->addLayout(period);
+
+    lblSamenvatting = new QLabel(this);
+    lblSamenvatting->setObjectName(QStringLiteral("lblSamenvatting"));
+    layout->addWidget(lblSamenvatting);
+
+    stationModel_ = new QStandardItemModel(this);
+    stationModel_->setSortRole(Qt::UserRole);
+    roundModel_ = new QStandardItemModel(this);
+    roundModel_->setSortRole(Qt::UserRole);
+
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tblStations = table(tabs, QStringLiteral("tblStations"), stationModel_);
+    tblStations->setToolTip(QStringLiteral("Dubbelklik op een station om het in de HAM-lijst te openen"));
+    connect(tblStations, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { openStation(index.row()); });
+    tblRondes = table(tabs, QStringLiteral("tblRondes"), roundModel_);
+    chtDeelnemers = new QChartView(tabs);
+    chtDeelnemers->setObjectName(QStringLiteral("chtDeelnemers"));
+    chtDeelnemers->setRenderHint(QPainter::Antialiasing);
+    chtStations = new QChartView(tabs);
+    chtStations->setObjectName(QStringLiteral("chtStations"));
+    chtStations->setRenderHint(QPainter::Antialiasing);
+    tabs->addTab(tblStations, QStringLiteral("Stations"));
+    tabs->addTab(tblRondes, QStringLiteral("Rondes"));
+    tabs->addTab(chtDeelnemers, QStringLiteral("Deelnemers per ronde"));
+    tabs->addTab(chtStations, QStringLiteral("Vaste deelnemers"));
+    layout->addWidget(tabs, 1);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *close = buttons->addButton(QStringLiteral("Sluiten"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("cmdSluiten"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    QString error;
+    rounds_ = store::readRoundCalls(database_, &error);
+    if (!error.isEmpty())
+        platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error),
+                              QStringLiteral("Statistieken"), platform::MessageIcon::Critical);
+    refresh();
+}
+
+void frmStatistieken::refresh()
+{
+    figures_ = computeAttendance(rounds_, dtpVan->date(), dtpTot->date());
+    QString summary = QStringLiteral("%1 rondes in deze periode, %2 stations")
+                          .arg(figures_.roundsInPeriod)
+                          .arg(figures_.stations.size());
+    if (figures_.undatedRounds > 0)
+        summary += QStringLiteral("; %1 rondes met %2 (apart geteld)").arg(figures_.undatedRounds).arg(UnknownDate);
+    lblSamenvatting->setText(summary);
+    fillStations();
+    fillRounds();
+    drawCharts();
+}
+
+void frmStatistieken::fillStations()
+{
+    stationModel_->clear();
+    stationModel_->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Rondes"), QStringLiteral("Aandeel"),
+                                              QStringLiteral("Eerste ronde"), QStringLiteral("Laatste ronde"),
+                                              UnknownDate});
+    for (const StationAttendance &s : figures_.stations) {
+        QStandardItem *share = item(QStringLiteral("%1 %").arg(qRound(s.share * 100)), s.share);
+        share->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        stationModel_->appendRow({item(s.call, s.call), numberItem(s.rounds), share, dateItem(s.first),
+                                  dateItem(s.last), numberItem(s.undatedRounds)});
+    }
+    tblStations->resizeColumnsToContents();
+}
+
+void frmStatistieken::fillRounds()
+{
+    roundModel_->clear();
+    roundModel_->setHorizontalHeaderLabels({QStringLiteral("Ronde"), QStringLiteral("Datum"),
+                                            QStringLiteral("Deelnemers"), QStringLiteral("Luisteraars")});
+    for (const RoundAttendance &r : figures_.rounds) {
+        QStandardItem *date = r.date ? dateItem(*r.date) : item(UnknownDate, 0);
+        if (!r.date)
+            date->setToolTip(r.datum);
+        roundModel_->appendRow({numberItem(r.number), date, numberItem(r.participants), numberItem(r.listeners)});
+    }
+    tblRondes->resizeColumnsToContents();
+}
+
+void frmStatistieken::drawCharts()
+{
+    auto *perRound = new QChart;
+    perRound->setTitle(QStringLiteral("Deelnemers per ronde"));
+    auto *participants = new QLineSeries(perRound);
+    participants->setName(QStringLiteral("Deelnemers"));
+    auto *listeners = new QLineSeries(perRound);
+    listeners->setName(QStringLiteral("Luisteraars"));
+    int most = 1;
+    for (const RoundAttendance &r : figures_.rounds) {
+        if (!r.date)
+            continue;
+        const qreal x = QDateTime(*r.date, QTime(12, 0)).toMSecsSinceEpoch();
+        participants->append(x, r.participants);
+        listeners->append(x, r.listeners);
+        most = std::max(most, r.participants + r.listeners);
+    }
+    participants->setPointsVisible(true);
+    perRound->addSeries(participants);
+    perRound->addSeries(listeners);
+    auto *time = new QDateTimeAxis;
+    time->setFormat(QStringLiteral("MM-yyyy"));
+    time->setRange(QDateTime(dtpVan->date(), QTime(0, 0)), QDateTime(dtpTot->date(), QTime(23, 59)));
+    auto *count = new QValueAxis;
+    count->setRange(0, most + 1);
+    count->setLabelFormat(QStringLiteral("%d"));
+    perRound->addAxis(time, Qt::AlignBottom);
+    perRound->addAxis(count, Qt::AlignLeft);
+    for (QLineSeries *series : {participants, listeners}) {
+        series->attachAxis(time);
+        series->attachAxis(count);
+    }
+    QChart *old = chtDeelnemers->chart();
+    chtDeelnemers->setChart(perRound);
+    delete old;
+
+    auto *frequent = new QChart;
+    frequent->setTitle(QStringLiteral("Stations die het vaakst meededen"));
+    auto *set = new QBarSet(QStringLiteral("Rondes"));
+    QStringList calls;
+    int highest = 1;
+    for (const StationAttendance &s : figures_.stations) {
+        if (calls.size() == TopStations || s.rounds == 0)
+            break;
+        calls << s.call;
+        *set << s.rounds;
+        highest = std::max(highest, s.rounds);
+    }
+    auto *bars = new QBarSeries(frequent);
+    bars->append(set);
+    frequent->addSeries(bars);
+    auto *names = new QBarCategoryAxis;
+    names->append(calls);
+    auto *rounds = new QValueAxis;
+    rounds->setRange(0, highest);
+    rounds->setLabelFormat(QStringLiteral("%d"));
+    frequent->addAxis(names, Qt::AlignBottom);
+    frequent->addAxis(rounds, Qt::AlignLeft);
+    bars->attachAxis(names);
+    bars->attachAxis(rounds);
+    frequent->legend()->hide();
+    old = chtStations->chart();
+    chtStations->setChart(frequent);
+    delete old;
+}
+
+void frmStatistieken::openStation(int row)
+{
+    const QModelIndex index = stationModel_->index(row, 0);
+    if (!index.isValid())
+        return;
+    const QString call = stationModel_->data(index, Qt::DisplayRole).toString();
+    // The directory window opens on the station looked up last.
+    if (!directory_.lookUpCall(call).found) {
+        platform::showMessage(QStringLiteral("%1 staat niet in de HAM-lijst").arg(call), QStringLiteral("Statistieken"),
+                              platform::MessageIcon::Information);
+        return;
+    }
+    directory::frmAmateur window(directory_, folder_, this);
+    platform::runModal(window);
+}
+
+} // namespace history

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "history/attendance.h"
+#include "store/historystore.h"
+
+#include <QDialog>
+#include <QVector>
+
+class QChartView;
+class QDateEdit;
+class QLabel;
+class QModelIndex;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+
+namespace store {
+class Database;
+}
+namespace directory {
+class Directory;
+}
+
+namespace history {
+
+// "Statistieken": who came how often in a period, the participants of each
+// round, and both as charts. The period starts as the last twelve months.
+class frmStatistieken : public QDialog {
+    Q_OBJECT
+public:
+    frmStatistieken(store::Database &database, directory::Directory &stations, QString programFolder,
+                    QWidget *owner = nullptr);
+
+    QDateEdit *dtpVan;
+    QDateEdit *dtpTot;
+    QLabel *lblSamenvatting;
+    QTabWidget *tabs;
+    QTableView *tblStations;
+    QTableView *tblRondes;
+    QChartView *chtDeelnemers;
+    QChartView *chtStations;
+
+    const Attendance &figures() const { return figures_; }
+    // Works the figures out again for the period in the date boxes.
+    void refresh();
+    // Opens the station of a row of the station table in the directory.
+    void openStation(int row);
+
+private:
+    void fillStations();
+    void fillRounds();
+    void drawCharts();
+
+    store::Database &database_;
+    directory::Directory &directory_;
+    QString folder_;
+    QVector<store::RoundCalls> rounds_;
+    Attendance figures_;
+    QStandardItemModel *stationModel_;
+    QStandardItemModel *roundModel_;
+};
+
+} // namespace history

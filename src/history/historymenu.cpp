@@ -1,0 +1,116 @@
+#include "history/historymenu.h"
+
+#include "directory/directory.h"
+#include "history/frmExport.h"
+#include "history/frmLedenImport.h"
+#include "history/frmStatistieken.h"
+#include "history/memberimport.h"
+#include "history/progressrun.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "platform/services.h"
+#include "store/historystore.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace history {
+
+namespace {
+const QString ExportTitle = QStringLiteral("HAM-lijst exporteren");
+const QString ImportTitle = QStringLiteral("HAM-lijst importeren");
+}
+
+HistoryMenu::HistoryMenu(QMenu &bar, store::Database &database, directory::Directory &stations,
+                         QString programFolder, ShownRound shown, QWidget &owner)
+    : QObject(&owner), database_(database), directory_(stations), folder_(std::move(programFolder)),
+      shown_(std::move(shown)), owner_(owner)
+{
+    // A submenu at the end of "Opties": the menu bar has no room left at large scales.
+    bar.addSeparator();
+    geschiedenis = bar.addMenu(QStringLiteral("Geschiedenis"));
+    geschiedenis->setObjectName(QStringLiteral("geschiedenis"));
+    auto item = [this](const char *name, const QString &text) {
+        QAction *action = geschiedenis->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    statistieken = item("statistieken", QStringLiteral("Statistieken"));
+    geschiedenis->addSeparator();
+    rondesexporteren = item("rondesexporteren", QStringLiteral("Rondes exporteren (CSV / ADIF)..."));
+    geschiedenis->addSeparator();
+    hamlijstexporteren = item("hamlijstexporteren", QStringLiteral("HAM-lijst exporteren naar CSV..."));
+    hamlijstimporteren = item("hamlijstimporteren", QStringLiteral("Ledenlijst importeren in HAM-lijst..."));
+    connect(statistieken, &QAction::triggered, this, &HistoryMenu::showStatistics);
+    connect(rondesexporteren, &QAction::triggered, this, &HistoryMenu::showExport);
+    connect(hamlijstexporteren, &QAction::triggered, this, &HistoryMenu::exportDirectory);
+    connect(hamlijstimporteren, &QAction::triggered, this, &HistoryMenu::importMembers);
+}
+
+void HistoryMenu::showStatistics()
+{
+    shown_.writtenId();   // the figures include the round on the sheet
+    frmStatistieken window(database_, directory_, folder_, &owner_);
+    platform::runModal(window);
+}
+
+void HistoryMenu::showExport()
+{
+    frmExport window(database_, shown_, &owner_);
+    platform::runModal(window);
+}
+
+void HistoryMenu::exportDirectory()
+{
+    QString error;
+    const QVector<store::StationRow> stations = store::readStations(database_, &error);
+    if (!error.isEmpty()) {
+        platform::showMessage(QStringLiteral("De HAM-lijst kon niet worden gelezen.\n\nReden: %1").arg(error),
+                              ExportTitle, platform::MessageIcon::Critical);
+        return;
+    }
+    const QString path = chooseSaveFile(QStringLiteral("HAM-lijst.csv"), QStringLiteral("CSV-bestanden (*.csv)"),
+                                        QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    ProgressRun progress(QStringLiteral("HAM-lijst exporteren..."), &owner_);
+    const WriteResult result = writeDirectoryCsv(path, stations, progress.step(), &error);
+    if (result == WriteResult::Failed)
+        platform::showMessage(QStringLiteral("Het bestand %1 kon niet worden geschreven.\n\nReden: %2")
+                                  .arg(QDir::toNativeSeparators(path), error),
+                              ExportTitle, platform::MessageIcon::Critical);
+    else if (result == WriteResult::Written)
+        platform::showMessage(QStringLiteral("%1 stations opgeslagen in %2")
+                                  .arg(stations.size())
+                                  .arg(QDir::toNativeSeparators(path)),
+                              ExportTitle, platform::MessageIcon::Information);
+}
+
+void HistoryMenu::importMembers()
+{
+    const QString path = platform::dialogs().openFileName(ImportTitle, QDir::homePath(),
+                                                          QStringLiteral("CSV-bestanden (*.csv *.txt);;Alle bestanden (*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        platform::showMessage(QStringLiteral("Het bestand %1 kan niet worden gelezen.\n\nReden: %2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()),
+                              ImportTitle, platform::MessageIcon::Critical);
+        return;
+    }
+    QString error;
+    const MemberImportPlan plan = planMemberImport(file.readAll(), store::readStations(database_, &error));
+    if (!plan.error.isEmpty() || !error.isEmpty()) {
+        platform::showMessage(plan.error.isEmpty() ? error : plan.error, ImportTitle, platform::MessageIcon::Critical);
+        return;
+    }
+    frmLedenImport window(database_, path, plan, &owner_);
+    if (platform::runModal(window) == QDialog::Accepted)
+        directory_.records().open();   // the lookups see the new stations
+}
+
+} // namespace history

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "history/shownround.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace store {
+class Database;
+}
+namespace directory {
+class Directory;
+}
+
+namespace history {
+
+// The submenu "Geschiedenis", placed behind the existing items of "Opties": statistics,
+// exporting rounds, and the directory out to and in from CSV.
+class HistoryMenu : public QObject {
+    Q_OBJECT
+public:
+    HistoryMenu(QMenu &bar, store::Database &database, directory::Directory &stations, QString programFolder,
+                ShownRound shown, QWidget &owner);
+
+    QMenu *geschiedenis;
+    QAction *statistieken;
+    QAction *rondesexporteren;
+    QAction *hamlijstexporteren;
+    QAction *hamlijstimporteren;
+
+    void showStatistics();
+    void showExport();
+    void exportDirectory();
+    void importMembers();
+
+private:
+    store::Database &database_;
+    directory::Directory &directory_;
+    QString folder_;
+    ShownRound shown_;
+    QWidget &owner_;
+};
+
+} // namespace history

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "history/roundexport.h"
+#include "store/historystore.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace history {
+
+// A station read from a member list, its values in the directory's forms.
+struct MemberLine {
+    int line = 0;
+    QHash<QString, QString> values;   // qrz column -> value (only columns the file has)
+    qint64 existingId = 0;            // the directory's station with this call, 0: new
+    QString call() const { return values.value(QStringLiteral("call")); }
+};
+
+struct BadMemberLine {
+    int line = 0;
+    QString reason;
+};
+
+// What importing a member list would do; nothing is changed by planning.
+struct MemberImportPlan {
+    QString error;                 // the file as a whole cannot be read; empty otherwise
+    bool utf8 = true;              // else read as Windows-1252
+    QChar separator;
+    QStringList columns;           // the directory columns the header names, in file order
+    QStringList ignoredHeaders;    // header names no column answers to
+    QVector<MemberLine> added;
+    QVector<MemberLine> existing;
+    QVector<BadMemberLine> bad;    // by line number
+};
+
+// The directory column a header names ("Call", "Roepletters", "Woonplaats",
+// "E-mail", "Locator" ...); empty when none.
+QString memberColumn(const QString &header);
+
+// Reads a member list (comma or semicolon, UTF-8 or Windows-1252, a header
+// row naming the columns) against the stations of the directory.
+MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::StationRow> &stations);
+
+// The changes to store: the new stations, and when updateExisting the
+// non-empty values of the file for the existing ones.
+QVector<store::StationChange> memberChanges(const MemberImportPlan &plan, bool updateExisting);
+
+// Every station as CSV: a header of the directory's column names, then one
+// line per station in stored order.
+QString directoryCsv(const QVector<store::StationRow> &stations);
+// Writes that CSV (UTF-8) whole or not at all; progress(done, total) per station.
+WriteResult writeDirectoryCsv(const QString &path, const QVector<store::StationRow> &stations,
+                              const std::function<bool(int, int)> &progress, QString *error);
+
+} // namespace history

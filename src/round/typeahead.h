@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <memory>
+
+class QDialog;
+class QKeyEvent;
+class QLineEdit;
+class QTimer;
+class QWidget;
+
+namespace ronde {
+
+// The keyboard of a check-in series. A controller types the next callsign
+// while the add window is still closed, or while the windowing system is
+// still mapping it: those keys belong to the next add window, in order, and
+// never to the sheet behind it.
+// - After hold(), every key meant for the sheet window is held back.
+// - run() shows the add window over the sheet; the held keys go into its
+//   entry box first, each through the box's own key rules, as if typed there;
+//   an Enter among them that places a call closes the window and the rest
+//   waits for the next one. While the window is open, keys that still reach
+//   the sheet window follow into the box, and the sheet takes no mouse input
+//   and cannot be closed, as behind a modal window.
+// - end() closes the series: held keys are dropped. After a stop on a full
+//   round the sheet also ignores keys until the keyboard has been quiet for
+//   QuietMs, so the rest of a burst typed ahead does not land in a row.
+class TypeAhead : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int QuietMs = 1000;
+    // How long a closed add window stays behind, invisible, for keys that
+    // were already sent to it.
+    static constexpr int LingerMs = 1000;
+
+    explicit TypeAhead(QWidget &sheetWindow);
+    ~TypeAhead() override;
+
+    void hold();
+    int run(QDialog &window, QLineEdit &entry);
+    void end(bool dropUntilQuiet);
+
+    bool isHolding() const { return holding_; }
+    bool isDropping() const;
+    int heldCount() const { return int(held_.size()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool windowOpen() const;
+    void deliverHeld();
+    void engage();
+    void disengageWhenIdle();
+
+    QWidget &sheet_;
+    QPointer<QDialog> window_;
+    QPointer<QLineEdit> entry_;
+    std::deque<std::unique_ptr<QKeyEvent>> held_;
+    QTimer *quiet_;
+    bool holding_ = false;
+    bool delivering_ = false;
+    bool engaged_ = false;
+};
+
+} // namespace ronde

@@ -1,0 +1,206 @@
+#include "store/historystore.h"
+
+#include "store/database.h"
+#include "store/schema.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace store {
+
+namespace {
+
+QString slotColumnList(const QStringList &fields)
+{
+    QStringList columns;
+    for (const QString &field : fields)
+        for (int i = 0; i < RoundSlots; ++i)
+            columns << QStringLiteral("\"%1\"").arg(slotColumn(field, i));
+    return columns.join(QStringLiteral(", "));
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+QString roundCallsQuery()
+{
+    // The 30 calls come as one text and the listening marks as one number:
+    // two values a row instead of sixty keeps reading 10 000 rounds quick.
+    QStringList calls, marks;
+    for (int i = 0; i < RoundSlots; ++i) {
+        calls << QStringLiteral("ifnull(\"%1\", '')").arg(slotColumn(QStringLiteral("call"), i));
+        marks << QStringLiteral("(ifnull(\"%1\", 0) <> 0) * %2").arg(slotColumn(QStringLiteral("luis"), i)).arg(1u << i);
+    }
+    return QStringLiteral("SELECT id, datum, %1, %2 FROM ronde ORDER BY id")
+        .arg(calls.join(QStringLiteral(" || char(31) || ")), marks.join(QStringLiteral(" + ")));
+}
+
+QVector<RoundCalls> readRoundCalls(Database &database, QString *error)
+{
+    QVector<RoundCalls> rounds;
+    QSqlQuery query(database.sql());
+    query.setForwardOnly(true);
+    if (!query.exec(roundCallsQuery())) {
+        setError(error, query.lastError().text());
+        return rounds;
+    }
+    const QChar separator(31);
+    while (query.next()) {
+        RoundCalls round;
+        round.id = query.value(0).toLongLong();
+        round.number = rounds.size() + 1;
+        round.datum = query.value(1).toString();
+        const QString calls = query.value(2).toString();
+        int slot = 0, from = 0;
+        for (int at = 0; at <= calls.size() && slot < RoundSlots; ++at) {
+            if (at == calls.size() || calls.at(at) == separator) {
+                round.calls[slot++] = calls.mid(from, at - from);
+                from = at + 1;
+            }
+        }
+        round.listening = quint32(query.value(3).toLongLong());
+        rounds.append(std::move(round));
+    }
+    return rounds;
+}
+
+QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error)
+{
+    QVector<StoredRound> rounds;
+    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    QSqlQuery query(database.sql());
+    query.setForwardOnly(true);
+    const QStringList fields = {QStringLiteral("call"), QStringLiteral("naam"), QStringLiteral("qth"),
+                                QStringLiteral("on"), QStringLiteral("weg"), QStringLiteral("luis")};
+    const QString sql = QStringLiteral("SELECT id, rondecall, netvoerder, datum, %1 FROM ronde ORDER BY id")
+                            .arg(slotColumnList(fields));
+    if (!query.exec(sql)) {
+        setError(error, query.lastError().text());
+        return rounds;
+    }
+    int number = 0;
+    while (query.next()) {
+        ++number;
+        const qint64 id = query.value(0).toLongLong();
+        if (!wanted.isEmpty() && !wanted.contains(id))
+            continue;
+        StoredRound round;
+        round.id = id;
+        round.number = number;
+        round.rondecall = query.value(1).toString();
+        round.netvoerder = query.value(2).toString();
+        round.datum = query.value(3).toString();
+        for (int i = 0; i < RoundSlots; ++i) {
+            auto at = [&](int field) { return query.value(4 + field * RoundSlots + i); };
+            round.places[i] = {at(0).toString(), at(1).toString(), at(2).toString(), at(3).toString(),
+                              at(4).toString(), at(5).toInt() != 0};
+        }
+        rounds.append(std::move(round));
+    }
+    return rounds;
+}
+
+QVector<StationRow> readStations(Database &database, QString *error)
+{
+    QVector<StationRow> stations;
+    QStringList quoted;
+    for (const QString &column : qrzColumns())
+        quoted << QStringLiteral("\"%1\"").arg(column);
+    QSqlQuery query(database.sql());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, %1 FROM qrz ORDER BY id").arg(quoted.join(QStringLiteral(", "))))) {
+        setError(error, query.lastError().text());
+        return stations;
+    }
+    while (query.next()) {
+        StationRow row;
+        row.id = query.value(0).toLongLong();
+        for (int i = 0; i < quoted.size(); ++i)
+            row.values << query.value(1 + i).toString();
+        stations.append(std::move(row));
+    }
+    return stations;
+}
+
+QHash<QString, QString> gridsByCall(Database &database)
+{
+    QHash<QString, QString> grids;
+    QSqlQuery query(database.sql());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT \"call\", grid FROM qrz ORDER BY id")))
+        return grids;
+    while (query.next()) {
+        const QString call = query.value(0).toString().trimmed().toUpper();
+        if (!call.isEmpty() && !grids.contains(call))
+            grids.insert(call, query.value(1).toString().trimmed());
+    }
+    return grids;
+}
+
+QString applyStationChanges(Database &database, const QVector<StationChange> &changes,
+                            const std::function<bool(int)> &progress, bool *cancelled)
+{
+    *cancelled = false;
+    QSqlDatabase &db = database.sql();
+    if (!db.transaction())
+        return db.lastError().text();
+    const QStringList known = qrzColumns();
+    QSqlQuery query(db);
+    for (int n = 0; n < changes.size(); ++n) {
+        const StationChange &change = changes.at(n);
+        QStringList columns;
+        QVariantList values;
+        for (const QString &column : known) {
+            if (!change.values.contains(column))
+                continue;
+            columns << column;
+            // The columns hold empty text, never NULL.
+            const QString value = change.values.value(column);
+            values << QVariant(value.isNull() ? QStringLiteral("") : value);
+        }
+        if (change.id == 0) {
+            QStringList quoted, marks;
+            for (const QString &column : columns) {
+                quoted << QStringLiteral("\"%1\"").arg(column);
+                marks << QStringLiteral("?");
+            }
+            query.prepare(QStringLiteral("INSERT INTO qrz (%1) VALUES (%2)")
+                              .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        } else {
+            if (columns.isEmpty())
+                continue;
+            QStringList sets;
+            for (const QString &column : columns)
+                sets << QStringLiteral("\"%1\" = ?").arg(column);
+            query.prepare(QStringLiteral("UPDATE qrz SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))));
+            values << QVariant(change.id);
+        }
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec()) {
+            const QString reason = query.lastError().text();
+            db.rollback();
+            return reason;
+        }
+        if (progress && !progress(n + 1)) {
+            db.rollback();
+            *cancelled = true;
+            return QString();
+        }
+    }
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        return reason;
+    }
+    return QString();
+}
+
+} // namespace store

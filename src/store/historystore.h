@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <functional>
+
+namespace store {
+
+class Database;
+
+constexpr int RoundSlots = 30;
+
+// What the attendance figures need of a round: its date text and who was there.
+struct RoundCalls {
+    qint64 id = 0;
+    int number = 0;            // 1-based position in stored order
+    QString datum;
+    std::array<QString, RoundSlots> calls;
+    quint32 listening = 0;     // bit i: slot i listens only
+};
+
+struct RoundSlot {
+    QString call, naam, qth, on, weg;
+    bool luis = false;
+};
+
+// A whole round as stored.
+struct StoredRound {
+    qint64 id = 0;
+    int number = 0;
+    QString rondecall, netvoerder, datum;
+    std::array<RoundSlot, RoundSlots> places;
+};
+
+// All rounds in stored order, numbered from 1. Empty on a read failure,
+// with *error set.
+QVector<RoundCalls> readRoundCalls(Database &database, QString *error = nullptr);
+// The query behind readRoundCalls (for measuring it against SQLite itself).
+QString roundCallsQuery();
+// The rounds whose ids are given (all when the list is empty), numbered by
+// their position among all rounds.
+QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error = nullptr);
+
+// One station of table qrz with its hidden id; values in qrzColumns() order.
+struct StationRow {
+    qint64 id = 0;
+    QStringList values;
+};
+QVector<StationRow> readStations(Database &database, QString *error = nullptr);
+// The grid of the first station (in stored order) of each call, keyed by the
+// upper-case call.
+QHash<QString, QString> gridsByCall(Database &database);
+
+// A change to the directory: a new station (id 0, all columns) or new values
+// for some columns of an existing one.
+struct StationChange {
+    qint64 id = 0;
+    QHash<QString, QString> values;   // column -> value
+};
+
+// Applies all changes in one transaction. progress(done) is asked after each
+// change; when it answers false everything is rolled back. Returns an empty
+// text on success, "cancelled" handling is the caller's: *cancelled is set.
+QString applyStationChanges(Database &database, const QVector<StationChange> &changes,
+                            const std::function<bool(int)> &progress, bool *cancelled);
+
+} // namespace store

@@ -1,0 +1,340 @@
+#include "fakeplatform.h"
+#include "history/attendance.h"
+#include "history/csv.h"
+#include "history/memberimport.h"
+#include "history/rounddate.h"
+#include "store/checkinstore.h"
+#include "store/database.h"
+#include "store/historystore.h"
+#include "store/recordset.h"
+#include "store/schema.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using history::readRoundDate;
+
+namespace {
+
+store::RoundCalls round(int number, const QString &datum, const QStringList &calls, quint32 listening = 0)
+{
+    store::RoundCalls r;
+    r.id = number * 10;
+    r.number = number;
+    r.datum = datum;
+    for (int i = 0; i < calls.size(); ++i)
+        r.calls[i] = calls.at(i);
+    r.listening = listening;
+    return r;
+}
+
+QStringList stationCalls(const QVector<store::StationRow> &stations)
+{
+    QStringList calls;
+    for (const auto &s : stations)
+        calls << s.values.at(0);
+    return calls;
+}
+
+} // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<store::Database> db;
+
+    store::Database &open()
+    {
+        QString error;
+        db = store::Database::open(dir->filePath(store::DatabaseFileName), &error);
+        if (!db)
+            qFatal("%s", qPrintable(error));
+        return *db;
+    }
+
+    void addStation(const QString &call, const QString &naam, const QString &telefoon = QString())
+    {
+        QSqlQuery q(db->sql());
+        q.prepare("INSERT INTO qrz (\"call\", naam, telefoon, land) VALUES (?, ?, ?, 'NEDERLAND')");
+        q.addBindValue(call);
+        q.addBindValue(naam);
+        q.addBindValue(telefoon.isNull() ? QStringLiteral("") : telefoon);
+        QVERIFY(q.exec());
+    }
+
+private slots:
+    void init() { dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup()
+    {
+        db.reset();
+        dir.reset();
+    }
+
+    void roundDatesAreRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("the program's own") << "woensdag 16 december 2026" << QDate(2026, 12, 16);
+        QTest::newRow("two-digit day") << "maandag 03 februari 2025" << QDate(2025, 2, 3);
+        QTest::newRow("capitals and blanks") << "  Zondag  9 MAART 2025 " << QDate(2025, 3, 9);
+        QTest::newRow("without weekday") << "16 december 2026" << QDate(2026, 12, 16);
+        QTest::newRow("short month") << "16 dec 2026" << QDate(2026, 12, 16);
+        QTest::newRow("dutch short month") << "3 mrt 2025" << QDate(2025, 3, 3);
+        QTest::newRow("english") << "Wednesday 16 December 2026" << QDate(2026, 12, 16);
+        QTest::newRow("english month first") << "Wednesday, December 16, 2026" << QDate(2026, 12, 16);
+        QTest::newRow("german") << "Mittwoch, 16. Dezember 2026" << QDate(2026, 12, 16);
+        QTest::newRow("dashes, day first") << "16-12-2026" << QDate(2026, 12, 16);
+        QTest::newRow("slashes, day first") << "3/2/2025" << QDate(2025, 2, 3);
+        QTest::newRow("dots") << "16.12.2026" << QDate(2026, 12, 16);
+        QTest::newRow("iso") << "2026-12-16" << QDate(2026, 12, 16);
+        QTest::newRow("iso with time") << "2026-12-16 19:30:00" << QDate(2026, 12, 16);
+        QTest::newRow("impossible day") << "dinsdag 31 februari 2025" << QDate();
+        QTest::newRow("no year") << "woensdag 16 december" << QDate();
+        QTest::newRow("two-digit year") << "16-12-26" << QDate();
+        QTest::newRow("rubbish") << "gisteren" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void roundDatesAreRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        const std::optional<QDate> date = readRoundDate(text);
+        QCOMPARE(date.value_or(QDate()), expected);
+    }
+
+    void attendanceOfAPeriodWithAnUnreadableDate()
+    {
+        const QVector<store::RoundCalls> rounds = {
+            round(1, "maandag 06 januari 2025", {"PA0NET", "PA3ABC"}),               // before the period
+            round(2, "maandag 03 februari 2025", {"PA0NET", "PA3ABC", "pd1xyz "}),
+            round(3, "16-02-2025", {"PA0NET", "PD1XYZ", "PA9LIS"}, 0b100),           // PA9LIS listens
+            round(4, "ergens in maart", {"PA0NET", "PA3ABC"}),                       // unreadable
+            round(5, "maandag 10 maart 2025", {"PB1NET", "PA3ABC"}),
+            round(6, "maandag 07 april 2025", {"PA0NET"}),                            // after the period
+        };
+        const history::Attendance a = history::computeAttendance(rounds, QDate(2025, 2, 1), QDate(2025, 3, 31));
+        QCOMPARE(a.roundsInPeriod, 3);
+        QCOMPARE(a.undatedRounds, 1);
+
+        QStringList order;
+        for (const auto &s : a.stations)
+            order << QStringLiteral("%1 %2 %3 %4..%5 +%6")
+                         .arg(s.call).arg(s.rounds).arg(qRound(s.share * 100))
+                         .arg(s.first.toString(Qt::ISODate), s.last.toString(Qt::ISODate)).arg(s.undatedRounds);
+        QCOMPARE(order, (QStringList{
+                            "PA0NET 2 67 2025-02-03..2025-02-16 +1",
+                            "PA3ABC 2 67 2025-02-03..2025-03-10 +1",
+                            "PD1XYZ 2 67 2025-02-03..2025-02-16 +0",
+                            "PA9LIS 1 33 2025-02-16..2025-02-16 +0",
+                            "PB1NET 1 33 2025-03-10..2025-03-10 +0",
+                        }));
+
+        QStringList rows;
+        for (const auto &r : a.rounds)
+            rows << QStringLiteral("%1 %2 %3+%4").arg(r.number)
+                        .arg(r.date ? r.date->toString(Qt::ISODate) : history::UnknownDate)
+                        .arg(r.participants).arg(r.listeners);
+        QCOMPARE(rows, (QStringList{"2 2025-02-03 3+0", "3 2025-02-16 2+1", "5 2025-03-10 2+0",
+                                    "4 datum onbekend 2+0"}));
+    }
+
+    void defaultPeriodIsTheLastTwelveMonths()
+    {
+        QCOMPARE(history::defaultPeriodStart(QDate(2026, 12, 16)), QDate(2025, 12, 17));
+    }
+
+    void csvFieldsAreQuotedOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "PA3ABC" << "PA3ABC";
+        QTest::newRow("comma") << "Zwolle, NL" << "\"Zwolle, NL\"";
+        QTest::newRow("quote") << "de \"baas\"" << "\"de \"\"baas\"\"\"";
+        QTest::newRow("line break") << "een\r\ntwee" << "\"een\r\ntwee\"";
+        QTest::newRow("blank at the end") << "O'Brien " << "\"O'Brien \"";
+        QTest::newRow("empty") << "" << "";
+    }
+    void csvFieldsAreQuotedOnlyWhenNeeded()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QCOMPARE(history::csvField(field), written);
+        const auto back = history::parseCsv(history::csvLine({field, "x"}), ',');
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first().fields, (QStringList{field, "x"}));
+    }
+
+    void memberListsArePlanned_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("added");      // call|naam|qth|land
+        QTest::addColumn<QStringList>("existing");   // call
+        QTest::addColumn<QStringList>("bad");        // line: reason
+        QTest::addColumn<bool>("utf8");
+
+        QTest::newRow("comma, new and existing")
+            << QByteArray("Call,Naam,Woonplaats\r\npa1new,Anna,zwolle\r\nPA3ABC,Jan,Kampen\r\n")
+            << QStringList{"PA1NEW|ANNA|ZWOLLE|Nederland"} << QStringList{"PA3ABC"} << QStringList{} << true;
+        QTest::newRow("semicolon with quotes and a bad line")
+            << QByteArray("Roepletters;Roepnaam;Plaats;Land;Lidnummer\n"
+                          "PA1AAA;\"Piet; de tweede\";Delft;;12\n"
+                          "PA1BBB;Kees\n"
+                          ";Niemand;Ergens;;14\n"
+                          "PA1CCC;\"Joke\";Gouda;BELGIE;15\n"
+                          "pa1aaa;Dubbel;Delft;;16\n")
+            << QStringList{"PA1AAA|PIET; DE TWEEDE|DELFT|Nederland", "PA1CCC|JOKE|GOUDA|BELGIE"} << QStringList{}
+            << QStringList{"3: 2 velden in plaats van 5", "4: geen call", "6: PA1AAA staat al op regel 2"} << true;
+        QTest::newRow("windows-1252")
+            << QByteArray("call;naam;qth\r\nDL1XYZ;J\xfcrgen;D\xdcSSELDORF\r\n")
+            << QStringList{"DL1XYZ|JÜRGEN|DÜSSELDORF|Nederland"} << QStringList{} << QStringList{} << false;
+        QTest::newRow("utf-8 with byte order mark and a line break in a field")
+            << QByteArray("\xEF\xBB\xBF" "Call,Naam,Opmerking\r\nPA1ZOE,Zo\xC3\xAB,\"twee\r\nregels\"\r\nPA1X\r\n")
+            << QStringList{"PA1ZOE|ZOË||Nederland"} << QStringList{} << QStringList{"4: 1 velden in plaats van 3"}
+            << true;
+        QTest::newRow("quote left open")
+            << QByteArray("call,naam\nPA1OK,Ok\nPA1NO,\"open\nPA1LOST,Weg\n")
+            << QStringList{"PA1OK|OK||Nederland"} << QStringList{} << QStringList{"3: aanhalingsteken niet gesloten"}
+            << true;
+    }
+    void memberListsArePlanned()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, bad);
+        QFETCH(bool, utf8);
+        open();
+        addStation("PA3ABC", "JAN");
+        const history::MemberImportPlan plan = history::planMemberImport(file, store::readStations(*db));
+        QCOMPARE(plan.error, QString());
+        QStringList gotAdded, gotExisting, gotBad;
+        for (const auto &m : plan.added)
+            gotAdded << QStringList{m.call(), m.values.value("naam"), m.values.value("qth"), m.values.value("land")}
+                            .join('|');
+        for (const auto &m : plan.existing)
+            gotExisting << m.call();
+        for (const auto &b : plan.bad)
+            gotBad << QStringLiteral("%1: %2").arg(b.line).arg(b.reason);
+        QCOMPARE(gotAdded, added);
+        QCOMPARE(gotExisting, existing);
+        QCOMPARE(gotBad, bad);
+        QCOMPARE(plan.utf8, utf8);
+    }
+
+    void memberListWithoutCallColumnIsRefused()
+    {
+        const auto plan = history::planMemberImport("Naam,Plaats\nJan,Zwolle\n", {});
+        QVERIFY(plan.error.contains("geen kolom met de call"));
+    }
+
+    void importAddsAndUpdatesOnlyWhenChosen_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("janPhone");
+        QTest::addColumn<QString>("janName");
+        QTest::newRow("keep existing") << false << "111" << "JAN";
+        QTest::newRow("update existing") << true << "0612345678" << "JANTJE";
+    }
+    void importAddsAndUpdatesOnlyWhenChosen()
+    {
+        QFETCH(bool, update);
+        QFETCH(QString, janPhone);
+        QFETCH(QString, janName);
+        open();
+        addStation("PA3ABC", "JAN", "111");
+        // An empty cell never wipes what the directory has.
+        const QByteArray file("call;naam;telefoon;qth\nPA3ABC;Jantje;0612345678;\nPA1NEW;Anna;;Zwolle\n");
+        const auto plan = history::planMemberImport(file, store::readStations(*db));
+        bool cancelled = true;
+        QCOMPARE(store::applyStationChanges(*db, history::memberChanges(plan, update), {}, &cancelled), QString());
+        QVERIFY(!cancelled);
+        const auto stations = store::readStations(*db);
+        QCOMPARE(stationCalls(stations), (QStringList{"PA3ABC", "PA1NEW"}));
+        const int naam = store::qrzColumns().indexOf("naam"), tel = store::qrzColumns().indexOf("telefoon"),
+                  qth = store::qrzColumns().indexOf("qth");
+        QCOMPARE(stations[0].values[naam], janName);
+        QCOMPARE(stations[0].values[tel], janPhone);
+        QCOMPARE(stations[1].values[qth], QStringLiteral("ZWOLLE"));
+    }
+
+    void cancelHalfwayLeavesTheDirectoryUnchanged()
+    {
+        open();
+        addStation("PA3ABC", "JAN", "111");
+        QByteArray file("call,naam,telefoon\nPA3ABC,Jantje,222\n");
+        for (int i = 0; i < 40; ++i)
+            file += QStringLiteral("PA1N%1,Nieuw,\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+        const auto plan = history::planMemberImport(file, store::readStations(*db));
+        const auto changes = history::memberChanges(plan, true);
+        QCOMPARE(changes.size(), 41);
+        bool cancelled = false;
+        int asked = 0;
+        const QString error = store::applyStationChanges(*db, changes, [&](int done) {
+            asked = done;
+            return done < 20;
+        }, &cancelled);
+        QCOMPARE(error, QString());
+        QVERIFY(cancelled);
+        QCOMPARE(asked, 20);
+        const auto stations = store::readStations(*db);
+        QCOMPARE(stationCalls(stations), QStringList{"PA3ABC"});
+        QCOMPARE(stations[0].values[store::qrzColumns().indexOf("telefoon")], QStringLiteral("111"));
+    }
+
+    void directoryCsvHoldsEveryStation()
+    {
+        open();
+        addStation("PA3ABC", "JAN, DE \"BAAS\"");
+        addStation("PA1ZOE", "ZOË");
+        const QString csv = history::directoryCsv(store::readStations(*db));
+        const auto records = history::parseCsv(csv, ',');
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records[0].fields, store::qrzColumns());
+        QCOMPARE(records[1].fields.mid(0, 2), (QStringList{"PA3ABC", "JAN, DE \"BAAS\""}));
+        QCOMPARE(records[2].fields.mid(0, 2), (QStringList{"PA1ZOE", "ZOË"}));
+    }
+
+    void olderFilesGetTheCheckInTableAndDeletedRoundsForgetTheirTimes()
+    {
+        const QString path = dir->filePath(store::DatabaseFileName);
+        {
+            // A file as version 1 wrote it: without the check-in table.
+            open();
+            QSqlQuery q(db->sql());
+            QVERIFY(q.exec("DROP TRIGGER ronde_delete_aanmelding"));
+            QVERIFY(q.exec("DROP TABLE aanmelding"));
+            QVERIFY(q.exec("PRAGMA user_version = 1"));
+            db.reset();
+        }
+        open();
+        QSqlQuery q(db->sql());
+        QVERIFY(q.exec("PRAGMA user_version") && q.next());
+        QCOMPARE(q.value(0).toInt(), store::SchemaVersion);
+        QCOMPARE(store::SchemaVersion, 3);
+
+        store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
+        rounds.open();
+        for (int i = 0; i < 2; ++i) {
+            rounds.addNew();
+            rounds.setValue("call1", "PA0NET");
+            QVERIFY(rounds.update());
+        }
+        store::CheckInStore times(*db);
+        const QDateTime at(QDate(2026, 12, 16), QTime(19, 31, 5), Qt::UTC);
+        const qint64 first = rounds.currentId() - 1, second = rounds.currentId();
+        QVERIFY(times.record(first, 0, "PA0NET", at));
+        QVERIFY(times.record(second, 0, "PA0NET", at.addSecs(60)));
+        QVERIFY(times.record(second, 0, "PA0NET", at.addSecs(120)));   // checked in again: the new time
+        QCOMPARE(times.forRound(second).size(), 1);
+        QCOMPARE(times.forRound(second).first().utc, at.addSecs(120));
+        rounds.moveFirst();
+        QVERIFY(rounds.removeCurrent());
+        QVERIFY(times.forRound(first).isEmpty());
+        QCOMPARE(times.all().keys(), QList<qint64>{second});
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryTest)
+#include "test_history.moc"

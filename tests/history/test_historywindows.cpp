@@ -1,0 +1,266 @@
+#include "directory/directory.h"
+#include "directory/frmAmateur.h"
+#include "fakeplatform.h"
+#include "history/frmExport.h"
+#include "history/frmLedenImport.h"
+#include "history/frmStatistieken.h"
+#include "platform/modal.h"
+#include "programfixture.h"
+#include "round/checkin.h"
+#include "store/checkinstore.h"
+#include "store/historystore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using app::frmMain;
+using testsupport::FakePlatform;
+using testsupport::Program;
+
+class HistoryWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fakes;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Program> program;
+
+    frmMain &start()
+    {
+        program = std::make_unique<Program>(dir->path());
+        testsupport::storeStations(*program->database, {{"PA3ABC", "JAN", "ZWOLLE", "JO32ce", ""},
+                                                         {"PA0NET", "KEES", "ENSCHEDE", "JO32cd", ""}});
+        return program->quietWindow();
+    }
+
+    QString tip(frmMain &w, int row) { return w.findChild<QLineEdit *>(QStringLiteral("Text1_%1").arg(row))->toolTip(); }
+
+    QStringList storedTimes(qint64 roundId)
+    {
+        QStringList times;
+        for (const auto &t : store::CheckInStore(*program->database).forRound(roundId))
+            times << QStringLiteral("%1 %2 %3").arg(t.slotIndex + 1).arg(t.call, t.utc.toString(Qt::ISODate));
+        return times;
+    }
+
+    static QStringList column(QTableView *view, int col)
+    {
+        QStringList texts;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            texts << view->model()->index(r, col).data().toString();
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        fakes = std::make_unique<FakePlatform>();
+        fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 31, 5)), 3600);
+        dir = std::make_unique<QTemporaryDir>();
+        platform::setModalHook({});
+    }
+    void cleanup()
+    {
+        platform::setModalHook({});
+        program.reset();
+        fakes.reset();
+    }
+
+    void checkInTimesFollowTheCallsOfALiveRound()
+    {
+        frmMain &w = start();
+        QVERIFY(w.liveRound().beginNew());
+        w.txtNetvoerderCall->setText("PA0NET");
+        w.Text1[0]->setText("PA0NET");
+        QCOMPARE(tip(w, 0), QStringLiteral("Aangemeld om 20:31 uur (19:31 UTC)"));
+        fakes->clock.advanceMs(0);
+        fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 32, 40)), 3600);
+        QVERIFY(w.checkIn().placeEntry("PA3ABC"));
+        QCOMPARE(tip(w, 1), QStringLiteral("Aangemeld om 20:32 uur (19:32 UTC)"));
+
+        // Written with the round once it is stored.
+        QVERIFY(w.liveRound().saveNow());
+        const qint64 id = w.rounds().currentId();
+        QVERIFY(id > 0);
+        QCOMPARE(storedTimes(id), (QStringList{"1 PA0NET 2026-12-16T19:31:05Z", "2 PA3ABC 2026-12-16T19:32:40Z"}));
+
+        // Emptying the slot forgets; checking in again gets the new time.
+        w.Text1[1]->clear();
+        QCOMPARE(tip(w, 1), QString());
+        QCOMPARE(storedTimes(id), QStringList{"1 PA0NET 2026-12-16T19:31:05Z"});
+        fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 40, 0)), 3600);
+        QVERIFY(w.checkIn().placeEntry("PA3ABC"));
+        QCOMPARE(tip(w, 1), QStringLiteral("Aangemeld om 20:40 uur (19:40 UTC)"));
+        QCOMPARE(storedTimes(id), (QStringList{"1 PA0NET 2026-12-16T19:31:05Z", "2 PA3ABC 2026-12-16T19:40:00Z"}));
+
+        // Browsing away and back shows the stored times again.
+        QVERIFY(w.liveRound().beginNew());
+        QCOMPARE(tip(w, 0), QString());
+        w.rounds().moveLast();
+        QCOMPARE(tip(w, 1), QStringLiteral("Aangemeld om 20:40 uur (19:40 UTC)"));
+    }
+
+    void roundsWithoutTimesShowNoTipAndViewingRecordsNone()
+    {
+        testsupport::Program seed(dir->path());
+        testsupport::storeRounds(*seed.database, {"PA0NET"});
+        frmMain &w = start();
+        w.rounds().moveLast();
+        QCOMPARE(tip(w, 0), QString());
+        w.viewOldRounds();
+        w.Text1[1]->setText("PD1XYZ");
+        QCOMPARE(tip(w, 1), QString());
+        QVERIFY(w.liveRound().saveNow());
+        QCOMPARE(storedTimes(w.rounds().currentId()), QStringList());
+    }
+
+    void historyMenuComesAfterTheItemsOfOpties()
+    {
+        frmMain &w = start();
+        QStringList titles;
+        for (QAction *action : w.menuBar()->actions())
+            titles << action->text();
+        QCOMPARE(titles, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
+        auto *menu = w.findChild<QMenu *>("geschiedenis");
+        QStringList items;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                items << action->objectName();
+        QCOMPARE(items, (QStringList{"statistieken", "rondesexporteren", "hamlijstexporteren", "hamlijstimporteren"}));
+    }
+
+    void statisticsShowThePeriodAndOpenAStationInTheDirectory()
+    {
+        {
+            Program seed(dir->path());
+            store::RecordSet set(*seed.database, store::RondeTable, store::rondeColumns());
+            set.open();
+            const QList<QStringList> rounds = {{"maandag 06 januari 2025", "PA0NET", "PA3ABC"},
+                                               {"maandag 02 juni 2025", "PA0NET", "PA3ABC", "PD1XYZ"},
+                                               {"kapotte datum", "PA0NET"},
+                                               {"woensdag 10 december 2026", "PA0NET", "PD1XYZ"}};
+            for (const QStringList &r : rounds) {
+                set.addNew();
+                set.setValue("datum", r.first());
+                for (int i = 1; i < r.size(); ++i)
+                    set.setValue(QStringLiteral("call%1").arg(i), r.at(i));
+                set.setValue("luis3", true);
+                QVERIFY(set.update());
+            }
+        }
+        frmMain &w = start();
+        QStringList shown;
+        platform::setModalHook([&](QDialog &dialog) {
+            shown << dialog.objectName();
+            if (auto *stats = qobject_cast<history::frmStatistieken *>(&dialog)) {
+                QCOMPARE(stats->dtpVan->date(), QDate(2025, 12, 17));
+                QCOMPARE(stats->lblSamenvatting->text(),
+                         QStringLiteral("1 rondes in deze periode, 2 stations; 1 rondes met datum onbekend (apart geteld)"));
+                stats->dtpVan->setDate(QDate(2025, 1, 1));
+                QCOMPARE(column(stats->tblStations, 0), (QStringList{"PA0NET", "PA3ABC", "PD1XYZ"}));
+                QCOMPARE(column(stats->tblStations, 1), (QStringList{"3", "2", "2"}));
+                QCOMPARE(column(stats->tblStations, 2), (QStringList{"100 %", "67 %", "67 %"}));
+                QCOMPARE(column(stats->tblStations, 4), (QStringList{"10-12-2026", "02-06-2025", "10-12-2026"}));
+                QCOMPARE(column(stats->tblStations, 5), (QStringList{"1", "0", "0"}));
+                QCOMPARE(column(stats->tblRondes, 1), (QStringList{"06-01-2025", "02-06-2025", "10-12-2026", "datum onbekend"}));
+                QCOMPARE(column(stats->tblRondes, 2), (QStringList{"2", "2", "2", "1"}));
+                QCOMPARE(column(stats->tblRondes, 3), (QStringList{"0", "1", "0", "0"}));
+                // Sorting by a number column sorts by the number.
+                stats->tblStations->sortByColumn(1, Qt::AscendingOrder);
+                QCOMPARE(column(stats->tblStations, 1), (QStringList{"2", "2", "3"}));
+                const int row = column(stats->tblStations, 0).indexOf("PA3ABC");
+                const QModelIndex index = stats->tblStations->model()->index(row, 0);
+                emit stats->tblStations->doubleClicked(index);
+                stats->reject();
+            } else if (auto *directory = qobject_cast<directory::frmAmateur *>(&dialog)) {
+                QCOMPARE(w.stationDirectory().records().text("call"), QStringLiteral("PA3ABC"));
+                directory->reject();
+            }
+        });
+        w.findChild<QAction *>("statistieken")->trigger();
+        QCOMPARE(shown, (QStringList{"frmStatistieken", "frmAmateur"}));
+    }
+
+    void shownRoundIsExportedWithItsTurnsAndTimes()
+    {
+        frmMain &w = start();
+        QVERIFY(w.liveRound().beginNew());
+        w.txtNetvoerderCall->setText("PA0NET");
+        w.txtDatum->setText("woensdag 16 december 2026");
+        w.Text1[0]->setText("PA0NET");
+        QVERIFY(w.checkIn().placeEntry("PA3ABC"));
+        w.cmdBeurt[1]->click();
+        w.cmdBeurt[1]->click();
+        const QString path = dir->filePath("ronde.csv");
+        fakes->dialogs.saveAnswers.enqueue(dir->filePath("ronde"));
+        platform::setModalHook([&](QDialog &dialog) {
+            auto *window = qobject_cast<history::frmExport *>(&dialog);
+            QVERIFY(window);
+            QVERIFY(window->optGetoond->isChecked());
+            QVERIFY(window->optCsv->isChecked());
+            window->cmdExporteren->click();
+        });
+        w.findChild<QAction *>("rondesexporteren")->trigger();
+        QCOMPARE(fakes->dialogs.saveTitles, QStringList{"Opslaglocatie Ronde-1.csv"});
+        QVERIFY(fakes->dialogs.saveProposals.first().endsWith("/Ronde-1.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+        QCOMPARE(lines.mid(1), (QStringList{"1,2026-12-16,1,PA0NET,KEES,ENSCHEDE,1,,,nee,2026-12-16 19:31:05",
+                                            "1,2026-12-16,2,PA3ABC,JAN,ZWOLLE,6,,2,nee,2026-12-16 19:31:05", ""}));
+        QCOMPARE(fakes->dialogs.messages.last().text,
+                 QStringLiteral("1 rondes opgeslagen in %1").arg(QDir::toNativeSeparators(path)));
+    }
+
+    void memberListImportShowsAPreviewAndChangesNothingUntilConfirmed_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("confirmed with updates") << true;
+    }
+    void memberListImportShowsAPreviewAndChangesNothingUntilConfirmed()
+    {
+        QFETCH(bool, confirm);
+        frmMain &w = start();
+        const QString path = dir->filePath("leden.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Call;Naam;Woonplaats\r\nPA3ABC;Jantje;Kampen\r\nPA1NEW;Anna;Zwolle\r\nkapot\r\n");
+        file.close();
+        fakes->dialogs.openAnswers.enqueue(path);
+        platform::setModalHook([&](QDialog &dialog) {
+            auto *window = qobject_cast<history::frmLedenImport *>(&dialog);
+            QVERIFY(window);
+            QStringList rows;
+            for (int r = 0; r < window->lstRegels->rowCount(); ++r)
+                rows << window->lstRegels->item(r, 0)->text() + ' ' + window->lstRegels->item(r, 1)->text() + ' '
+                            + window->lstRegels->item(r, 4)->text();
+            QCOMPARE(rows, (QStringList{"2 PA3ABC staat al in de lijst: blijft zoals het is", "3 PA1NEW nieuw station",
+                                        "4  niet te lezen: 1 velden in plaats van 3"}));
+            window->chkBijwerken->setChecked(true);
+            QCOMPARE(window->lstRegels->item(0, 4)->text(), QStringLiteral("staat al in de lijst: wordt bijgewerkt"));
+            QCOMPARE(store::readStations(*program->database).size(), 2);
+            (confirm ? window->cmdImporteren : window->cmdAnnuleren)->click();
+        });
+        w.findChild<QAction *>("hamlijstimporteren")->trigger();
+        const auto stations = store::readStations(*program->database);
+        QCOMPARE(stations.size(), confirm ? 3 : 2);
+        QCOMPARE(stations[0].values[1], confirm ? QStringLiteral("JANTJE") : QStringLiteral("JAN"));
+        QCOMPARE(w.stationDirectory().records().count(), confirm ? 3 : 2);
+        if (confirm)
+            QCOMPARE(fakes->dialogs.messages.last().text, QStringLiteral("1 stations toegevoegd, 1 bijgewerkt."));
+    }
+};
+
+QTEST_MAIN(HistoryWindowsTest)
+#include "test_historywindows.moc"
