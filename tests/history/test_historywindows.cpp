@@ -7,6 +7,7 @@
 #include "platform/modal.h"
 #include "programfixture.h"
 #include "round/checkin.h"
+#include "round/liveround.h"
 #include "store/checkinstore.h"
 #include "store/historystore.h"
 

@@ -8,6 +8,7 @@
 #include "programfixture.h"
 #include "round/checkin.h"
 #include "round/frmToevoegen.h"
+#include "round/liveround.h"
 #include "round/typeahead.h"
 
 #include <QGuiApplication>
