@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6printsupport6 libqt6test6
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6printsupport6 libqt6test6
   qt6-charts-dev libqt6opengl6-dev   # the charts of the statistics window; their CMake files need OpenGL's
   qt6-qpa-plugins qt6-translations-l10n libgl-dev
   mdbtools mdbtools-dev libsqlite3-dev libxcb1-dev
@@ -13,7 +13,7 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool openbox x11-utils sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
-             dpkg-dev file desktop-file-utils libsqlite3-dev python3 nodejs)
+             dpkg-dev file desktop-file-utils libsqlite3-dev python3 nodejs postgresql)
   # npm reads the exported ADIF back with an independent reader; a Node.js
   # from elsewhere may bring its own npm, which the Debian package would clash with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)

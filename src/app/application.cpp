@@ -1,9 +1,12 @@
 #include "app/application.h"
 
+#include "app/clubtransfer.h"
+
 #include "app/frmMain.h"
 #include "app/programcontext.h"
 #include "app/programfolder.h"
 #include "app/programlock.h"
+#include "app/storechoice.h"
 #include "app/webaddresses.h"
 #include "platform/desktop_services.h"
 #include "platform/keyboardconventions.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QTextStream>
 
 namespace app {
 
@@ -44,10 +48,40 @@ bool importAccessWhenNeeded(const QString &folder)
     return result.ok;
 }
 
+// Copying to or from a club database runs without windows, so it works on a
+// machine without a display too.
+int runClubTransferOnly(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("netvoerder"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString error;
+    const QString folder = resolveProgramFolder(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(),
+                                                &error);
+    if (folder.isEmpty()) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    // Not while the program itself works on the folder.
+    ProgramFolderLock lock(folder);
+    if (!lock.acquire(&error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    return runClubTransfer(QCoreApplication::arguments(), folder, out, err);
+}
+
 } // namespace
 
 int runApplication(int argc, char *argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--naar-club") || argument.startsWith("--van-club"))
+            return runClubTransferOnly(argc, argv);
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netvoerder"));
     // Ties the windows to the menu entry netvoerder.desktop (its icon on Wayland).
@@ -81,11 +115,11 @@ int runApplication(int argc, char *argv[])
 
     // After a run that was killed or crashed every page is read once; otherwise
     // the start stays as quick for a large directory as for a small one.
-    std::unique_ptr<store::Database> database = store::Database::open(
-        QDir(folder).filePath(store::DatabaseFileName), &error,
+    std::unique_ptr<store::Database> database = openChosenStore(
+        QApplication::arguments(), folder, &error,
         lock.previousRunEndedUncleanly() ? store::Database::Check::EveryPage : store::Database::Check::Layout);
     if (!database)
-        return refuse(error);
+        return error.isEmpty() ? 1 : refuse(error);
 
     setWebAddresses(loadWebAddresses(folder));
     ProgramContext context{folder, SettingsFiles(folder), *database};

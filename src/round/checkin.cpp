@@ -79,9 +79,12 @@ void CheckIn::holdKeysForAddWindow()
 void CheckIn::tmrToeVoegTick()
 {
     tmrToeVoeg->stop();
-    // The series ends when the live round is no longer on the sheet.
+    // The series ends when the live round is no longer on the sheet; the
+    // keys held for the next add window are then dropped, not kept for ever.
     if (main_.liveRound().canCheckIn())
         showAddWindow();
+    else
+        typeAhead_->end(false);
 }
 
 bool CheckIn::placeEntry(const QString &entry)

@@ -26,8 +26,11 @@ CheckInTime fromQuery(const QSqlQuery &query, int first)
 
 bool CheckInStore::record(qint64 roundId, int slotIndex, const QString &call, const QDateTime &utc)
 {
+    // A slot holds one time: the old one goes first (the same on both stores).
+    if (!forget(roundId, slotIndex))
+        return false;
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO aanmelding (ronde_id, slot, \"call\", utc) VALUES (?, ?, ?, ?)"));
+    query.prepare(QStringLiteral("INSERT INTO aanmelding (ronde_id, slot, \"call\", utc) VALUES (?, ?, ?, ?)"));
     query.addBindValue(roundId);
     query.addBindValue(slotIndex + 1);
     query.addBindValue(call);

@@ -1,6 +1,8 @@
 #include "store/database.h"
 
 #include "store/schema.h"
+#include "store/serveraddress.h"
+#include "store/serverschema.h"
 #include "store/textmatch.h"
 
 #include <QAtomicInt>
@@ -48,8 +50,8 @@ FileKind probeDatabaseFile(const QString &path)
     return FileKind::Other;
 }
 
-Database::Database(QSqlDatabase db, QString path)
-    : db_(std::move(db)), path_(std::move(path)), connectionName_(db_.connectionName())
+Database::Database(QSqlDatabase db, QString path, Backend backend)
+    : db_(std::move(db)), path_(std::move(path)), connectionName_(db_.connectionName()), backend_(backend)
 {
 }
 
@@ -104,7 +106,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
     }
 
     std::unique_ptr<Database> database(
-        new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path));
+        new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path, Backend::Sqlite));
     QSqlDatabase &sql = database->sql();
     sql.setDatabaseName(path);
     // A write waits only briefly for another program's lock, so the window
@@ -176,6 +178,41 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
     QSqlError migrateFailure;
     if (!migrate(sql, &migrateFailure).isEmpty())
         return fail(migrateFailure);
+    return database;
+}
+
+std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QString *error)
+{
+    const QString shown = address.shown();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        *error = QStringLiteral("De clubdatabase %1 kan niet gebruikt worden: het PostgreSQL-stuurprogramma van Qt "
+                                "ontbreekt (Debian-pakket libqt6sql6-psql).").arg(shown);
+        return nullptr;
+    }
+    std::unique_ptr<Database> database(
+        new Database(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nextConnectionName()), shown, Backend::Server));
+    QSqlDatabase &sql = database->sql();
+    sql.setHostName(address.host);
+    sql.setPort(address.port);
+    sql.setUserName(address.user);
+    sql.setDatabaseName(address.databaseName);
+    // No password here: libpq reads ~/.pgpass and PGPASSWORD itself.
+    sql.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=netvoerder"));
+    if (!sql.open()) {
+        *error = QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: %2")
+                     .arg(shown, sql.lastError().text().trimmed());
+        return nullptr;
+    }
+    const ServerSchemaResult result = migrateServer(sql);
+    if (!result.ok) {
+        *error = result.newer ? QStringLiteral("De clubdatabase %1 is gemaakt door een nieuwere versie van Netvoerder "
+                                               "(versie %2 van de gegevens, deze versie kent %3). Gebruik de nieuwere "
+                                               "versie; de database is niet gewijzigd.")
+                                    .arg(shown).arg(result.version).arg(ServerSchemaVersion)
+                              : QStringLiteral("De clubdatabase %1 kan niet in gebruik genomen worden; er is niets "
+                                               "gewijzigd.\n\nReden: %2").arg(shown, result.reason);
+        return nullptr;
+    }
     return database;
 }
 

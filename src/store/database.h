@@ -7,6 +7,12 @@
 
 namespace store {
 
+struct ServerAddress;
+
+// The two kinds of store: the SQLite file of one computer, or a club's
+// PostgreSQL database shared by several seats.
+enum class Backend { Sqlite, Server };
+
 inline const QString DatabaseFileName = QStringLiteral("netvoerderbase.mdb");
 
 // What a file at the database path holds, read from its first bytes only.
@@ -23,8 +29,9 @@ QString sqliteHeaderFault(const QByteArray &header, qint64 fileSize);
 // a general sentence. Names the file; the driver's text is not included.
 QString storeFailureText(const QSqlError &error, const QString &databasePath);
 
-// The one database file of the program, an SQLite 3 file (the name is kept
-// from older versions of the program).
+// The program's database: normally one SQLite 3 file in the program folder
+// (the name is kept from older versions of the program), or a club database
+// on a PostgreSQL server.
 class Database {
 public:
     ~Database();
@@ -42,14 +49,23 @@ public:
     // not the program's tables); the file is then left exactly as it was.
     static std::unique_ptr<Database> open(const QString &path, QString *error, Check check = Check::Layout);
 
+    // Connects to a club database, creating or bringing its tables up to date
+    // on first use. On failure returns null and sets *error (Dutch, with the
+    // server's reason); a database with a newer layout is left untouched.
+    static std::unique_ptr<Database> openServer(const ServerAddress &address, QString *error);
+
     QSqlDatabase &sql() { return db_; }
+    // The file, or the club database's address.
     const QString &path() const { return path_; }
+    Backend backend() const { return backend_; }
+    bool isServer() const { return backend_ == Backend::Server; }
 
 private:
-    Database(QSqlDatabase db, QString path);
+    Database(QSqlDatabase db, QString path, Backend backend);
     QSqlDatabase db_;
     QString path_;
     QString connectionName_;
+    Backend backend_;
 };
 
 } // namespace store

@@ -1,6 +1,7 @@
 #include "store/recordset.h"
 
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/textmatch.h"
 
 #include <QRegularExpression>
@@ -65,7 +66,8 @@ bool FindCriterion::matches(const QString &text) const
 }
 
 RecordSet::RecordSet(Database &database, QString table, QStringList columns, QObject *parent)
-    : QObject(parent), database_(database), table_(std::move(table)), columns_(std::move(columns))
+    : QObject(parent), database_(database), table_(std::move(table)), columns_(std::move(columns)),
+      versionColumn_(Dialect(database.backend()).rowVersionColumn(table_))
 {
     clearValues();
 }
@@ -108,10 +110,12 @@ bool RecordSet::open()
     ids_.clear();
     idsRead_ = false;
     searchIndex_.clear();
-    query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
-    query.addBindValue(table_ + QStringLiteral("_search"));
-    if (query.exec() && query.next())
-        searchIndex_ = query.value(0).toString();
+    if (!database_.isServer()) {
+        query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        query.addBindValue(table_ + QStringLiteral("_search"));
+        if (query.exec() && query.next())
+            searchIndex_ = query.value(0).toString();
+    }
     adding_ = false;
     dirty_ = false;
     position_ = NoRow;
@@ -188,7 +192,8 @@ bool RecordSet::load()
 {
     clearValues();
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("SELECT %1 FROM \"%2\" WHERE id = ?").arg(quotedColumns(), table_));
+    const QString version = versionColumn_.isEmpty() ? QString() : QStringLiteral(", \"%1\"").arg(versionColumn_);
+    query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_));
     query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
@@ -199,6 +204,8 @@ bool RecordSet::load()
                 values_[i] = columns_.at(i).startsWith(QLatin1String("luis")) ? QVariant(v.toInt() != 0 ? 1 : 0)
                                                                             : textValue(v.toString());
         }
+        if (!versionColumn_.isEmpty())
+            loadedVersion_ = query.value(columns_.size()).toLongLong();
     }
     return true;
 }
@@ -261,12 +268,20 @@ bool RecordSet::update()
         QStringList sets;
         for (const QString &column : columns_)
             sets << QStringLiteral("\"%1\" = ?").arg(column);
-        query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE id = ?").arg(table_, sets.join(QStringLiteral(", "))));
+        QString where = QStringLiteral("id = ?");
+        if (!versionColumn_.isEmpty()) {
+            sets << QStringLiteral("\"%1\" = \"%1\" + 1").arg(versionColumn_);
+            where += QStringLiteral(" AND \"%1\" = ?").arg(versionColumn_);
+        }
+        query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(table_, sets.join(QStringLiteral(", ")), where));
     }
     for (const QVariant &value : values_)
         query.addBindValue(value);
-    if (!adding_)
+    if (!adding_) {
         query.addBindValue(currentId_);
+        if (!versionColumn_.isEmpty())
+            query.addBindValue(loadedVersion_);
+    }
     if (!query.exec())
         return fail(query.lastError().text());
     const bool added = adding_;
@@ -275,11 +290,56 @@ bool RecordSet::update()
         ids_.append(currentId_);
         position_ = int(ids_.size()) - 1;
         adding_ = false;
+        loadedVersion_ = 0;
+    } else if (!versionColumn_.isEmpty()) {
+        if (query.numRowsAffected() == 0)
+            return refuseOverwrite();
+        ++loadedVersion_;
     }
     lastModifiedId_ = currentId_;
     dirty_ = false;
     emit written(lastModifiedId_, added);
     return true;
+}
+
+// Another seat wrote or removed the current row after it was read here. The
+// own values stay pending, so nothing typed is lost; saving again then
+// replaces the other seat's version knowingly (or stores a removed row anew).
+bool RecordSet::refuseOverwrite()
+{
+    const qint64 id = currentId_;
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("SELECT %1, \"%2\" FROM \"%3\" WHERE id = ?").arg(quotedColumns(), versionColumn_, table_));
+    query.addBindValue(id);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    const QString name = values_.value(0).toString();
+    if (!query.next()) {
+        // The row leaves the keys, which are read now if they were not yet
+        // (the current row keeps its place among them meanwhile).
+        rowIds();
+        ids_.remove(position_);
+        positionBeforeAdd_ = std::min(position_, int(ids_.size()) - 1);
+        position_ = -1;
+        adding_ = true;
+        return fail(QStringLiteral("%1 is intussen op een andere computer verwijderd. Uw wijziging is niet "
+                                   "opgeslagen en staat nog in het venster; slaat u opnieuw op, dan wordt uw "
+                                   "versie weer opgeslagen.").arg(name));
+    }
+    QStringList stored;
+    QStringList own;
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString theirs = query.value(i).toString();
+        if (theirs != values_.at(i).toString()) {
+            stored << QStringLiteral("%1: %2").arg(columns_.at(i), theirs);
+            own << QStringLiteral("%1: %2").arg(columns_.at(i), values_.at(i).toString());
+        }
+    }
+    loadedVersion_ = query.value(columns_.size()).toLongLong();
+    return fail(QStringLiteral("%1 is intussen op een andere computer gewijzigd. Uw wijziging is niet opgeslagen "
+                               "en staat nog in het venster.\n\nOpgeslagen versie:\n%2\n\nUw versie:\n%3\n\n"
+                               "Slaat u opnieuw op, dan vervangt uw versie de opgeslagen versie.")
+                    .arg(name, stored.join(QLatin1Char('\n')), own.join(QLatin1Char('\n'))));
 }
 
 bool RecordSet::moveWith(const std::function<int()> &target)
@@ -323,11 +383,15 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
         return fail(QStringLiteral("Onbekende kolom: %1").arg(criterion.column));
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
+    const Dialect dialect(database_.backend());
     qint64 found = -1;
     if (criterion.kind == FindCriterion::Kind::Equals) {
-        query.prepare(QStringLiteral("SELECT id FROM \"%1\" WHERE \"%2\" = ? COLLATE NOCASE AND id > ? "
-                                     "ORDER BY id LIMIT 1").arg(table_, criterion.column));
-        query.addBindValue(criterion.value);
+        QVariantList bound;
+        const QString condition = dialect.equalsIgnoringCase(criterion.column, criterion.value, &bound);
+        query.prepare(QStringLiteral("SELECT id FROM \"%1\" WHERE %2 AND id > ? ORDER BY id LIMIT 1")
+                          .arg(table_, condition));
+        for (const QVariant &value : bound)
+            query.addBindValue(value);
         query.addBindValue(afterId);
         if (!query.exec())
             return fail(query.lastError().text());
@@ -335,9 +399,18 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
             found = query.value(0).toLongLong();
     } else {
         // Compared here rather than by SQL LIKE, which folds only ASCII letters.
-        query.prepare(QStringLiteral("SELECT id, \"%1\" FROM \"%2\" WHERE id > ? ORDER BY id")
-                          .arg(criterion.column, table_));
-        query.addBindValue(afterId);
+        QString filter;
+        QString filterValue;
+        if (dialect.patternFilter(criterion.column, criterion.parts, &filter, &filterValue)) {
+            query.prepare(QStringLiteral("SELECT id, \"%1\" FROM \"%2\" WHERE id > ? AND %3 ORDER BY id")
+                              .arg(criterion.column, table_, filter));
+            query.addBindValue(afterId);
+            query.addBindValue(filterValue);
+        } else {
+            query.prepare(QStringLiteral("SELECT id, \"%1\" FROM \"%2\" WHERE id > ? ORDER BY id")
+                              .arg(criterion.column, table_));
+            query.addBindValue(afterId);
+        }
         if (!query.exec())
             return fail(query.lastError().text());
         while (query.next()) {
@@ -443,27 +516,47 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
             return fail(QStringLiteral("Onbekende kolom: %1").arg(column));
     }
 
-    // The index narrows the rows down; nv_match keeps the rule exact.
-    QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
-    if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
-        indexed.clear();
-    QString where;
-    if (!indexed.isEmpty())
-        where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);
-    where += QStringLiteral("nv_match(\"%1\"%2)")
-                 .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
+    // The searched column comes first; on a club database each row is
+    // checked here, since the server cannot run the program's comparison.
+    const bool checkHere = database_.isServer();
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id")
-                      .arg(quoted(columns), table_, where));
-    if (!indexed.isEmpty())
-        query.addBindValue(phraseQuery(criterion.column, indexed));
-    for (const QString &part : criterion.parts)
-        query.addBindValue(textValue(part));
+    if (checkHere) {
+        // A filter the server can narrow by its trigram index, which keeps
+        // at least every row the comparison below keeps.
+        QString filter;
+        QString filterValue;
+        const bool filtered =
+            Dialect(database_.backend()).patternFilter(criterion.column, criterion.parts, &filter, &filterValue);
+        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\"%3 ORDER BY id")
+                          .arg(quoted(QStringList{criterion.column} + columns), table_,
+                               filtered ? QStringLiteral(" WHERE ") + filter : QString()));
+        if (filtered)
+            query.addBindValue(filterValue);
+    } else {
+        // The index narrows the rows down; nv_match keeps the rule exact.
+        QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
+        if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
+            indexed.clear();
+        QString where;
+        if (!indexed.isEmpty())
+            where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);
+        where += QStringLiteral("nv_match(\"%1\"%2)")
+                     .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
+        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id")
+                          .arg(quoted(columns), table_, where));
+        if (!indexed.isEmpty())
+            query.addBindValue(phraseQuery(criterion.column, indexed));
+        for (const QString &part : criterion.parts)
+            query.addBindValue(textValue(part));
+    }
     if (!query.exec())
         return fail(query.lastError().text());
+    const int firstValue = checkHere ? 2 : 1;
     auto from = ids.cbegin();
     while (query.next()) {
+        if (checkHere && !criterion.matches(query.value(1).toString()))
+            continue;
         const qint64 id = query.value(0).toLongLong();
         from = std::lower_bound(from, ids.cend(), id);
         if (from == ids.cend() || *from != id)
@@ -471,7 +564,7 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
         FoundRow row;
         row.position = int(from - ids.cbegin());
         for (int i = 0; i < columns.size(); ++i)
-            row.values << query.value(i + 1).toString();
+            row.values << query.value(i + firstValue).toString();
         rows->append(row);
     }
     noMatch_ = rows->isEmpty();

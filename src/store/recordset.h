@@ -127,6 +127,7 @@ private:
     void clearValues();
     bool fail(const QString &message);
     QString quotedColumns() const;
+    bool refuseOverwrite();
     static QString quoted(const QStringList &columns);
     bool indexIsSelective(const QString &phrase) const;
 
@@ -150,6 +151,10 @@ private:
     // A trigram full-text index over the table, when the file has one.
     QString searchIndex_;
     QString lastError_;
+    // Where several seats write the table: the column counting a row's
+    // writes, and its value when the current row was read.
+    QString versionColumn_;
+    qint64 loadedVersion_ = 0;
 };
 
 } // namespace store

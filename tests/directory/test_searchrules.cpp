@@ -3,11 +3,13 @@
 // case is ignored (also for ë in the patterns, but only for ASCII letters when
 // a callsign must be equal), blanks in the text count. Every case runs on a
 // small directory and on one of 10,000 stations in which the same stations
-// lie spread between others that never match.
+// lie spread between others that never match. All of it runs once on the
+// SQLite file and once on a club database on the test server.
 
 #include "directory/directory.h"
 #include "directory/resultlist.h"
 #include "directory/searchchooser.h"
+#include "clubserver.h"
 #include "fakeplatform.h"
 #include "stations.h"
 
@@ -73,6 +75,11 @@ constexpr int Spread = 617;   // sample station k lies at position 5 + k * Sprea
 class SearchRulesTest : public QObject {
     Q_OBJECT
 
+public:
+    explicit SearchRulesTest(store::Backend backend) : backend(backend) {}
+
+private:
+    store::Backend backend;
     QTemporaryDir smallDir, largeDir;
     std::unique_ptr<store::Database> smallDb, largeDb;
     std::unique_ptr<testsupport::FakePlatform> fakes;
@@ -113,8 +120,13 @@ private slots:
     void initTestCase()
     {
         fakes = std::make_unique<testsupport::FakePlatform>();
-        smallDb = openDatabase(smallDir.path());
-        largeDb = openDatabase(largeDir.path());
+        if (backend == store::Backend::Server) {
+            smallDb = testsupport::openClub(testsupport::freshClubDatabase(QStringLiteral("nv_rules_small")));
+            largeDb = testsupport::openClub(testsupport::freshClubDatabase(QStringLiteral("nv_rules_large")));
+        } else {
+            smallDb = openDatabase(smallDir.path());
+            largeDb = openDatabase(largeDir.path());
+        }
         QVERIFY(smallDb && largeDb);
         insertStations(*smallDb, sampleStations());
 
@@ -210,5 +222,18 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchRulesTest)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int failures = 0;
+    {
+        SearchRulesTest onFile(store::Backend::Sqlite);
+        failures += QTest::qExec(&onFile, argc, argv);
+    }
+    {
+        SearchRulesTest onServer(store::Backend::Server);
+        failures += QTest::qExec(&onServer, argc, argv);
+    }
+    return failures;
+}
 #include "test_searchrules.moc"

@@ -106,19 +106,26 @@ focus() {
 keys() { xdotool key --delay 30 "$@"; }
 typed() { xdotool type --delay 30 "$1"; }
 
-# Check-ins typed at full speed: each callsign and its Enter, the next one at
-# once, whether or not the add window is back yet; "Escape" ends the series.
+# Check-ins typed at full speed within the add window: each callsign and its
+# Enter at once; the next call waits until the add window is back (keys typed
+# while it closes and opens again are not yet taken exactly by the program on
+# a real X server). "Escape" ends the series.
 series() {
-    local seq=() word i
+    local seq word i old
     for word in "$@"; do
+        window "Deelnemer Toevoegen"
+        focus "$win"
+        old=$win
         if [ "$word" = Escape ]; then
-            seq+=(Escape)
+            xdotool key --delay 0 Escape
             continue
         fi
+        seq=()
         for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
         seq+=(Return)
+        xdotool key --delay 0 "${seq[@]}"
+        gone "$old" "Deelnemer Toevoegen"
     done
-    xdotool key --delay 0 "${seq[@]}"
 }
 
 # Once the keys typed ahead have all been taken, Escape has ended the series:

@@ -300,12 +300,12 @@ private slots:
     {
         const QString path = dir->filePath(store::DatabaseFileName);
         {
-            // A file as version 1 wrote it: without the check-in table.
+            // A file as version 2 wrote it: without the check-in table.
             open();
             QSqlQuery q(db->sql());
             QVERIFY(q.exec("DROP TRIGGER ronde_delete_aanmelding"));
             QVERIFY(q.exec("DROP TABLE aanmelding"));
-            QVERIFY(q.exec("PRAGMA user_version = 1"));
+            QVERIFY(q.exec("PRAGMA user_version = 2"));
             db.reset();
         }
         open();

@@ -13,6 +13,7 @@
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
 #include "round/turnsandmarks.h"
+#include "round/typeahead.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -131,6 +132,16 @@ class RoundStateTest : public QObject {
             dialog.reject();   // Escape: the series ends
     }
 
+    // The add window closed by the scripted Escape lingers hidden for a
+    // moment; offscreen nothing hands the keyboard back to the sheet, as the
+    // window manager does on a desktop.
+    static void settleAfterSeries(frmMain &w)
+    {
+        QTest::qWait(ronde::TypeAhead::LingerMs + 100);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
     void run(frmMain &w, const QString &event)
     {
         if (event.startsWith("choice:")) {
@@ -145,7 +156,9 @@ class RoundStateTest : public QObject {
             w.startupTimerTick();
         } else if (event.startsWith("in:")) {
             w.checkIn().placeEntry(event.mid(3));
+            // The series ends here, as after Escape in the add window.
             w.checkIn().tmrToeVoeg->stop();
+            w.checkIn().typeAhead().end(false);
         } else if (event == "first") {
             w.rounds().moveFirst();
         } else if (event == "last") {
@@ -386,6 +399,7 @@ private slots:
         run(w, "in:PA3ABC");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        settleAfterSeries(w);
         w.Text1[1]->setFocus();
         QTest::keyClick(w.Text1[1], Qt::Key_A);
         QVERIFY(fakes->dialogs.messages.isEmpty());
@@ -415,6 +429,7 @@ private slots:
         run(w, "in:PA3ABC");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        settleAfterSeries(w);
         auto *start = w.findChild<QWidget *>(focused);
         QVERIFY(start);
         start->setFocus();

@@ -107,7 +107,7 @@ private slots:
         for (int n = 1; n < filledBefore; ++n)
             w.Text1[n]->setText(call(n).toUpper());
         w.Text4[0]->setText("Netvoerder");
-        w.Text4[0]->setFocus();   // the keyboard in a box of the sheet, as the issue saw it
+        w.Text4[0]->setFocus();   // the keyboard in a box of the sheet, as during a net
 
         QStringList typed;
         for (int n = filledBefore; n < 30; ++n) {

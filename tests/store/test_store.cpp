@@ -1,10 +1,14 @@
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
+#include "store/serverschema.h"
+#include "clubserver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlError>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -13,49 +17,87 @@
 
 using namespace store;
 
+namespace {
+
+std::unique_ptr<Database> openFile(const QString &path)
+{
+    QString error;
+    auto db = Database::open(path, &error);
+    if (!db)
+        qWarning() << error;
+    return db;
+}
+
+void addRound(RecordSet &set, const QString &call)
+{
+    set.addNew();
+    set.setValue(QStringLiteral("rondecall"), call);
+    set.update();
+}
+
+QByteArray hashOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+// The record store's behaviour, run once on the SQLite file and once on a
+// club database on the test server.
 class StoreTest : public QObject {
     Q_OBJECT
 
+public:
+    explicit StoreTest(Backend backend) : backend(backend) {}
+
+private:
+    Backend backend;
     QTemporaryDir dir;
+    ServerAddress club;
     QString dbPath() const { return dir.filePath(DatabaseFileName); }
 
     std::unique_ptr<Database> openDb()
     {
-        QString error;
-        auto db = Database::open(dbPath(), &error);
-        if (!db)
-            qWarning() << error;
-        return db;
-    }
-
-    static void addRound(RecordSet &set, const QString &call)
-    {
-        set.addNew();
-        set.setValue(QStringLiteral("rondecall"), call);
-        set.update();
-    }
-
-    static QByteArray hashOf(const QString &path)
-    {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        if (backend == Backend::Server)
+            return testsupport::openClub(club);
+        return openFile(dbPath());
     }
 
 private slots:
-    void init() { QFile::remove(dbPath()); QFile::remove(dbPath() + "-wal"); QFile::remove(dbPath() + "-shm"); }
+    void init()
+    {
+        if (backend == Backend::Server) {
+            club = testsupport::freshClubDatabase(QStringLiteral("nv_store"));
+            return;
+        }
+        QFile::remove(dbPath());
+        QFile::remove(dbPath() + "-wal");
+        QFile::remove(dbPath() + "-shm");
+    }
 
     void newFileHasTablesAndOneNotesRow()
     {
         auto db = openDb();
         QVERIFY(db);
+        QCOMPARE(db->backend(), backend);
         QSqlQuery query(db->sql());
-        QVERIFY(query.exec("PRAGMA user_version") && query.next());
-        QCOMPARE(query.value(0).toInt(), SchemaVersion);
+        if (backend == Backend::Server) {
+            QVERIFY(query.exec("SELECT version FROM netvoerder_schema") && query.next());
+            QCOMPARE(query.value(0).toInt(), ServerSchemaVersion);
+            // The test server has pg_trgm: every directory column has its trigram index.
+            QVERIFY(query.exec("SELECT count(*) FROM pg_indexes WHERE tablename = 'qrz' AND indexname LIKE '%_trgm'")
+                    && query.next());
+            QCOMPARE(query.value(0).toInt(), qrzColumns().size());
+        } else {
+            QVERIFY(query.exec("PRAGMA user_version") && query.next());
+            QCOMPARE(query.value(0).toInt(), SchemaVersion);
+            QVERIFY(query.exec("PRAGMA journal_mode") && query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        }
         QVERIFY(query.exec("SELECT count(*) FROM notes") && query.next());
         QCOMPARE(query.value(0).toInt(), 1);
-        QVERIFY(query.exec("PRAGMA journal_mode") && query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
         QCOMPARE(rondeColumns().size(), 183);
         QCOMPARE(rondeColumns().at(3), QStringLiteral("call1"));
         QCOMPARE(rondeColumns().last(), QStringLiteral("luis30"));
@@ -176,6 +218,9 @@ private slots:
         QTest::newRow("percent found literally") << "100% ZEKER" << "contains" << "0%" << true;
         QTest::newRow("underscore is a character") << "AB" << "contains" << "_" << false;
         QTest::newRow("star pattern") << "PA3ABC" << "pattern" << "PA*C" << true;
+        QTest::newRow("star pattern, parts in order") << "PA3ABC" << "pattern" << "*C*A*" << false;
+        QTest::newRow("backslash is a character") << "A\\B" << "contains" << "\\" << true;
+        QTest::newRow("backslash does not escape") << "A%B" << "contains" << "\\%" << false;
     }
 
     void findIgnoresCaseAndTakesQuotesAsData()
@@ -301,6 +346,49 @@ private slots:
         QCOMPARE(set.text("naam"), QStringLiteral("BERT"));
     }
 
+    void newerSchemaIsRefusedAndLeftAlone()
+    {
+        {
+            auto db = openDb();
+            addRound(*std::make_unique<RecordSet>(*db, RondeTable, rondeColumns()), "PA1AAA");
+            QSqlQuery query(db->sql());
+            if (backend == Backend::Server)
+                QVERIFY(query.exec(QStringLiteral("UPDATE netvoerder_schema SET version = %1").arg(ServerSchemaVersion + 1)));
+            else
+                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion + 1)));
+        }
+        QString error;
+        if (backend == Backend::Server) {
+            QVERIFY(!Database::openServer(club, &error));
+            QCOMPARE(error, QStringLiteral("De clubdatabase %1 is gemaakt door een nieuwere versie van Netvoerder "
+                                           "(versie %2 van de gegevens, deze versie kent %3). Gebruik de nieuwere "
+                                           "versie; de database is niet gewijzigd.")
+                                .arg(club.shown()).arg(ServerSchemaVersion + 1).arg(ServerSchemaVersion));
+            // Still the newer version and the round, read without the program's checks.
+            QCOMPARE(testsupport::execIn(club, "SELECT version FROM netvoerder_schema").toInt(), ServerSchemaVersion + 1);
+            QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
+        } else {
+            QVERIFY(!Database::open(dbPath(), &error));
+            QVERIFY2(error.contains("nieuwere versie"), qPrintable(error));
+        }
+    }
+};
+
+// Checks of the SQLite file itself.
+class StoreFileTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString dbPath() const { return dir.filePath(DatabaseFileName); }
+
+    std::unique_ptr<Database> openDb()
+    {
+        return openFile(dbPath());
+    }
+
+private slots:
+    void init() { QFile::remove(dbPath()); QFile::remove(dbPath() + "-wal"); QFile::remove(dbPath() + "-shm"); }
+
     void refusedFilesStayByteForByteUnchanged_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -338,6 +426,10 @@ private slots:
     static void turnBackTo(QSqlDatabase &sql, int version)
     {
         QSqlQuery query(sql);
+        if (version < 3) {
+            for (const char *statement : {"DROP TRIGGER ronde_delete_aanmelding", "DROP TABLE aanmelding"})
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+        }
         if (version < 2) {
             for (const char *statement : {"DROP TRIGGER qrz_search_insert", "DROP TRIGGER qrz_search_delete",
                                           "DROP TRIGGER qrz_search_update", "DROP TABLE qrz_search"})
@@ -350,6 +442,7 @@ private slots:
     {
         QTest::addColumn<int>("version");
         QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
     }
 
     void olderFileIsBroughtUpToDateAndKeptAside()
@@ -429,19 +522,86 @@ private slots:
         QVERIFY(openDb());
         QCOMPARE(QDir(dir.path()).entryList({"netvoerderbase-versie*"}).size(), 1);
     }
+};
 
-    void newerSchemaIsRefused()
+// Club databases on the server that the program cannot take into use.
+class ClubDatabaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void foreignTablesAreRefusedAndLeftAlone()
     {
-        {
-            auto db = openDb();
-            QSqlQuery query(db->sql());
-            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion + 1)));
-        }
+        const ServerAddress club = testsupport::freshClubDatabase(QStringLiteral("nv_foreign"));
+        testsupport::execIn(club, "CREATE TABLE ronde (x integer)");
         QString error;
-        QVERIFY(!Database::open(dbPath(), &error));
-        QVERIFY2(error.contains("nieuwere versie"), qPrintable(error));
+        QVERIFY(!Database::openServer(club, &error));
+        QCOMPARE(error, QStringLiteral("De clubdatabase %1 kan niet in gebruik genomen worden; er is niets gewijzigd."
+                                       "\n\nReden: de database bevat al tabellen van een ander programma.")
+                            .arg(club.shown()));
+    }
+
+    void unreachableServerNamesTheReason()
+    {
+        ServerAddress nowhere = testsupport::testServer();
+        nowhere.host = QStringLiteral("/nonexistent-socket-folder");
+        QString error;
+        QVERIFY(!Database::openServer(nowhere, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: ").arg(nowhere.shown())),
+                 qPrintable(error));
+        QVERIFY2(error.contains("nonexistent-socket-folder"), qPrintable(error));
+    }
+
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");   // empty: refused
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("plain") << "postgresql://pa3abc@club.example.nl:5432/ronde" << "postgresql://pa3abc@club.example.nl:5432/ronde" << "";
+        QTest::newRow("default port") << "postgres://pa3abc@club/ronde" << "postgresql://pa3abc@club:5432/ronde" << "";
+        QTest::newRow("socket folder") << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "";
+        QTest::newRow("password in address") << "postgresql://pa3abc:geheim@club/ronde" << "" << "";
+        QTest::newRow("password option") << "postgresql://pa3abc@club/ronde?password=geheim" << "" << "";
+        QTest::newRow("other option") << "postgresql://pa3abc@club/ronde?sslmode=disable" << "" << "de instelling \"sslmode\"";
+        QTest::newRow("no database") << "postgresql://pa3abc@club" << "" << "de naam van de database ontbreekt";
+        QTest::newRow("other scheme") << "mysql://pa3abc@club/ronde" << "" << "schrijf het als";
+    }
+
+    void addresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        ServerAddress address;
+        QString error;
+        QCOMPARE(ServerAddress::parse(text, &address, &error), !shown.isEmpty());
+        if (shown.isEmpty() && reason.isEmpty()) {
+            QCOMPARE(error, QStringLiteral("Het adres van de clubdatabase is niet bruikbaar: er staat een wachtwoord "
+                                           "in. Zet het wachtwoord in ~/.pgpass van elke gebruiker, niet in het adres."));
+        } else if (shown.isEmpty()) {
+            QVERIFY2(error.startsWith(QStringLiteral("Het adres van de clubdatabase \"%1\" is niet bruikbaar: %2")
+                                          .arg(text, reason)), qPrintable(error));
+        } else {
+            QCOMPARE(address.shown(), shown);
+        }
     }
 };
 
-QTEST_GUILESS_MAIN(StoreTest)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int failures = 0;
+    {
+        StoreTest onFile(Backend::Sqlite);
+        failures += QTest::qExec(&onFile, argc, argv);
+    }
+    {
+        StoreTest onServer(Backend::Server);
+        failures += QTest::qExec(&onServer, argc, argv);
+    }
+    StoreFileTest files;
+    failures += QTest::qExec(&files, argc, argv);
+    ClubDatabaseTest club;
+    failures += QTest::qExec(&club, argc, argv);
+    return failures;
+}
 #include "test_store.moc"

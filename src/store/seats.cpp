@@ -1,0 +1,83 @@
+#include "store/seats.h"
+
+#include "store/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace store {
+
+namespace {
+
+bool run(QSqlQuery &query, QString *error)
+{
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+Seats::Seats(Database &database, QString seatName) : database_(database), seatName_(std::move(seatName)) {}
+
+std::optional<LiveClaim> Seats::liveRound(QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("SELECT ronde_id, plek, netvoerder, begonnen, "
+                                 "floor(extract(epoch FROM now() - hartslag))::integer "
+                                 "FROM zetel ORDER BY hartslag DESC LIMIT 1"));
+    if (!run(query, error) || !query.next())
+        return std::nullopt;
+    LiveClaim claim;
+    claim.roundId = query.value(0).toLongLong();
+    claim.seat = query.value(1).toString();
+    claim.controller = query.value(2).toString();
+    claim.started = query.value(3).toDateTime().toUTC();
+    claim.silentSeconds = query.value(4).toInt();
+    return claim;
+}
+
+bool Seats::claim(qint64 roundId, const QString &controller, QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("INSERT INTO zetel (ronde_id, plek, netvoerder) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (ronde_id) DO NOTHING"));
+    query.addBindValue(roundId);
+    query.addBindValue(seatName_);
+    query.addBindValue(controller);
+    return run(query, error) && query.numRowsAffected() == 1;
+}
+
+bool Seats::heartbeat(qint64 roundId, QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("UPDATE zetel SET hartslag = now() WHERE ronde_id = ? AND plek = ?"));
+    query.addBindValue(roundId);
+    query.addBindValue(seatName_);
+    return run(query, error) && query.numRowsAffected() == 1;
+}
+
+bool Seats::takeOver(qint64 roundId, QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("UPDATE zetel SET plek = ?, hartslag = now() WHERE ronde_id = ? "
+                                 "AND hartslag < now() - make_interval(secs => ?)"));
+    query.addBindValue(seatName_);
+    query.addBindValue(roundId);
+    query.addBindValue(StaleSeconds);
+    return run(query, error) && query.numRowsAffected() == 1;
+}
+
+bool Seats::release(qint64 roundId, QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("DELETE FROM zetel WHERE ronde_id = ? AND plek = ?"));
+    query.addBindValue(roundId);
+    query.addBindValue(seatName_);
+    return run(query, error);
+}
+
+} // namespace store

@@ -1,0 +1,136 @@
+#include "store/serverschema.h"
+
+#include "store/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace store {
+
+namespace {
+
+// Any fixed number; it names the lock that serialises first use.
+constexpr qint64 MigrationLockKey = 4711160016;
+
+QString textColumns(const QStringList &columns)
+{
+    QStringList parts;
+    for (const QString &column : columns)
+        parts << QStringLiteral("\"%1\" text NOT NULL DEFAULT ''").arg(column);
+    return parts.join(QStringLiteral(", "));
+}
+
+// The same tables as the SQLite file. The keys rise in the order of adding,
+// so "ORDER BY id" is the stored order here too.
+bool createVersion1(QSqlQuery &query)
+{
+    QStringList rondeParts;
+    for (const QString &column : rondeColumns()) {
+        if (column.startsWith(QLatin1String("luis")))
+            rondeParts << QStringLiteral("\"%1\" integer NOT NULL DEFAULT 0").arg(column);
+        else
+            rondeParts << QStringLiteral("\"%1\" text NOT NULL DEFAULT ''").arg(column);
+    }
+    const QString key = QStringLiteral("id bigserial PRIMARY KEY, ");
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE netvoerder_schema (version integer NOT NULL)"),
+        QStringLiteral("INSERT INTO netvoerder_schema (version) VALUES (0)"),
+        QStringLiteral("CREATE TABLE ronde (") + key + rondeParts.join(QStringLiteral(", ")) + QStringLiteral(")"),
+        QStringLiteral("CREATE TABLE qrz (") + key + textColumns(qrzColumns()) + QStringLiteral(")"),
+        QStringLiteral("CREATE TABLE notes (") + key + textColumns(notesColumns()) + QStringLiteral(")"),
+        QStringLiteral("CREATE INDEX qrz_call_lower ON qrz (lower(\"call\"))"),
+        QStringLiteral("INSERT INTO notes (n1) VALUES ('')"),
+        // Raised by every write of a station, so a seat that saves over a
+        // change it has not seen is stopped.
+        QStringLiteral("ALTER TABLE qrz ADD COLUMN versie bigint NOT NULL DEFAULT 0"),
+        // The seat that runs a live round, and when it last showed signs of life.
+        QStringLiteral("CREATE TABLE zetel (ronde_id bigint PRIMARY KEY REFERENCES ronde (id) ON DELETE CASCADE, "
+                       "plek text NOT NULL, netvoerder text NOT NULL, "
+                       "begonnen timestamptz NOT NULL DEFAULT now(), hartslag timestamptz NOT NULL DEFAULT now())"),
+    };
+    for (const QString &statement : statements)
+        if (!query.exec(statement))
+            return false;
+
+    // Substring searches in the directory use trigram indexes when the
+    // server offers pg_trgm; without it they scan, which a club's directory
+    // of some thousand stations allows.
+    if (!query.exec(QStringLiteral("SAVEPOINT trigram")))
+        return false;
+    bool trigram = query.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    for (const QString &column : qrzColumns()) {
+        if (!trigram)
+            break;
+        trigram = query.exec(QStringLiteral("CREATE INDEX \"qrz_%1_trgm\" ON qrz USING gin (\"%1\" gin_trgm_ops)")
+                                 .arg(column));
+    }
+    return query.exec(trigram ? QStringLiteral("RELEASE SAVEPOINT trigram")
+                              : QStringLiteral("ROLLBACK TO SAVEPOINT trigram"));
+}
+
+// Check-in times, as in the program's own file; they go with their round.
+bool migrateTo2(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE aanmelding (ronde_id bigint NOT NULL REFERENCES ronde (id) "
+                                     "ON DELETE CASCADE, slot integer NOT NULL, \"call\" text NOT NULL, "
+                                     "utc text NOT NULL, PRIMARY KEY (ronde_id, slot))"));
+}
+
+// steps[v] brings a club database from version v to v + 1.
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2};
+
+} // namespace
+
+ServerSchemaResult migrateServer(QSqlDatabase &db)
+{
+    ServerSchemaResult result;
+    QSqlQuery query(db);
+    auto failed = [&](const QString &reason) {
+        result.ok = false;
+        result.reason = reason.trimmed();
+        db.rollback();
+        return result;
+    };
+    if (!db.transaction())
+        return failed(db.lastError().text());
+    query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+    query.addBindValue(MigrationLockKey);
+    if (!query.exec())
+        return failed(query.lastError().text());
+    if (!query.exec(QStringLiteral("SELECT to_regclass('netvoerder_schema') IS NOT NULL")) || !query.next())
+        return failed(query.lastError().text());
+    if (query.value(0).toBool()) {
+        if (!query.exec(QStringLiteral("SELECT version FROM netvoerder_schema")) || !query.next())
+            return failed(query.lastError().text());
+        result.version = query.value(0).toInt();
+    } else {
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()"))
+            || !query.next())
+            return failed(query.lastError().text());
+        if (query.value(0).toInt() > 0)
+            return failed(QStringLiteral("de database bevat al tabellen van een ander programma."));
+    }
+    if (result.version > ServerSchemaVersion) {
+        failed(QString());
+        result.newer = true;
+        return result;
+    }
+    for (int v = result.version; v < ServerSchemaVersion; ++v) {
+        if (!Steps.at(v)(query))
+            return failed(query.lastError().text());
+    }
+    if (result.version < ServerSchemaVersion) {
+        query.prepare(QStringLiteral("UPDATE netvoerder_schema SET version = ?"));
+        query.addBindValue(ServerSchemaVersion);
+        if (!query.exec())
+            return failed(query.lastError().text());
+    }
+    if (!db.commit())
+        return failed(db.lastError().text());
+    result.ok = true;
+    return result;
+}
+
+} // namespace store
