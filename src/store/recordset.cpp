@@ -2,13 +2,17 @@
 
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/sqliteconnection.h"
 #include "store/textmatch.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
+#include <sqlite3.h>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace store {
 
@@ -501,6 +505,17 @@ bool RecordSet::indexIsSelective(const QString &phrase) const
 bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows)
 {
     rows->clear();
+    return findAll(criterion, columns, [rows, &columns](int position, const QAnyStringView *values) {
+        FoundRow row;
+        row.position = position;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            row.values << values[i].toString();
+        rows->append(row);
+    });
+}
+
+bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, const FoundRowVisitor &visit)
+{
     noMatch_ = true;
     emit aboutToLeave();
     const bool wasAdding = adding_;
@@ -508,7 +523,6 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
         return false;
     if (wasAdding && !adding_)
         emit currentChanged();
-    const QVector<qint64> &ids = rowIds();
     if (!columns_.contains(criterion.column) || criterion.kind != FindCriterion::Kind::Pattern)
         return fail(QStringLiteral("Onbekende kolom: %1").arg(criterion.column));
     for (const QString &column : columns) {
@@ -516,58 +530,112 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
             return fail(QStringLiteral("Onbekende kolom: %1").arg(column));
     }
 
-    // The searched column comes first; on a club database each row is
-    // checked here, since the server cannot run the program's comparison.
-    const bool checkHere = database_.isServer();
+    // Rows come in stored order, so each one's position is found by walking
+    // on through the keys; a row written by someone else after the keys were
+    // read has no position and is left out.
+    const QVector<qint64> &ids = rowIds();
+    auto from = ids.cbegin();
+    const auto found = [&](qint64 id, const QAnyStringView *values) {
+        if (from == ids.cend() || *from != id)
+            from = std::lower_bound(from, ids.cend(), id);
+        if (from == ids.cend() || *from != id)
+            return;
+        noMatch_ = false;
+        visit(int(from - ids.cbegin()), values);
+        ++from;
+    };
+    return database_.isServer() ? readFoundOnServer(criterion, columns, found)
+                                : readFoundInFile(criterion, columns, found);
+}
+
+// The server cannot run the program's comparison: it narrows the rows by a
+// filter its trigram index serves, which keeps at least every row the
+// comparison keeps, and each row is checked here.
+bool RecordSet::readFoundOnServer(const FindCriterion &criterion, const QStringList &columns,
+                                  const KeyedRowVisitor &visit)
+{
+    QString filter;
+    QString filterValue;
+    const bool filtered =
+        Dialect(database_.backend()).patternFilter(criterion.column, criterion.parts, &filter, &filterValue);
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
-    if (checkHere) {
-        // A filter the server can narrow by its trigram index, which keeps
-        // at least every row the comparison below keeps.
-        QString filter;
-        QString filterValue;
-        const bool filtered =
-            Dialect(database_.backend()).patternFilter(criterion.column, criterion.parts, &filter, &filterValue);
-        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\"%3 ORDER BY id")
-                          .arg(quoted(QStringList{criterion.column} + columns), table_,
-                               filtered ? QStringLiteral(" WHERE ") + filter : QString()));
-        if (filtered)
-            query.addBindValue(filterValue);
-    } else {
-        // The index narrows the rows down; nv_match keeps the rule exact.
-        QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
-        if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
-            indexed.clear();
-        QString where;
-        if (!indexed.isEmpty())
-            where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);
-        where += QStringLiteral("nv_match(\"%1\"%2)")
-                     .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
-        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id")
-                          .arg(quoted(columns), table_, where));
-        if (!indexed.isEmpty())
-            query.addBindValue(phraseQuery(criterion.column, indexed));
-        for (const QString &part : criterion.parts)
-            query.addBindValue(textValue(part));
-    }
+    query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\"%3 ORDER BY id")
+                      .arg(quoted(QStringList{criterion.column} + columns), table_,
+                           filtered ? QStringLiteral(" WHERE ") + filter : QString()));
+    if (filtered)
+        query.addBindValue(filterValue);
     if (!query.exec())
         return fail(query.lastError().text());
-    const int firstValue = checkHere ? 2 : 1;
-    auto from = ids.cbegin();
+    QVector<QString> texts(columns.size());
+    QVector<QAnyStringView> values(columns.size());
     while (query.next()) {
-        if (checkHere && !criterion.matches(query.value(1).toString()))
+        if (!criterion.matches(query.value(1).toString()))
             continue;
-        const qint64 id = query.value(0).toLongLong();
-        from = std::lower_bound(from, ids.cend(), id);
-        if (from == ids.cend() || *from != id)
-            continue;   // written by someone else after this set was opened
-        FoundRow row;
-        row.position = int(from - ids.cbegin());
-        for (int i = 0; i < columns.size(); ++i)
-            row.values << query.value(i + firstValue).toString();
-        rows->append(row);
+        for (int i = 0; i < columns.size(); ++i) {
+            texts[i] = query.value(i + 2).toString();
+            values[i] = texts.at(i);
+        }
+        visit(query.value(0).toLongLong(), values.constData());
     }
-    noMatch_ = rows->isEmpty();
+    return true;
+}
+
+namespace {
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+bool bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+} // namespace
+
+// In the file nv_match compares, so the statement returns exactly the hits;
+// they are read straight from SQLite, without a QVariant per value.
+bool RecordSet::readFoundInFile(const FindCriterion &criterion, const QStringList &columns,
+                                const KeyedRowVisitor &visit)
+{
+    sqlite3 *connection = sqliteConnection(database_.sql());
+    if (!connection)
+        return fail(QStringLiteral("Geen toegang tot het databasebestand"));
+    // The index narrows the rows down; nv_match keeps the rule exact.
+    QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
+    if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
+        indexed.clear();
+    QString where;
+    if (!indexed.isEmpty())
+        where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);
+    where += QStringLiteral("nv_match(\"%1\"%2)")
+                 .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
+    const QByteArray sql =
+        QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id").arg(quoted(columns), table_, where).toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
+    const Statement statement(prepared);
+    int bound = 0;
+    bool ok = indexed.isEmpty() || bindText(prepared, ++bound, phraseQuery(criterion.column, indexed));
+    for (const QString &part : criterion.parts)
+        ok = ok && bindText(prepared, ++bound, part);
+    if (!ok)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
+    QVarLengthArray<QAnyStringView, 8> values(columns.size());
+    int step;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(prepared, i + 1));
+            values[i] = QUtf8StringView(text, sqlite3_column_bytes(prepared, i + 1));
+        }
+        visit(sqlite3_column_int64(prepared, 0), values.constData());
+    }
+    if (step != SQLITE_DONE)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -87,6 +88,10 @@ public:
     // of the given columns, read by one statement; pending changes are
     // written first. Nothing moves. False when the store failed.
     bool findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows);
+    // The same, handing each row to the visitor as it is read: its position
+    // and views of its values, valid only during the call.
+    using FoundRowVisitor = std::function<void(int position, const QAnyStringView *values)>;
+    bool findAll(const FindCriterion &criterion, const QStringList &columns, const FoundRowVisitor &visit);
 
     // Starts a new record. Defaults are shown in it but do not count as a
     // change: left at its defaults the record is still dropped at the next move.
@@ -130,6 +135,10 @@ private:
     bool refuseOverwrite();
     static QString quoted(const QStringList &columns);
     bool indexIsSelective(const QString &phrase) const;
+    // Reading the rows a pattern search found, each with its key.
+    using KeyedRowVisitor = std::function<void(qint64 id, const QAnyStringView *values)>;
+    bool readFoundOnServer(const FindCriterion &criterion, const QStringList &columns, const KeyedRowVisitor &visit);
+    bool readFoundInFile(const FindCriterion &criterion, const QStringList &columns, const KeyedRowVisitor &visit);
 
     Database &database_;
     QString table_;

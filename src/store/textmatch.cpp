@@ -1,10 +1,9 @@
 #include "store/textmatch.h"
 
+#include "store/sqliteconnection.h"
+
 #include <QLatin1String>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QVarLengthArray>
-#include <QVariant>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -104,10 +103,7 @@ bool partsMatch(QStringView text, const QStringList &parts)
 
 bool registerTextMatch(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *connection = sqliteConnection(db);
     if (!connection)
         return false;
     return sqlite3_create_function_v2(connection, "nv_match", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
