@@ -18,6 +18,17 @@ namespace store {
 
 namespace {
 
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+bool bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
 // SQLite would store a null QString as NULL; the columns hold empty text instead.
 QVariant textValue(const QString &text)
 {
@@ -489,17 +500,34 @@ QString phraseQuery(const QString &column, const QString &text)
 } // namespace
 
 // A text found in many rows is read faster by one pass over the table than
-// through the index; a probe that stops early tells which case this is.
-bool RecordSet::indexIsSelective(const QString &phrase) const
+// through the index; a look-up that stops early tells which case this is,
+// and for a rare text it already holds the keys of every candidate row, as
+// a JSON array of numbers. False when the text is common.
+bool RecordSet::indexCandidates(const QString &phrase, QByteArray *keys) const
 {
-    QSqlQuery probe(database_.sql());
-    probe.setForwardOnly(true);
-    probe.prepare(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?)")
-                      .arg(searchIndex_));
+    sqlite3 *connection = sqliteConnection(database_.sql());
+    const QByteArray sql = QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?")
+                               .arg(searchIndex_)
+                               .toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (!connection || sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
+        return false;
+    const Statement statement(prepared);
     const int limit = std::max(1000, int(ids_.size() / 20));
-    probe.addBindValue(phrase);
-    probe.addBindValue(limit);
-    return probe.exec() && probe.next() && probe.value(0).toInt() < limit;
+    const QByteArray text = phrase.toUtf8();
+    sqlite3_bind_text(prepared, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(prepared, 2, limit);
+    keys->clear();
+    keys->append('[');
+    int count = 0;
+    int step;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+        if (count++ > 0)
+            keys->append(',');
+        keys->append(QByteArray::number(sqlite3_column_int64(prepared, 0)));
+    }
+    keys->append(']');
+    return step == SQLITE_DONE && count < limit;
 }
 
 bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows)
@@ -581,21 +609,6 @@ bool RecordSet::readFoundOnServer(const FindCriterion &criterion, const QStringL
     return true;
 }
 
-namespace {
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-bool bindText(sqlite3_stmt *statement, int index, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
-} // namespace
-
 // In the file nv_match compares, so the statement returns exactly the hits;
 // they are read straight from SQLite, without a QVariant per value.
 bool RecordSet::readFoundInFile(const FindCriterion &criterion, const QStringList &columns,
@@ -605,12 +618,12 @@ bool RecordSet::readFoundInFile(const FindCriterion &criterion, const QStringLis
     if (!connection)
         return fail(QStringLiteral("Geen toegang tot het databasebestand"));
     // The index narrows the rows down; nv_match keeps the rule exact.
-    QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
-    if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
-        indexed.clear();
+    const QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
+    QByteArray candidates;
+    const bool narrowed = !indexed.isEmpty() && indexCandidates(phraseQuery(criterion.column, indexed), &candidates);
     QString where;
-    if (!indexed.isEmpty())
-        where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);
+    if (narrowed)
+        where = QStringLiteral("id IN (SELECT value FROM json_each(?)) AND ");
     where += QStringLiteral("nv_match(\"%1\"%2)")
                  .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
     const QByteArray sql =
@@ -620,7 +633,9 @@ bool RecordSet::readFoundInFile(const FindCriterion &criterion, const QStringLis
         return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
     const Statement statement(prepared);
     int bound = 0;
-    bool ok = indexed.isEmpty() || bindText(prepared, ++bound, phraseQuery(criterion.column, indexed));
+    bool ok = !narrowed
+              || sqlite3_bind_text(prepared, ++bound, candidates.constData(), int(candidates.size()), SQLITE_STATIC)
+                     == SQLITE_OK;
     for (const QString &part : criterion.parts)
         ok = ok && bindText(prepared, ++bound, part);
     if (!ok)
