@@ -12,7 +12,11 @@
 #   4. a net during which another program holds the database locked for five
 #      seconds; killed a few seconds after the lock is gone, it has lost nothing;
 #   5. Ctrl+S and Escape mid-net, Ctrl+D on the live round answered No, and a
-#      key in a call box of a stored round answered No: nothing is lost.
+#      key in a call box of a stored round answered No: nothing is lost;
+#   6. a directory search with 1,234 hits: the results list has the keyboard
+#      at once with its first line current; arrows and Enter pick a station,
+#      and the same search again opens the list at its top, End Enter picks
+#      the last one (each pick checked by a remark saved on the station shown).
 # Usage: wholenet_program_test.sh NETVOERDER WHOLENET_FOLDER
 # Exits 77 (skipped) when the tools for a virtual display are missing.
 set -u
@@ -84,9 +88,15 @@ check() {   # check WHAT ACTUAL EXPECTED
 # --- driving the windows ----------------------------------------------------
 
 # Waits for the visible window with exactly this title; its id goes to $win.
+# Asked again and again rather than once with --sync: a window closing while
+# xdotool reads the window list ends that xdotool with an X error.
 window() {
-    win=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$win" ] || fail "no window \"$1\" within 30 seconds"
+    for _ in $(seq 300); do
+        win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$win" ] && return 0
+        sleep 0.1
+    done
+    fail "no window \"$1\" within 30 seconds"
 }
 
 gone() {   # gone ID TITLE
@@ -432,4 +442,56 @@ check "rounds after the keys" "$(sql 'SELECT count(*) FROM ronde')" 5
 check "round 5 after the keys" "$(round 5 "call1, call2, call3, call4")" "QQ0NET|QQ5EEE|QQ6FFF|"
 check "round 4 after the keys" "$(round 4 "call1, call2, call3, call4")" "QQ0NET|QQ7GGG|QQ8HHH|QQ9III"
 
-echo "PASS: a whole net, a killed net, the next start, a locked database and the keys of a net through the program itself"
+# --- 6. many search hits picked from the results list by the keyboard ------------
+
+# 1,234 stations in Zoetermeer after the folder's own: PDAAA, PDAAB … PDBVL.
+sql "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1233)
+     INSERT INTO qrz (call, naam, qth, land, byzonderheden)
+     SELECT 'PD' || char(65 + i / 676) || char(65 + i / 26 % 26) || char(65 + i % 26),
+            'NAAM ' || i, 'Zoetermeer', 'NEDERLAND', '' FROM n" || fail "the stations could not be added"
+marked="SELECT count(*) FROM qrz WHERE coalesce(byzonderheden, '') <> ''"
+marked_before=$(sql "$marked")
+
+start_program run6
+in_window "Selecteer wat je wil gaan doen" Tab Return       # "Oud bekijken"
+window "VUD ozedevividuv"
+main=$win
+focus "$main"
+xdotool mousemove --window "$main" 210 9 click 1            # "HAM-lijst"
+ham_title="HAM Lijst  .verzameling regelmatige/nieuwe. ronde bezoekers"
+window "$ham_title"
+ham=$win
+focus "$ham"
+xdotool mousemove --window "$ham" 245 399 click 1           # the chooser "Doorzoek"
+sleep 0.5
+keys Down Down Down Down Return                             # "Plaats/QTH"
+xdotool mousemove --window "$ham" 80 399 click 1            # "Zoek Item"
+typed zoetermeer
+keys Return
+
+# Picks a line with the keys and saves the remark on the station shown.
+pick_and_mark() {   # pick_and_mark REMARK KEYS...
+    local remark=$1
+    shift
+    in_window "Er zijn meerdere resultaten gevonden." "$@"
+    focus "$ham"
+    xdotool mousemove --window "$ham" 240 285 click 1       # "Bijzonderheden"
+    typed "$remark"
+    xdotool mousemove --window "$ham" 240 332 click 1       # "Opslaan"
+    sleep 0.5
+}
+pick_and_mark gekozen Down Down Down Up Down Return
+check "the fourth station picked" "$(sql "SELECT call FROM qrz WHERE byzonderheden LIKE 'gekozen%'")" PDAAD
+
+xdotool mousemove --window "$ham" 80 399 click 1            # the same search again
+keys Return
+pick_and_mark laatste End Return
+check "the last station picked" "$(sql "SELECT call FROM qrz WHERE byzonderheden LIKE 'laatste%'")" PDBVL
+check "stations marked" "$(sql "$marked")" "$((marked_before + 2))"
+keys alt+F4                                                 # the window manager closes it
+gone "$ham" "$ham_title"
+focus "$main"
+keys ctrl+x
+wait_for_exit 0
+
+echo "PASS: a whole net, a killed net, the next start, a locked database, the keys of a net and a search with many hits through the program itself"
