@@ -60,10 +60,16 @@ SearchResult Directory::search(int chooserIndex, const QString &text, bool parti
         const FindCriterion criterion = chooserIndex == ChooserCall ? FindCriterion::endsWith(column, text)
                                                                     : FindCriterion::contains(column, text);
         const QStringList columns{CallColumn, QStringLiteral("naam"), QStringLiteral("qth")};
+        // Room for every station up front: pages never filled are never
+        // touched, and the lists need not be copied while they grow.
+        result.positions.reserve(records_.count());
+        result.lines.reserve(records_.count());
         records_.findAll(criterion, columns, [&result](int position, const QAnyStringView *values) {
-            result.positions << position;
-            result.lines << resultLine(position, values[0], values[1], values[2]);
+            result.positions.append(position);
+            result.lines.append(resultLine(position, values[0], values[1], values[2]));
         });
+        result.positions.squeeze();
+        result.lines.squeeze();
         // The last station found becomes current, in one move.
         if (result.found())
             records_.moveTo(result.positions.last());
