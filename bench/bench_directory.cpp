@@ -184,14 +184,17 @@ void BM_Search_Raw(benchmark::State &state)
     state.counters["hits"] = hits;
 }
 
-void searchArgs(benchmark::internal::Benchmark *b)
+// Each search case runs right before its raw anchor, so both meet the same
+// load on a shared machine.
+void registerSearchCases()
 {
-    for (int size : {1000, 10000, 100000, 1000000})
-        for (int c = 0; c < 6; ++c)
-            b->Args({size, c});
+    for (int size : {1000, 10000, 100000, 1000000}) {
+        for (int c = 0; c < 6; ++c) {
+            benchmark::RegisterBenchmark("BM_Search", BM_Search)->Args({size, c})->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_Search_Raw", BM_Search_Raw)->Args({size, c})->Unit(benchmark::kMillisecond);
+        }
+    }
 }
-BENCHMARK(BM_Search)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search_Raw)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
 
 // The grid search with one station in eight, listed and shown in the results window.
 void BM_ResultsWindowShown(benchmark::State &state)
@@ -308,6 +311,7 @@ BENCHMARK(BM_NavigatorMove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrose
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    registerSearchCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
