@@ -88,15 +88,16 @@ check() {   # check WHAT ACTUAL EXPECTED
 # --- driving the windows ----------------------------------------------------
 
 # Waits for the visible window with exactly this title; its id goes to $win.
-# Asked again and again rather than once with --sync: a window closing while
-# xdotool reads the window list ends that xdotool with an X error.
+# Asked again until it answers: a search that meets a window being destroyed
+# gives up at once.
 window() {
-    for _ in $(seq 300); do
+    local deadline=$((SECONDS + 30))
+    while :; do
         win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
         [ -n "$win" ] && return 0
-        sleep 0.1
+        [ "$SECONDS" -ge "$deadline" ] && fail "no window \"$1\" within 30 seconds"
+        sleep 0.05
     done
-    fail "no window \"$1\" within 30 seconds"
 }
 
 gone() {   # gone ID TITLE
@@ -116,26 +117,22 @@ focus() {
 keys() { xdotool key --delay 30 "$@"; }
 typed() { xdotool type --delay 30 "$1"; }
 
-# Check-ins typed at full speed within the add window: each callsign and its
-# Enter at once; the next call waits until the add window is back (keys typed
-# while it closes and opens again are not yet taken exactly by the program on
-# a real X server). "Escape" ends the series.
+# A check-in series typed at full speed: every callsign with its Enter in one
+# burst of keys, without waiting for the add window to close and open again
+# between the calls. "Escape" ends the series.
 series() {
-    local seq word i old
+    local seq=() word i
+    window "Deelnemer Toevoegen"
+    focus "$win"
     for word in "$@"; do
-        window "Deelnemer Toevoegen"
-        focus "$win"
-        old=$win
         if [ "$word" = Escape ]; then
-            xdotool key --delay 0 Escape
+            seq+=(Escape)
             continue
         fi
-        seq=()
         for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
         seq+=(Return)
-        xdotool key --delay 0 "${seq[@]}"
-        gone "$old" "Deelnemer Toevoegen"
     done
+    xdotool key --delay 0 "${seq[@]}"
 }
 
 # Once the keys typed ahead have all been taken, Escape has ended the series:
