@@ -153,8 +153,24 @@ int runRaw(sqlite3 *db, const SearchCase &search)
     return rows;
 }
 
+// The peak memory of the process since the last reset, so each case reads
+// its own peak rather than that of a larger case run before it.
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 double peakRssMb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
@@ -165,6 +181,7 @@ void BM_Search(benchmark::State &state)
     GeneratedFile &file = generated(int(state.range(0)));
     const SearchCase search = searchCase(int(state.range(1)), int(state.range(0)));
     const int expected = runRaw(file.raw, search);
+    resetPeakRss();
     qsizetype hits = 0;
     for (auto _ : state)
         hits = file.directory->search(search.chooser, search.text, search.partial).positions.size();
