@@ -217,15 +217,10 @@ start_program run1
 in_window "Selecteer wat je wil gaan doen" Return           # "Nieuwe Ronde" has the focus
 begin_round
 window "Deelnemer Toevoegen"
-series qq1aaa QQ9ZZZ                                        # QQ9ZZZ is not in the directory
-sleep 1
-window "Deelnemer Toevoegen"
-add=$win
-typed QQ1AAA                                                # already in the round
-keys Return
+# QQ9ZZZ is not in the directory; QQ1AAA is already in the round: its message
+# stops the series, and what was typed after it waits for the message's OK.
+series qq1aaa QQ9ZZZ QQ1AAA qq2bbb QQ1MAK Escape           # Escape ends the series
 in_window "Dubbele invoer" Return
-focus "$add"
-series qq2bbb QQ1MAK Escape                                 # the series ends
 series_over
 
 # A late check-in with the button "Deelnemer Toevoegen".
