@@ -10,16 +10,21 @@
 // "AB" (partial call), 5 about 300 hits looked up through the trigram index
 // (place contains).
 
+#include "app/frmMain.h"
+#include "app/programcontext.h"
 #include "directory/directory.h"
 #include "directory/frmMultiFound.h"
 #include "directory/searchchooser.h"
+#include "output/printerservice.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -148,8 +153,24 @@ int runRaw(sqlite3 *db, const SearchCase &search)
     return rows;
 }
 
+// The peak memory of the process since the last reset, so each case reads
+// its own peak rather than that of a larger case run before it.
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 double peakRssMb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
@@ -160,6 +181,7 @@ void BM_Search(benchmark::State &state)
     GeneratedFile &file = generated(int(state.range(0)));
     const SearchCase search = searchCase(int(state.range(1)), int(state.range(0)));
     const int expected = runRaw(file.raw, search);
+    resetPeakRss();
     qsizetype hits = 0;
     for (auto _ : state)
         hits = file.directory->search(search.chooser, search.text, search.partial).positions.size();
@@ -179,14 +201,17 @@ void BM_Search_Raw(benchmark::State &state)
     state.counters["hits"] = hits;
 }
 
-void searchArgs(benchmark::internal::Benchmark *b)
+// Each search case runs right before its raw anchor, so both meet the same
+// load on a shared machine.
+void registerSearchCases()
 {
-    for (int size : {1000, 10000, 100000, 1000000})
-        for (int c = 0; c < 6; ++c)
-            b->Args({size, c});
+    for (int size : {1000, 10000, 100000, 1000000}) {
+        for (int c = 0; c < 6; ++c) {
+            benchmark::RegisterBenchmark("BM_Search", BM_Search)->Args({size, c})->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_Search_Raw", BM_Search_Raw)->Args({size, c})->Unit(benchmark::kMillisecond);
+        }
+    }
 }
-BENCHMARK(BM_Search)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search_Raw)->Apply(searchArgs)->Unit(benchmark::kMillisecond);
 
 // The grid search with one station in eight, listed and shown in the results window.
 void BM_ResultsWindowShown(benchmark::State &state)
@@ -221,12 +246,41 @@ void BM_OpenStore(benchmark::State &state)
         rounds.open();
         rounds.moveLast();
         directory::Directory opened(*database);
-        benchmark::DoNotOptimize(opened.records().count());
+        benchmark::DoNotOptimize(opened.records().currentId());
     }
 }
 BENCHMARK(BM_OpenStore)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The raw anchor of a start: opening the file and reading the last round.
+// A start up to the main window painted on the screen: the file opened as at
+// every start, the rounds and the directory read, the window built and shown.
+// The printer list is left out (it asks the print system, not the file).
+void BM_StartUpToMainWindow(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    const QString path = file.database->path();
+    const QString folder = QFileInfo(path).absolutePath();
+    for (auto _ : state) {
+        QString error;
+        auto database = store::Database::open(path, &error);
+        if (!database)
+            state.SkipWithError("the file did not open");
+        app::ProgramContext context{folder, app::SettingsFiles(folder), *database};
+        auto main = std::make_unique<app::frmMain>(context, std::make_unique<output::PrinterService>());
+        main->tmrSplash->stop();
+        main->tmrRonde->stop();
+        main->startupTimer->stop();
+        main->show();
+        QApplication::processEvents();
+        main->repaint();
+        state.PauseTiming();
+        main.reset();
+        database.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToMainWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The raw anchor of a start: opening the file and reading one round by its key.
 void BM_OpenStore_Raw(benchmark::State &state)
 {
     GeneratedFile &file = generated(int(state.range(0)));
@@ -274,6 +328,7 @@ BENCHMARK(BM_NavigatorMove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrose
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    registerSearchCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

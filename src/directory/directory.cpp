@@ -64,16 +64,17 @@ SearchResult Directory::search(int chooserIndex, const QString &text, bool parti
     } else {
         const FindCriterion criterion = chooserIndex == ChooserCall ? FindCriterion::endsWith(column, text)
                                                                     : FindCriterion::contains(column, text);
-        const QString naam = QStringLiteral("naam");
-        const QString qth = QStringLiteral("qth");
-        QVector<store::FoundRow> rows;
-        records_.findAll(criterion, {CallColumn, naam, qth}, &rows);
-        result.positions.reserve(rows.size());
-        result.lines.reserve(rows.size());
-        for (const store::FoundRow &row : rows) {
-            result.positions << row.position;
-            result.lines << resultLine(row.position, row.values.at(0), row.values.at(1), row.values.at(2));
-        }
+        const QStringList columns{CallColumn, QStringLiteral("naam"), QStringLiteral("qth")};
+        // Room for every station up front: pages never filled are never
+        // touched, and the lists need not be copied while they grow.
+        result.positions.reserve(records_.count());
+        result.lines.reserve(records_.count());
+        records_.findAll(criterion, columns, [&result](int position, const QAnyStringView *values) {
+            result.positions.append(position);
+            result.lines.append(resultLine(position, values[0], values[1], values[2]));
+        });
+        result.positions.squeeze();
+        result.lines.squeeze();
         // The last station found becomes current, in one move.
         if (result.found())
             records_.moveTo(result.positions.last());

@@ -75,8 +75,11 @@ void frmMultiFound::clearList()
 
 void frmMultiFound::addLine(const QString &line, int position)
 {
-    auto *item = new QListWidgetItem(line, List1);
+    // The position is set before the item joins the list: a change to an
+    // item in the list makes the list lay out all its lines again.
+    auto *item = new QListWidgetItem(line);
     item->setData(Qt::UserRole, position);
+    List1->addItem(item);
 }
 
 void frmMultiFound::setLines(const QStringList &lines, const QVector<int> &positions)

@@ -1,13 +1,82 @@
 #include "directory/resultlist.h"
 
+#include <algorithm>
+#include <charconv>
+#include <type_traits>
+
 namespace directory {
 
-QString resultLine(int position, const QString &call, const QString &naam, const QString &qth)
+namespace {
+
+bool isAscii(QAnyStringView text)
 {
-    const QString separator = QStringLiteral(" | ");
-    return QStringLiteral("%1").arg(position, 4, 10, QLatin1Char('0')) + separator
-           + (call + QString(4, QLatin1Char(' '))).left(7) + separator
-           + (naam + QString(21, QLatin1Char(' '))).left(22) + separator + qth.toUpper();
+    return text.visit([](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            return std::all_of(view.utf16(), view.utf16() + view.size(), [](char16_t c) { return c < 0x80; });
+        else
+            return std::all_of(view.data(), view.data() + view.size(),
+                               [](auto c) { return (uchar(c) & 0x80) == 0; });
+    });
+}
+
+// The first characters of an ASCII text, appended without decoding.
+void appendAscii(QString &line, QAnyStringView text, qsizetype count)
+{
+    text.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            line.append(view.first(count));
+        else
+            line.append(QLatin1String(reinterpret_cast<const char *>(view.data()), count));
+    });
+}
+
+// The text followed by `blanks` blanks, cut to `width` characters.
+void appendPadded(QString &line, QAnyStringView text, qsizetype blanks, qsizetype width)
+{
+    qsizetype taken;
+    if (isAscii(text)) {
+        taken = std::min(text.size(), width);
+        appendAscii(line, text, taken);
+    } else {
+        const QString decoded = text.toString();
+        taken = std::min(decoded.size(), width);
+        line.append(QStringView(decoded).first(taken));
+    }
+    line.resize(line.size() + std::min(blanks, width - taken), QLatin1Char(' '));
+}
+
+void appendUpper(QString &line, QAnyStringView text)
+{
+    if (!isAscii(text)) {
+        line.append(text.toString().toUpper());
+        return;
+    }
+    const qsizetype from = line.size();
+    appendAscii(line, text, text.size());
+    for (QChar *c = line.data() + from, *end = line.data() + line.size(); c != end; ++c) {
+        if (c->unicode() >= 'a' && c->unicode() <= 'z')
+            *c = QChar(c->unicode() - ('a' - 'A'));
+    }
+}
+
+} // namespace
+
+QString resultLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
+{
+    const QLatin1String separator(" | ");
+    char digits[16];
+    const qsizetype length = std::to_chars(digits, digits + sizeof digits, position).ptr - digits;
+    QString line;
+    line.reserve(std::max<qsizetype>(length, 4) + 7 + 22 + 3 * separator.size() + qth.size());
+    line.resize(std::max<qsizetype>(4 - length, 0), QLatin1Char('0'));
+    line.append(QLatin1String(digits, length));
+    line.append(separator);
+    appendPadded(line, call, 4, 7);
+    line.append(separator);
+    appendPadded(line, naam, 21, 22);
+    line.append(separator);
+    appendUpper(line, qth);
+    return line;
 }
 
 QString resultCountText(int lines)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 
 namespace directory {
@@ -8,7 +9,8 @@ namespace directory {
 // font: the station's position (at least four digits), the callsign cut to
 // seven characters, the name cut to 22, and the place in upper case, e.g.
 // "0012 | PA3ABC  | JAN                    | UTRECHT".
-QString resultLine(int position, const QString &call, const QString &naam, const QString &qth);
+// The texts may come in any encoding Qt views (e.g. UTF-8 straight from the file).
+QString resultLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth);
 
 // The count under the list: "2 Amateurs gevonden met ", "1 Amateur gevonden met ".
 QString resultCountText(int lines);

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -14,6 +16,8 @@
 #include <QShortcut>
 #include <QStyleOption>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace platform {
 
@@ -45,6 +49,8 @@ protected:
             return enterOnButton(watched, static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::ShortcutOverride)
             return windowShortcutFirst(watched, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::ContextMenu)
+            return boxMenuWithFreeKeys(watched, static_cast<QContextMenuEvent *>(event));
         return false;
     }
 
@@ -72,6 +78,22 @@ private:
         if (!windowHasShortcut(static_cast<QWidget *>(watched)->window(), keys))
             return false;
         event->ignore();
+        return true;
+    }
+
+    static bool boxMenuWithFreeKeys(QObject *watched, QContextMenuEvent *event)
+    {
+        std::unique_ptr<QMenu> menu;
+        if (auto *line = qobject_cast<QLineEdit *>(watched))
+            menu.reset(line->createStandardContextMenu());
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
+            menu.reset(plain->createStandardContextMenu(event->pos()));
+        else if (auto *rich = qobject_cast<QTextEdit *>(watched))
+            menu.reset(rich->createStandardContextMenu(event->pos()));
+        if (!menu)
+            return false;
+        nameFreeKeysInBoxMenu(*menu, static_cast<QWidget *>(watched)->window());
+        menu->exec(event->globalPos());
         return true;
     }
 };
@@ -117,6 +139,39 @@ bool windowHasShortcut(const QWidget *window, const QKeySequence &keys)
         if (button->isEnabled() && button->isVisible() && button->shortcut() == keys)
             return true;
     return false;
+}
+
+void nameFreeKeysInBoxMenu(QMenu &menu, const QWidget *window)
+{
+    // The editing items of the toolkit's box menus, by their own (translated) captions.
+    struct EditingItem {
+        QKeySequence::StandardKey key;
+        const char *caption;
+    };
+    static const EditingItem items[] = {{QKeySequence::Undo, "&Undo"}, {QKeySequence::Redo, "&Redo"},
+                                        {QKeySequence::Cut, "Cu&t"},   {QKeySequence::Copy, "&Copy"},
+                                        {QKeySequence::Paste, "&Paste"}, {QKeySequence::SelectAll, "Select All"}};
+    const QList<QAction *> actions = menu.actions();
+    for (QAction *action : actions) {
+        const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+        for (const EditingItem &item : items) {
+            if (caption != QCoreApplication::translate("QLineEdit", item.caption)
+                && caption != QCoreApplication::translate("QWidgetTextControl", item.caption))
+                continue;
+            const QList<QKeySequence> bindings = QKeySequence::keyBindings(item.key);
+            if (bindings.isEmpty() || !windowHasShortcut(window, bindings.first()))
+                break;
+            QString freeKey;
+            for (const QKeySequence &other : bindings) {
+                if (!windowHasShortcut(window, other)) {
+                    freeKey = other.toString(QKeySequence::NativeText);
+                    break;
+                }
+            }
+            action->setText(freeKey.isEmpty() ? caption : caption + QLatin1Char('\t') + freeKey);
+            break;
+        }
+    }
 }
 
 void installKeyboardConventions()

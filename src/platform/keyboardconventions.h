@@ -1,6 +1,7 @@
 #pragma once
 
 class QKeySequence;
+class QMenu;
 class QWidget;
 
 namespace platform {
@@ -12,6 +13,8 @@ namespace platform {
 // - a window's shortcuts (menu items, Alt keys of its buttons, navigator
 //   keys) win over a text box's own bindings of the same Ctrl or Alt key, so
 //   Ctrl+E or Ctrl+X work whichever box has the focus;
+//   a text box's context menu then names the box's other key for that item
+//   (Knippen with Shift+Del where Ctrl+X closes the program);
 // - a focused command button shows a dotted focus mark in its text colour,
 //   also before Tab has been pressed.
 // Installed once on the running application (tests install it themselves).
@@ -19,5 +22,10 @@ void installKeyboardConventions();
 
 // Whether this window answers the key combination with a shortcut of its own.
 bool windowHasShortcut(const QWidget *window, const QKeySequence &keys);
+
+// Where an item of a text box's context menu names a key that its window
+// answers with a shortcut of its own, names the item's other standard key
+// instead, or none.
+void nameFreeKeysInBoxMenu(QMenu &menu, const QWidget *window);
 
 } // namespace platform

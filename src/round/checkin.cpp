@@ -58,9 +58,7 @@ void CheckIn::showAddWindow()
     roundFull_ = false;
     typeAhead_->run(*window, *window->Text1);
     window_ = nullptr;
-    // Keys the windowing system sent to the window just before it closed are
-    // still on their way; they find it and go on to the next add window.
-    QTimer::singleShot(TypeAhead::LingerMs, window, &QObject::deleteLater);
+    window->deleteLater();
     // Without the re-open timer the series has ended (Escape, close box, a
     // full round). The keyboard waits on the add button, where Enter starts
     // the next series, not in a box of the sheet.

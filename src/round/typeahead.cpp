@@ -60,6 +60,8 @@ void TypeAhead::engage()
     // Installed again on every use, so it sees keys before any other filter.
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
+    if (!strayKeys_)
+        strayKeys_ = std::make_unique<platform::StrayKeysTo>(sheet_);
     engaged_ = true;
 }
 
@@ -68,6 +70,7 @@ void TypeAhead::disengageWhenIdle()
     if (holding_ || window_ || quiet_->isActive() || !engaged_)
         return;
     qApp->removeEventFilter(this);
+    strayKeys_.reset();
     engaged_ = false;
 }
 

@@ -11,6 +11,10 @@ class QLineEdit;
 class QTimer;
 class QWidget;
 
+namespace platform {
+class StrayKeysTo;
+}
+
 namespace ronde {
 
 // The keyboard of a check-in series. A controller types the next callsign
@@ -31,9 +35,6 @@ class TypeAhead : public QObject {
     Q_OBJECT
 public:
     static constexpr int QuietMs = 1000;
-    // How long a closed add window stays behind, invisible, for keys that
-    // were already sent to it.
-    static constexpr int LingerMs = 1000;
 
     explicit TypeAhead(QWidget &sheetWindow);
     ~TypeAhead() override;
@@ -60,6 +61,8 @@ private:
     QPointer<QLineEdit> entry_;
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     QTimer *quiet_;
+    // Keys sent to an add window that has just closed come to the sheet.
+    std::unique_ptr<platform::StrayKeysTo> strayKeys_;
     bool holding_ = false;
     bool delivering_ = false;
     bool engaged_ = false;

@@ -2,17 +2,32 @@
 
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/sqliteconnection.h"
 #include "store/textmatch.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
+#include <sqlite3.h>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace store {
 
 namespace {
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+bool bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
 
 // SQLite would store a null QString as NULL; the columns hold empty text instead.
 QVariant textValue(const QString &text)
@@ -103,11 +118,12 @@ bool RecordSet::open()
 {
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id FROM \"%1\" ORDER BY id").arg(table_)))
+    if (!query.exec(QStringLiteral("SELECT id FROM \"%1\" ORDER BY id LIMIT 1").arg(table_)))
         return fail(query.lastError().text());
+    const qint64 first = query.next() ? query.value(0).toLongLong() : -1;
+    query.finish();
     ids_.clear();
-    while (query.next())
-        ids_.append(query.value(0).toLongLong());
+    idsRead_ = false;
     searchIndex_.clear();
     if (!database_.isServer()) {
         query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
@@ -117,13 +133,48 @@ bool RecordSet::open()
     }
     adding_ = false;
     dirty_ = false;
-    position_ = -1;
+    position_ = NoRow;
+    currentId_ = -1;
     clearValues();
-    if (ids_.isEmpty()) {
+    if (first < 0) {
         emit currentChanged();
         return true;
     }
-    return goTo(0);
+    return show(first, 0);
+}
+
+const QVector<qint64> &RecordSet::rowIds() const
+{
+    if (idsRead_)
+        return ids_;
+    QSqlQuery query(database_.sql());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id FROM \"%1\" ORDER BY id").arg(table_))) {
+        const_cast<RecordSet *>(this)->fail(query.lastError().text());
+        return ids_;
+    }
+    ids_.clear();
+    while (query.next())
+        ids_.append(query.value(0).toLongLong());
+    idsRead_ = true;
+    if (position_ != NoRow) {
+        // The current row keeps its place even if another program removed
+        // it meanwhile, as it would have had the keys been read before.
+        auto it = std::lower_bound(ids_.begin(), ids_.end(), currentId_);
+        if (it == ids_.end() || *it != currentId_)
+            it = ids_.insert(it, currentId_);
+        position_ = int(it - ids_.begin());
+    }
+    return ids_;
+}
+
+int RecordSet::position() const
+{
+    if (adding_)
+        return -1;
+    if (position_ == UnknownPosition)
+        rowIds();
+    return position_ < 0 ? -1 : position_;
 }
 
 QVariant RecordSet::value(const QString &column) const
@@ -152,13 +203,13 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
     emit valueChanged(column, stored);
 }
 
-bool RecordSet::load(int position)
+bool RecordSet::load()
 {
     clearValues();
     QSqlQuery query(database_.sql());
     const QString version = versionColumn_.isEmpty() ? QString() : QStringLiteral(", \"%1\"").arg(versionColumn_);
     query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_));
-    query.addBindValue(ids_.at(position));
+    query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
     if (query.next()) {
@@ -176,12 +227,20 @@ bool RecordSet::load(int position)
 
 bool RecordSet::goTo(int position)
 {
-    if (position < 0 || position >= ids_.size())
+    const QVector<qint64> &ids = rowIds();
+    if (position < 0 || position >= ids.size())
         return false;
+    return show(ids.at(position), position);
+}
+
+// Makes the stored row with the key current; its position may still be unknown.
+bool RecordSet::show(qint64 id, int position)
+{
     adding_ = false;
     dirty_ = false;
+    currentId_ = id;
     position_ = position;
-    const bool ok = load(position);
+    const bool ok = load();
     emit currentChanged();
     return ok;
 }
@@ -192,14 +251,17 @@ bool RecordSet::writePending()
         return update();
     if (adding_) {
         // An added record nobody changed is dropped.
+        // Records are added only once the keys were read.
         adding_ = false;
-        position_ = positionBeforeAdd_;
-        if (position_ >= ids_.size())
-            position_ = ids_.size() - 1;
-        if (position_ >= 0)
-            load(position_);
-        else
+        position_ = std::min(positionBeforeAdd_, int(ids_.size()) - 1);
+        if (position_ >= 0) {
+            currentId_ = ids_.at(position_);
+            load();
+        } else {
+            position_ = NoRow;
+            currentId_ = -1;
             clearValues();
+        }
     }
     return true;
 }
@@ -220,7 +282,7 @@ bool RecordSet::update()
         query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                           .arg(table_, quotedColumns(), marks.join(QStringLiteral(", "))));
     } else {
-        if (position_ < 0)
+        if (position_ == NoRow)
             return true;
         QStringList sets;
         for (const QString &column : columns_)
@@ -235,7 +297,7 @@ bool RecordSet::update()
     for (const QVariant &value : values_)
         query.addBindValue(value);
     if (!adding_) {
-        query.addBindValue(ids_.at(position_));
+        query.addBindValue(currentId_);
         if (!versionColumn_.isEmpty())
             query.addBindValue(loadedVersion_);
     }
@@ -243,9 +305,9 @@ bool RecordSet::update()
         return fail(query.lastError().text());
     const bool added = adding_;
     if (adding_) {
-        const qint64 id = query.lastInsertId().toLongLong();
-        ids_.append(id);
-        position_ = ids_.size() - 1;
+        currentId_ = query.lastInsertId().toLongLong();
+        ids_.append(currentId_);
+        position_ = int(ids_.size()) - 1;
         adding_ = false;
         loadedVersion_ = 0;
     } else if (!versionColumn_.isEmpty()) {
@@ -253,7 +315,7 @@ bool RecordSet::update()
             return refuseOverwrite();
         ++loadedVersion_;
     }
-    lastModifiedId_ = ids_.at(position_);
+    lastModifiedId_ = currentId_;
     dirty_ = false;
     emit written(lastModifiedId_, added);
     return true;
@@ -264,7 +326,7 @@ bool RecordSet::update()
 // replaces the other seat's version knowingly (or stores a removed row anew).
 bool RecordSet::refuseOverwrite()
 {
-    const qint64 id = ids_.at(position_);
+    const qint64 id = currentId_;
     QSqlQuery query(database_.sql());
     query.prepare(QStringLiteral("SELECT %1, \"%2\" FROM \"%3\" WHERE id = ?").arg(quotedColumns(), versionColumn_, table_));
     query.addBindValue(id);
@@ -272,6 +334,9 @@ bool RecordSet::refuseOverwrite()
         return fail(query.lastError().text());
     const QString name = values_.value(0).toString();
     if (!query.next()) {
+        // The row leaves the keys, which are read now if they were not yet
+        // (the current row keeps its place among them meanwhile).
+        rowIds();
         ids_.remove(position_);
         positionBeforeAdd_ = std::min(position_, int(ids_.size()) - 1);
         position_ = -1;
@@ -302,13 +367,14 @@ bool RecordSet::moveWith(const std::function<int()> &target)
     const bool wasAdding = adding_;
     if (!writePending())
         return false;
-    if (ids_.isEmpty()) {
+    const QVector<qint64> &ids = rowIds();
+    if (ids.isEmpty()) {
         if (wasAdding)
             emit currentChanged();
         return false;
     }
     // The target is worked out after the write, which may have added a row.
-    return goTo(std::clamp(target(), 0, int(ids_.size()) - 1));
+    return goTo(std::clamp(target(), 0, int(ids.size()) - 1));
 }
 
 bool RecordSet::moveTo(int position) { return moveWith([position] { return position; }); }
@@ -322,11 +388,11 @@ bool RecordSet::reshow()
     emit aboutToLeave();
     if (!writePending())
         return false;
-    if (position_ < 0) {
+    if (position_ == NoRow) {
         emit currentChanged();
         return false;
     }
-    return goTo(position_);
+    return show(currentId_, position_);
 }
 
 void RecordSet::discardChanges()
@@ -399,6 +465,12 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
     }
     if (found < 0)
         return false;
+    // Found by key before any position was needed: the position waits
+    // until someone asks for it.
+    if (!idsRead_) {
+        noMatch_ = false;
+        return show(found, UnknownPosition);
+    }
     const auto it = std::lower_bound(ids_.cbegin(), ids_.cend(), found);
     if (it == ids_.cend() || *it != found)
         return false;   // written by someone else after this set was opened
@@ -424,7 +496,7 @@ bool RecordSet::findNext(const FindCriterion &criterion)
     const bool wasAdding = adding_;
     if (!writePending())
         return false;
-    const qint64 after = position_ >= 0 ? ids_.at(position_) : -1;
+    const qint64 after = position_ != NoRow ? currentId_ : -1;
     const bool found = findFrom(after, criterion);
     if (!found && wasAdding && !adding_)
         emit currentChanged();
@@ -456,22 +528,50 @@ QString phraseQuery(const QString &column, const QString &text)
 } // namespace
 
 // A text found in many rows is read faster by one pass over the table than
-// through the index; a probe that stops early tells which case this is.
-bool RecordSet::indexIsSelective(const QString &phrase) const
+// through the index; a look-up that stops early tells which case this is,
+// and for a rare text it already holds the keys of every candidate row, as
+// a JSON array of numbers. False when the text is common.
+bool RecordSet::indexCandidates(const QString &phrase, QByteArray *keys) const
 {
-    QSqlQuery probe(database_.sql());
-    probe.setForwardOnly(true);
-    probe.prepare(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?)")
-                      .arg(searchIndex_));
+    sqlite3 *connection = sqliteConnection(database_.sql());
+    const QByteArray sql = QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?")
+                               .arg(searchIndex_)
+                               .toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (!connection || sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
+        return false;
+    const Statement statement(prepared);
     const int limit = std::max(1000, int(ids_.size() / 20));
-    probe.addBindValue(phrase);
-    probe.addBindValue(limit);
-    return probe.exec() && probe.next() && probe.value(0).toInt() < limit;
+    const QByteArray text = phrase.toUtf8();
+    sqlite3_bind_text(prepared, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(prepared, 2, limit);
+    keys->clear();
+    keys->append('[');
+    int count = 0;
+    int step;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+        if (count++ > 0)
+            keys->append(',');
+        keys->append(QByteArray::number(sqlite3_column_int64(prepared, 0)));
+    }
+    keys->append(']');
+    return step == SQLITE_DONE && count < limit;
 }
 
 bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows)
 {
     rows->clear();
+    return findAll(criterion, columns, [rows, &columns](int position, const QAnyStringView *values) {
+        FoundRow row;
+        row.position = position;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            row.values << values[i].toString();
+        rows->append(row);
+    });
+}
+
+bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, const FoundRowVisitor &visit)
+{
     noMatch_ = true;
     emit aboutToLeave();
     const bool wasAdding = adding_;
@@ -486,58 +586,99 @@ bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &colum
             return fail(QStringLiteral("Onbekende kolom: %1").arg(column));
     }
 
-    // The searched column comes first; on a club database each row is
-    // checked here, since the server cannot run the program's comparison.
-    const bool checkHere = database_.isServer();
+    // Rows come in stored order, so each one's position is found by walking
+    // on through the keys; a row written by someone else after the keys were
+    // read has no position and is left out.
+    const QVector<qint64> &ids = rowIds();
+    auto from = ids.cbegin();
+    const auto found = [&](qint64 id, const QAnyStringView *values) {
+        if (from == ids.cend() || *from != id)
+            from = std::lower_bound(from, ids.cend(), id);
+        if (from == ids.cend() || *from != id)
+            return;
+        noMatch_ = false;
+        visit(int(from - ids.cbegin()), values);
+        ++from;
+    };
+    return database_.isServer() ? readFoundOnServer(criterion, columns, found)
+                                : readFoundInFile(criterion, columns, found);
+}
+
+// The server cannot run the program's comparison: it narrows the rows by a
+// filter its trigram index serves, which keeps at least every row the
+// comparison keeps, and each row is checked here.
+bool RecordSet::readFoundOnServer(const FindCriterion &criterion, const QStringList &columns,
+                                  const KeyedRowVisitor &visit)
+{
+    QString filter;
+    QString filterValue;
+    const bool filtered =
+        Dialect(database_.backend()).patternFilter(criterion.column, criterion.parts, &filter, &filterValue);
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
-    if (checkHere) {
-        // A filter the server can narrow by its trigram index, which keeps
-        // at least every row the comparison below keeps.
-        QString filter;
-        QString filterValue;
-        const bool filtered =
-            Dialect(database_.backend()).patternFilter(criterion.column, criterion.parts, &filter, &filterValue);
-        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\"%3 ORDER BY id")
-                          .arg(quoted(QStringList{criterion.column} + columns), table_,
-                               filtered ? QStringLiteral(" WHERE ") + filter : QString()));
-        if (filtered)
-            query.addBindValue(filterValue);
-    } else {
-        // The index narrows the rows down; nv_match keeps the rule exact.
-        QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
-        if (!indexed.isEmpty() && !indexIsSelective(phraseQuery(criterion.column, indexed)))
-            indexed.clear();
-        QString where;
-        if (!indexed.isEmpty())
-            where = QStringLiteral("id IN (SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?) AND ").arg(searchIndex_);
-        where += QStringLiteral("nv_match(\"%1\"%2)")
-                     .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
-        query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id")
-                          .arg(quoted(columns), table_, where));
-        if (!indexed.isEmpty())
-            query.addBindValue(phraseQuery(criterion.column, indexed));
-        for (const QString &part : criterion.parts)
-            query.addBindValue(textValue(part));
-    }
+    query.prepare(QStringLiteral("SELECT id, %1 FROM \"%2\"%3 ORDER BY id")
+                      .arg(quoted(QStringList{criterion.column} + columns), table_,
+                           filtered ? QStringLiteral(" WHERE ") + filter : QString()));
+    if (filtered)
+        query.addBindValue(filterValue);
     if (!query.exec())
         return fail(query.lastError().text());
-    const int firstValue = checkHere ? 2 : 1;
-    auto from = ids_.cbegin();
+    QVector<QString> texts(columns.size());
+    QVector<QAnyStringView> values(columns.size());
     while (query.next()) {
-        if (checkHere && !criterion.matches(query.value(1).toString()))
+        if (!criterion.matches(query.value(1).toString()))
             continue;
-        const qint64 id = query.value(0).toLongLong();
-        from = std::lower_bound(from, ids_.cend(), id);
-        if (from == ids_.cend() || *from != id)
-            continue;   // written by someone else after this set was opened
-        FoundRow row;
-        row.position = int(from - ids_.cbegin());
-        for (int i = 0; i < columns.size(); ++i)
-            row.values << query.value(i + firstValue).toString();
-        rows->append(row);
+        for (int i = 0; i < columns.size(); ++i) {
+            texts[i] = query.value(i + 2).toString();
+            values[i] = texts.at(i);
+        }
+        visit(query.value(0).toLongLong(), values.constData());
     }
-    noMatch_ = rows->isEmpty();
+    return true;
+}
+
+// In the file nv_match compares, so the statement returns exactly the hits;
+// they are read straight from SQLite, without a QVariant per value.
+bool RecordSet::readFoundInFile(const FindCriterion &criterion, const QStringList &columns,
+                                const KeyedRowVisitor &visit)
+{
+    sqlite3 *connection = sqliteConnection(database_.sql());
+    if (!connection)
+        return fail(QStringLiteral("Geen toegang tot het databasebestand"));
+    // The index narrows the rows down; nv_match keeps the rule exact.
+    const QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
+    QByteArray candidates;
+    const bool narrowed = !indexed.isEmpty() && indexCandidates(phraseQuery(criterion.column, indexed), &candidates);
+    QString where;
+    if (narrowed)
+        where = QStringLiteral("id IN (SELECT value FROM json_each(?)) AND ");
+    where += QStringLiteral("nv_match(\"%1\"%2)")
+                 .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
+    const QByteArray sql =
+        QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id").arg(quoted(columns), table_, where).toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
+    const Statement statement(prepared);
+    int bound = 0;
+    bool ok = !narrowed
+              || sqlite3_bind_text(prepared, ++bound, candidates.constData(), int(candidates.size()), SQLITE_STATIC)
+                     == SQLITE_OK;
+    for (const QString &part : criterion.parts)
+        ok = ok && bindText(prepared, ++bound, part);
+    if (!ok)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
+    QVarLengthArray<QAnyStringView, 8> values(columns.size());
+    int step;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(prepared, i + 1));
+            values[i] = QUtf8StringView(text, sqlite3_column_bytes(prepared, i + 1));
+        }
+        visit(sqlite3_column_int64(prepared, 0), values.constData());
+    }
+    if (step != SQLITE_DONE)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
     return true;
 }
 
@@ -545,6 +686,10 @@ bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)
 {
     emit aboutToLeave();
     if (!writePending())
+        return false;
+    // The added record gets its place after the rows read.
+    rowIds();
+    if (!idsRead_)
         return false;
     positionBeforeAdd_ = position_;
     adding_ = true;
@@ -561,13 +706,15 @@ bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)
 
 bool RecordSet::moveToLastModified()
 {
-    const auto it = std::find(ids_.cbegin(), ids_.cend(), lastModifiedId_);
-    if (it == ids_.cend())
+    const QVector<qint64> &ids = rowIds();
+    const auto it = std::find(ids.cbegin(), ids.cend(), lastModifiedId_);
+    if (it == ids.cend())
         return false;
+    const int position = int(it - ids.cbegin());
     emit aboutToLeave();
     if (!writePending())
         return false;
-    return goTo(int(it - ids_.cbegin()));
+    return goTo(position);
 }
 
 bool RecordSet::removeCurrent()
@@ -576,19 +723,21 @@ bool RecordSet::removeCurrent()
     if (adding_) {
         adding_ = false;
         dirty_ = false;
-        position_ = -1;
+        position_ = NoRow;
         clearValues();
         return true;
     }
-    if (position_ < 0)
+    if (position_ == NoRow)
         return false;
     QSqlQuery query(database_.sql());
     query.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE id = ?").arg(table_));
-    query.addBindValue(ids_.at(position_));
+    query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
-    ids_.remove(position_);
-    position_ = -1;
+    if (idsRead_)
+        ids_.remove(position_);
+    position_ = NoRow;
+    currentId_ = -1;
     dirty_ = false;
     clearValues();
     return true;

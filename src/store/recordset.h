@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -45,21 +46,23 @@ class RecordSet : public QObject {
 public:
     RecordSet(Database &database, QString table, QStringList columns, QObject *parent = nullptr);
 
-    // Reads the keys of all rows and makes the first row current (or none).
+    // Makes the first row current (or none). The keys of all rows, which
+    // positions and counts need, are read only when first needed, so a large
+    // table opens as quickly as a small one and a lookup by key never reads them.
     bool open();
 
     const QString &table() const { return table_; }
     const QStringList &columns() const { return columns_; }
 
-    int count() const { return ids_.size(); }
-    bool isEmpty() const { return ids_.isEmpty(); }
+    int count() const { return int(rowIds().size()); }
+    bool isEmpty() const { return count() == 0; }
     // 0-based position of the current row; -1 while on an added record or none.
-    int position() const { return adding_ ? -1 : position_; }
-    bool hasCurrent() const { return adding_ || position_ >= 0; }
+    int position() const;
+    bool hasCurrent() const { return adding_ || position_ != NoRow; }
     bool isAdding() const { return adding_; }
     bool isDirty() const { return dirty_; }
     // The key of the current stored row; -1 while on an added record or none.
-    qint64 currentId() const { return adding_ || position_ < 0 ? -1 : ids_.at(position_); }
+    qint64 currentId() const { return adding_ || position_ == NoRow ? -1 : currentId_; }
 
     QVariant value(const QString &column) const;
     QString text(const QString &column) const { return value(column).toString(); }
@@ -109,6 +112,10 @@ public:
     // of the given columns, read by one statement; pending changes are
     // written first. Nothing moves. False when the store failed.
     bool findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows);
+    // The same, handing each row to the visitor as it is read: its position
+    // and views of its values, valid only during the call.
+    using FoundRowVisitor = std::function<void(int position, const QAnyStringView *values)>;
+    bool findAll(const FindCriterion &criterion, const QStringList &columns, const FoundRowVisitor &visit);
 
     // Starts a new record. Defaults are shown in it but do not count as a
     // change: left at its defaults the record is still dropped at the next move.
@@ -140,22 +147,35 @@ signals:
 private:
     bool moveWith(const std::function<int()> &target);
     bool writePending();
-    bool load(int position);
+    // The keys of all rows in stored order, read at the first call.
+    const QVector<qint64> &rowIds() const;
+    bool load();
     bool goTo(int position);
+    bool show(qint64 id, int position);
     bool findFrom(qint64 afterId, const FindCriterion &criterion);
     void clearValues();
     bool fail(const QString &message);
     QString quotedColumns() const;
     bool refuseOverwrite();
     static QString quoted(const QStringList &columns);
-    bool indexIsSelective(const QString &phrase) const;
+    bool indexCandidates(const QString &phrase, QByteArray *keys) const;
+    // Reading the rows a pattern search found, each with its key.
+    using KeyedRowVisitor = std::function<void(qint64 id, const QAnyStringView *values)>;
+    bool readFoundOnServer(const FindCriterion &criterion, const QStringList &columns, const KeyedRowVisitor &visit);
+    bool readFoundInFile(const FindCriterion &criterion, const QStringList &columns, const KeyedRowVisitor &visit);
 
     Database &database_;
     QString table_;
     QStringList columns_;
-    QVector<qint64> ids_;
+    // position_ is NoRow without a current stored row, and UnknownPosition
+    // for a row found by key before the keys of all rows were read.
+    static constexpr int NoRow = -1;
+    static constexpr int UnknownPosition = -2;
+    mutable QVector<qint64> ids_;
+    mutable bool idsRead_ = false;
     QVector<QVariant> values_;
-    int position_ = -1;
+    qint64 currentId_ = -1;
+    mutable int position_ = NoRow;
     int positionBeforeAdd_ = -1;
     bool adding_ = false;
     bool dirty_ = false;

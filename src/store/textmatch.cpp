@@ -1,10 +1,8 @@
 #include "store/textmatch.h"
 
-#include <QLatin1String>
-#include <QSqlDatabase>
-#include <QSqlDriver>
+#include "store/sqliteconnection.h"
+
 #include <QVarLengthArray>
-#include <QVariant>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -34,6 +32,44 @@ bool matchParts(View text, const View *parts, qsizetype count)
     }
     return true;
 }
+
+// ASCII text compared without case: for these characters Qt folds exactly
+// the letters A to Z, so this gives the same answers without decoding.
+struct AsciiView {
+    const char *data = "";
+    qsizetype length = 0;
+
+    qsizetype size() const { return length; }
+    static char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+    static bool same(const char *a, const char *b, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (fold(a[i]) != fold(b[i]))
+                return false;
+        }
+        return true;
+    }
+    int compare(AsciiView other, Qt::CaseSensitivity) const
+    {
+        return length == other.length && same(data, other.data, length) ? 0 : 1;
+    }
+    bool startsWith(AsciiView start, Qt::CaseSensitivity) const
+    {
+        return start.length <= length && same(data, start.data, start.length);
+    }
+    bool endsWith(AsciiView end, Qt::CaseSensitivity) const
+    {
+        return end.length <= length && same(data + length - end.length, end.data, end.length);
+    }
+    qsizetype indexOf(AsciiView part, qsizetype from, Qt::CaseSensitivity) const
+    {
+        for (qsizetype at = from; at + part.length <= length; ++at) {
+            if (same(data + at, part.data, part.length))
+                return at;
+        }
+        return -1;
+    }
+};
 
 bool isAscii(const char *text, int size)
 {
@@ -79,11 +115,10 @@ void nvMatch(sqlite3_context *context, int argc, sqlite3_value **argv)
     const int size = sqlite3_value_bytes(argv[0]);
     bool matched;
     if (!decoded->asciiParts.isEmpty() && isAscii(text, size)) {
-        // ASCII against ASCII: Latin-1 views fold exactly the same letters, without decoding.
-        QVarLengthArray<QLatin1String, 4> parts;
+        QVarLengthArray<AsciiView, 4> parts;
         for (const QByteArray &part : decoded->asciiParts)
-            parts.append(QLatin1String(part.constData(), part.size()));
-        matched = matchParts(QLatin1String(text ? text : "", size), parts.constData(), parts.size());
+            parts.append(AsciiView{part.constData(), part.size()});
+        matched = matchParts(AsciiView{text ? text : "", size}, parts.constData(), parts.size());
     } else {
         matched = partsMatch(QString::fromUtf8(text, size), decoded->parts);
     }
@@ -104,10 +139,7 @@ bool partsMatch(QStringView text, const QStringList &parts)
 
 bool registerTextMatch(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *connection = sqliteConnection(db);
     if (!connection)
         return false;
     return sqlite3_create_function_v2(connection, "nv_match", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

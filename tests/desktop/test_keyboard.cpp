@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -221,6 +222,35 @@ private slots:
         remark->setFocus();
         remark->selectAll();
         QTest::keyClick(remark, Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(remark->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Eerste keer"));
+    }
+
+    // The context menu of a box names the key that still cuts there: Ctrl+X
+    // closes the program.
+    void boxMenuNamesTheFreeKey()
+    {
+        QWidget *main = catalogue->open("frmMain");
+        auto *remark = main->findChild<QLineEdit *>("Text4_1");
+        remark->setText(QStringLiteral("Eerste keer"));
+        remark->selectAll();
+        std::unique_ptr<QMenu> menu(remark->createStandardContextMenu());
+        platform::nameFreeKeysInBoxMenu(*menu, main);
+        QStringList keysShown;
+        for (const QAction *action : menu->actions())
+            if (action->text().contains(QLatin1Char('\t')))
+                keysShown << action->text().section(QLatin1Char('\t'), 1);
+        const QString shiftDelete = QKeySequence(Qt::SHIFT | Qt::Key_Delete).toString(QKeySequence::NativeText);
+        QVERIFY2(keysShown.contains(shiftDelete), qPrintable(keysShown.join(QLatin1Char('|'))));
+        QVERIFY2(!keysShown.contains(QKeySequence(Qt::CTRL | Qt::Key_X).toString(QKeySequence::NativeText)),
+                 qPrintable(keysShown.join(QLatin1Char('|'))));
+        // Copying and pasting keep the keys the window leaves free.
+        QVERIFY(keysShown.contains(QKeySequence(Qt::CTRL | Qt::Key_C).toString(QKeySequence::NativeText)));
+        QVERIFY(keysShown.contains(QKeySequence(Qt::CTRL | Qt::Key_V).toString(QKeySequence::NativeText)));
+        // The item still cuts.
+        for (QAction *action : menu->actions())
+            if (action->text().endsWith(shiftDelete))
+                action->trigger();
         QCOMPARE(remark->text(), QString());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Eerste keer"));
     }

@@ -125,6 +125,9 @@ private slots:
             << "0345 | PA3ABCD | JOHANNES CORNELIS VAN  | DEN HAAG";
         QTest::newRow("position beyond four digits keeps all of them")
             << 12345 << "ON4XY" << "" << "" << "12345 | ON4XY   |                       | ";
+        QTest::newRow("letters beyond ASCII counted as characters")
+            << 7 << "PAË1" << "JOËL VAN ÉÉN TOT TWEEËN EN MEER" << "Zoë-ßtad 😀"
+            << "0007 | PAË1    | JOËL VAN ÉÉN TOT TWEEË | ZOË-SSTAD 😀";
     }
     void resultLine()
     {
@@ -134,6 +137,10 @@ private slots:
         QFETCH(QString, qth);
         QFETCH(QString, line);
         QCOMPARE(directory::resultLine(position, call, naam, qth), line);
+        // The same texts as UTF-8, as they come from the file.
+        const QByteArray call8 = call.toUtf8(), naam8 = naam.toUtf8(), qth8 = qth.toUtf8();
+        QCOMPARE(directory::resultLine(position, QUtf8StringView(call8), QUtf8StringView(naam8), QUtf8StringView(qth8)),
+                 line);
     }
 
     void resultCountText()

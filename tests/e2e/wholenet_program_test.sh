@@ -13,7 +13,11 @@
 #      seconds; killed a few seconds after the lock is gone, it has lost nothing;
 #   5. Ctrl+S and Escape mid-net, Ctrl+D on the live round answered No, and a
 #      key in a call box of a stored round answered No: nothing is lost;
-#   6. a net on a club database (a PostgreSQL server of the test's own) whose
+#   6. a directory search with 1,234 hits: the results list has the keyboard
+#      at once with its first line current; arrows and Enter pick a station,
+#      and the same search again opens the list at its top, End Enter picks
+#      the last one (each pick checked by a remark saved on the station shown).
+#   7. a net on a club database (a PostgreSQL server of the test's own) whose
 #      server is stopped mid-net and started again, then stopped again and the
 #      program killed: every check-in reaches the server, the last ones at the
 #      next start.
@@ -91,16 +95,16 @@ check() {   # check WHAT ACTUAL EXPECTED
 # --- driving the windows ----------------------------------------------------
 
 # Waits for the visible window with exactly this title; its id goes to $win.
-# Searched again and again rather than with --sync: a search that meets a
-# window closing under it (the splash, an add window) ends without a result.
+# Asked again until it answers: a search that meets a window being destroyed
+# gives up at once.
 window() {
     local deadline=$((SECONDS + 30))
-    while [ "$SECONDS" -lt "$deadline" ]; do
+    while :; do
         win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
         [ -n "$win" ] && return 0
+        [ "$SECONDS" -ge "$deadline" ] && fail "no window \"$1\" within 30 seconds"
         sleep 0.05
     done
-    fail "no window \"$1\" within 30 seconds"
 }
 
 gone() {   # gone ID TITLE
@@ -120,26 +124,22 @@ focus() {
 keys() { xdotool key --delay 30 "$@"; }
 typed() { xdotool type --delay 30 "$1"; }
 
-# Check-ins typed at full speed within the add window: each callsign and its
-# Enter at once; the next call waits until the add window is back (keys typed
-# while it closes and opens again are not yet taken exactly by the program on
-# a real X server). "Escape" ends the series.
+# A check-in series typed at full speed: every callsign with its Enter in one
+# burst of keys, without waiting for the add window to close and open again
+# between the calls. "Escape" ends the series.
 series() {
-    local seq word i old
+    local seq=() word i
+    window "Deelnemer Toevoegen"
+    focus "$win"
     for word in "$@"; do
-        window "Deelnemer Toevoegen"
-        focus "$win"
-        old=$win
         if [ "$word" = Escape ]; then
-            xdotool key --delay 0 Escape
+            seq+=(Escape)
             continue
         fi
-        seq=()
         for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
         seq+=(Return)
-        xdotool key --delay 0 "${seq[@]}"
-        gone "$old" "Deelnemer Toevoegen"
     done
+    xdotool key --delay 0 "${seq[@]}"
 }
 
 # Once the keys typed ahead have all been taken, Escape has ended the series:
@@ -234,15 +234,10 @@ start_program run1
 in_window "Selecteer wat je wil gaan doen" Return           # "Nieuwe Ronde" has the focus
 begin_round
 window "Deelnemer Toevoegen"
-series qq1aaa QQ9ZZZ                                        # QQ9ZZZ is not in the directory
-sleep 1
-window "Deelnemer Toevoegen"
-add=$win
-typed QQ1AAA                                                # already in the round
-keys Return
+# QQ9ZZZ is not in the directory; QQ1AAA is already in the round: its message
+# stops the series, and what was typed after it waits for the message's OK.
+series qq1aaa QQ9ZZZ QQ1AAA qq2bbb QQ1MAK Escape           # Escape ends the series
 in_window "Dubbele invoer" Return
-focus "$add"
-series qq2bbb QQ1MAK Escape                                 # the series ends
 series_over
 
 late_check_in qq3ccc
@@ -450,7 +445,59 @@ check "rounds after the keys" "$(sql 'SELECT count(*) FROM ronde')" 5
 check "round 5 after the keys" "$(round 5 "call1, call2, call3, call4")" "QQ0NET|QQ5EEE|QQ6FFF|"
 check "round 4 after the keys" "$(round 4 "call1, call2, call3, call4")" "QQ0NET|QQ7GGG|QQ8HHH|QQ9III"
 
-# --- 6. a club database whose server goes away during a net -----------------------
+# --- 6. many search hits picked from the results list by the keyboard ------------
+
+# 1,234 stations in Zoetermeer after the folder's own: PDAAA, PDAAB … PDBVL.
+sql "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1233)
+     INSERT INTO qrz (call, naam, qth, land, byzonderheden)
+     SELECT 'PD' || char(65 + i / 676) || char(65 + i / 26 % 26) || char(65 + i % 26),
+            'NAAM ' || i, 'Zoetermeer', 'NEDERLAND', '' FROM n" || fail "the stations could not be added"
+marked="SELECT count(*) FROM qrz WHERE coalesce(byzonderheden, '') <> ''"
+marked_before=$(sql "$marked")
+
+start_program run6
+in_window "Selecteer wat je wil gaan doen" Tab Return       # "Oud bekijken"
+window "VUD ozedevividuv"
+main=$win
+focus "$main"
+xdotool mousemove --window "$main" 210 9 click 1            # "HAM-lijst"
+ham_title="HAM Lijst  .verzameling regelmatige/nieuwe. ronde bezoekers"
+window "$ham_title"
+ham=$win
+focus "$ham"
+xdotool mousemove --window "$ham" 245 399 click 1           # the chooser "Doorzoek"
+sleep 0.5
+keys Down Down Down Down Return                             # "Plaats/QTH"
+xdotool mousemove --window "$ham" 80 399 click 1            # "Zoek Item"
+typed zoetermeer
+keys Return
+
+# Picks a line with the keys and saves the remark on the station shown.
+pick_and_mark() {   # pick_and_mark REMARK KEYS...
+    local remark=$1
+    shift
+    in_window "Er zijn meerdere resultaten gevonden." "$@"
+    focus "$ham"
+    xdotool mousemove --window "$ham" 240 285 click 1       # "Bijzonderheden"
+    typed "$remark"
+    xdotool mousemove --window "$ham" 240 332 click 1       # "Opslaan"
+    sleep 0.5
+}
+pick_and_mark gekozen Down Down Down Up Down Return
+check "the fourth station picked" "$(sql "SELECT call FROM qrz WHERE byzonderheden LIKE 'gekozen%'")" PDAAD
+
+xdotool mousemove --window "$ham" 80 399 click 1            # the same search again
+keys Return
+pick_and_mark laatste End Return
+check "the last station picked" "$(sql "SELECT call FROM qrz WHERE byzonderheden LIKE 'laatste%'")" PDBVL
+check "stations marked" "$(sql "$marked")" "$((marked_before + 2))"
+keys alt+F4                                                 # the window manager closes it
+gone "$ham" "$ham_title"
+focus "$main"
+keys ctrl+x
+wait_for_exit 0
+
+# --- 7. a club database whose server goes away during a net -----------------------
 
 bash "$pgcluster" start "$pgstate" >"$work/pg.log" 2>&1 || fail "no server of its own: $(cat "$work/pg.log")"
 socket=$(sed 's/.*host=//' "$pgstate")
@@ -469,7 +516,7 @@ server_times() {
         WHERE ronde_id = (SELECT id FROM ronde ORDER BY id LIMIT 1 OFFSET 1)"
 }
 
-start_program run6
+start_program run7
 in_window "Selecteer wat je wil gaan doen" Return
 begin_round
 series qq1aaa
@@ -494,7 +541,7 @@ kill -9 "$pid"
 wait_for_exit 137
 bash "$pgcluster" resume "$pgstate" || fail "the server did not start again"
 
-start_program run7
+start_program run8
 in_window "Selecteer wat je wil gaan doen" Tab Return       # "Oud bekijken"
 window "VUD ozedevividuv"
 check "round on the server after the next start" "$(server_round "call1, call2, call3, call4, call5, call6")" \
@@ -504,4 +551,4 @@ focus "$win"
 keys ctrl+x
 wait_for_exit 0
 
-echo "PASS: a whole net, a killed net, the next start, a locked database, the keys of a net and a club server that goes away, through the program itself"
+echo "PASS: a whole net, a killed net, the next start, a locked database, the keys of a net, a search with many hits and a club server that goes away, through the program itself"

@@ -132,12 +132,12 @@ class RoundStateTest : public QObject {
             dialog.reject();   // Escape: the series ends
     }
 
-    // The add window closed by the scripted Escape lingers hidden for a
-    // moment; offscreen nothing hands the keyboard back to the sheet, as the
-    // window manager does on a desktop.
+    // The add window closed by the scripted Escape goes at the event loop's
+    // next turn; offscreen nothing hands the keyboard back to the sheet, as
+    // the window manager does on a desktop.
     static void settleAfterSeries(frmMain &w)
     {
-        QTest::qWait(ronde::TypeAhead::LingerMs + 100);
+        QTest::qWait(100);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
     }

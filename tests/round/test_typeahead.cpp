@@ -22,10 +22,11 @@ using testsupport::Program;
 
 namespace {
 
-// One key as the typist sends it: a character, or Enter.
+// One key as the typist sends it: a character, Enter or Escape.
 struct Stroke {
     QChar character;
     bool enter = false;
+    bool escape = false;
 };
 
 QList<Stroke> strokesFor(const QStringList &lines)
@@ -44,13 +45,25 @@ QList<Stroke> strokesFor(const QStringList &lines)
 void strike(const Stroke &stroke, QWidget &sheet)
 {
     QWindow *target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : sheet.windowHandle();
-    if (stroke.enter) {
-        QTest::keyClick(target, Qt::Key_Return);
+    if (stroke.enter || stroke.escape) {
+        QTest::keyClick(target, stroke.enter ? Qt::Key_Return : Qt::Key_Escape);
         return;
     }
     const char c = stroke.character.toLatin1();
     const Qt::KeyboardModifiers modifiers = stroke.character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     QTest::keyClick(target, c, modifiers);
+}
+
+// The typist types on whatever the program does: each key comes from a timer
+// of its own, so a key that keeps the program busy (a window opening with an
+// event loop of its own) does not hold the following keys back. Keys fall
+// pauseMs apart; *sent counts those struck.
+void typeOn(QObject *context, const QList<Stroke> &strokes, int pauseMs, QWidget &sheet, int *sent)
+{
+    for (int i = 0; i < strokes.size(); ++i)
+        QTimer::singleShot(pauseMs * i, Qt::PreciseTimer, context, [strokes, &sheet, sent] {
+            strike(strokes.at((*sent)++), sheet);
+        });
 }
 
 QString call(int n)
@@ -120,20 +133,11 @@ private slots:
         const QList<Stroke> strokes = strokesFor(typed);
 
         int sent = 0;
-        QTimer typist;
-        typist.setInterval(pauseMs);
-        connect(&typist, &QTimer::timeout, this, [&] {
-            // Without a pause every key is sent before the program can react.
-            do
-                strike(strokes.at(sent++), w);
-            while (pauseMs == 0 && sent < strokes.size());
-            if (sent == strokes.size())
-                typist.stop();
-        });
         int windowsOpened = 0;
         platform::setModalHook([&](QDialog &dialog) {
+            // Without a pause every key is on its way before the program can react.
             if (qobject_cast<ronde::frmToevoegen *>(&dialog) && ++windowsOpened == 1)
-                typist.start();
+                typeOn(&w, strokes, pauseMs, w, &sent);
         });
         QTimer::singleShot(0, &w, [&] { w.checkIn().showAddWindow(); });
 
@@ -171,14 +175,14 @@ private slots:
         QVERIFY(w.liveRound().beginNew());
         w.Text1[0]->setText("QQ0NET");
         w.Text1[0]->setFocus();
+        int sent = 0;
         platform::setModalHook([&](QDialog &dialog) {
-            if (!qobject_cast<ronde::frmToevoegen *>(&dialog) || w.Text1[1]->text().size())
+            if (!qobject_cast<ronde::frmToevoegen *>(&dialog) || w.Text1[1]->text().size() || sent > 0)
                 return;
-            for (const Stroke &s : strokesFor({"pa1aaa", "pa2bbb"}))
-                strike(s, w);
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-            for (const Stroke &s : strokesFor({"xyz"}))
-                strike(s, w);
+            QList<Stroke> strokes = strokesFor({"pa1aaa", "pa2bbb"});
+            strokes.append({QChar(), false, true});
+            strokes.append(strokesFor({"xyz"}));
+            typeOn(&w, strokes, 0, w, &sent);
         });
         QTimer::singleShot(0, &w, [&] { w.checkIn().showAddWindow(); });
         QTRY_VERIFY_WITH_TIMEOUT(w.Text1[2]->text() == QLatin1String("PA2BBB") && !w.checkIn().openWindow()

@@ -327,6 +327,59 @@ private slots:
         QVERIFY(set.noMatch());
     }
 
+    // A freshly opened set finds a row by its key before any position was
+    // asked for; positions, counts, moves, writes and deletes then still
+    // agree with the stored order.
+    void rowFoundByKeyRightAfterOpeningKeepsItsPlace()
+    {
+        auto db = openDb();
+        {
+            RecordSet set(*db, QrzTable, qrzColumns());
+            set.open();
+            for (const char *call : {"PA1A", "PA2B", "PA3C", "PA4D", "PA3C"}) {
+                set.addNew();
+                set.setValue("call", call);
+                set.update();
+            }
+        }
+        RecordSet set(*db, QrzTable, qrzColumns());
+        QSignalSpy shown(&set, &RecordSet::currentChanged);
+        QVERIFY(set.open());
+        QCOMPARE(set.position(), 0);
+        QCOMPARE(set.text("call"), QStringLiteral("PA1A"));
+        const auto criterion = FindCriterion::equals("call", "pa3c");
+        QVERIFY(set.findFirst(criterion));
+        const qint64 found = set.currentId();
+        QVERIFY(set.findNext(criterion));
+        QVERIFY(set.currentId() > found);
+        QCOMPARE(shown.count(), 3);
+        QCOMPARE(set.position(), 4);
+        QCOMPARE(set.count(), 5);
+        QVERIFY(set.movePrevious());
+        QCOMPARE(set.text("call"), QStringLiteral("PA4D"));
+
+        RecordSet second(*db, QrzTable, qrzColumns());
+        second.open();
+        QVERIFY(second.findFirst(FindCriterion::equals("call", "PA2B")));
+        second.setValue("naam", "Bep");
+        QVERIFY(second.update());
+        QVERIFY(second.moveToLastModified());
+        QCOMPARE(second.position(), 1);
+        QVERIFY(second.findFirst(FindCriterion::equals("call", "PA4D")));
+        QVERIFY(second.removeCurrent());
+        QCOMPARE(second.position(), -1);
+        QVERIFY(second.moveLast());
+        QCOMPARE(second.count(), 4);
+        QCOMPARE(second.position(), 3);
+        QVERIFY(second.moveTo(1));
+        QCOMPARE(second.text("naam"), QStringLiteral("Bep"));
+        QVERIFY(second.addNew());
+        second.setValue("call", "PA5E");
+        QVERIFY(second.update());
+        QCOMPARE(second.position(), 4);
+        QCOMPARE(second.count(), 5);
+    }
+
     void lastModifiedIsTheRecordLastWritten()
     {
         auto db = openDb();
