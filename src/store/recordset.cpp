@@ -400,17 +400,17 @@ void RecordSet::discardChanges()
     if (!dirty_ || adding_)
         return;
     dirty_ = false;
-    if (position_ >= 0)
-        load(position_);
+    if (position_ != NoRow)
+        load();
     emit currentChanged();
 }
 
 bool RecordSet::reload()
 {
-    if (adding_ || dirty_ || position_ < 0)
+    if (adding_ || dirty_ || position_ == NoRow)
         return false;
     const QVector<QVariant> before = values_;
-    if (!load(position_)) {
+    if (!load()) {
         values_ = before;
         return false;
     }

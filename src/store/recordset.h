@@ -79,7 +79,7 @@ public:
     bool moveTo(int position);
     // The position of the stored row with the given key; -1 when this set
     // does not hold it (e.g. added by another seat after open()).
-    int positionOf(qint64 id) const { return int(ids_.indexOf(id)); }
+    int positionOf(qint64 id) const { return int(rowIds().indexOf(id)); }
     // Writes pending changes and shows the same round again; an added record
     // left unchanged is dropped and the row shown before it comes back.
     bool reshow();
