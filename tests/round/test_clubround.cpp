@@ -42,6 +42,7 @@ struct Seat {
         live->keepChangesIn(journal.get());
         seat = std::make_unique<RoundSeat>(*live, *rounds, *database, name);
         rounds->open();
+        rounds->count();   // the keys, read as the window's navigator does at once
         seat->start();
     }
     // A net begun by the controller, its first check-in stored.
