@@ -221,7 +221,7 @@ void BM_ResultsWindowShown(benchmark::State &state)
     directory::frmMultiFound window;
     for (auto _ : state) {
         const directory::SearchResult result = file.directory->search(search.chooser, search.text, false);
-        window.setLines(result.lines, result.positions);
+        window.setLines(result);
         window.show();
         QApplication::processEvents();
         window.repaint();

@@ -46,6 +46,15 @@ StationLookup Directory::lookUpCall(const QString &call)
     return station;
 }
 
+QStringList SearchResult::lines() const
+{
+    QStringList all;
+    all.reserve(lineCount());
+    for (qsizetype i = 0; i < lineCount(); ++i)
+        all.append(line(i).toString());
+    return all;
+}
+
 SearchResult Directory::search(int chooserIndex, const QString &text, bool partialCall)
 {
     SearchResult result;
@@ -68,13 +77,15 @@ SearchResult Directory::search(int chooserIndex, const QString &text, bool parti
         // Room for every station up front: pages never filled are never
         // touched, and the lists need not be copied while they grow.
         result.positions.reserve(records_.count());
-        result.lines.reserve(records_.count());
+        result.lineEnds.reserve(records_.count());
         records_.findAll(criterion, columns, [&result](int position, const QAnyStringView *values) {
             result.positions.append(position);
-            result.lines.append(resultLine(position, values[0], values[1], values[2]));
+            appendResultLine(result.lineText, position, values[0], values[1], values[2]);
+            result.lineEnds.append(result.lineText.size());
         });
         result.positions.squeeze();
-        result.lines.squeeze();
+        result.lineEnds.squeeze();
+        result.lineText.squeeze();
         // The last station found becomes current, in one move.
         if (result.found())
             records_.moveTo(result.positions.last());

@@ -22,11 +22,22 @@ struct StationLookup {
     QString byzonderheden;
 };
 
-// The stations a search found, in ascending position.
+// The stations a search found, in ascending position; in pattern mode also
+// the result list line of each. The lines are kept one after another in one
+// text, so a search with a hundred thousand hits makes no string per hit.
 struct SearchResult {
     QVector<int> positions;
-    QStringList lines;       // pattern mode: the result list line of each station
+    QString lineText;              // every line, one after another
+    QVector<qsizetype> lineEnds;   // where line i ends in lineText
+
     bool found() const { return !positions.isEmpty(); }
+    qsizetype lineCount() const { return lineEnds.size(); }
+    QStringView line(qsizetype i) const
+    {
+        const qsizetype begin = i == 0 ? 0 : lineEnds.at(i - 1);
+        return QStringView(lineText).mid(begin, lineEnds.at(i) - begin);
+    }
+    QStringList lines() const;
 };
 
 // Shown for an error the record store raises by itself.

@@ -616,8 +616,8 @@ void frmAmateur::Command1Click()
     if (result.found()) {
         if (exact)
             return;
-        multiFound_->setLines(result.lines, result.positions);
-        if (result.lines.size() >= 2) {
+        multiFound_->setLines(result);
+        if (result.lineCount() >= 2) {
             multiFound_->setSearchText(txtZoek->text());
             platform::runModal(*multiFound_);
         }

@@ -1,5 +1,6 @@
 #include "directory/frmMultiFound.h"
 
+#include "directory/directory.h"
 #include "directory/resultlist.h"
 #include "platform/eventhooks.h"
 #include "platform/twips.h"
@@ -84,10 +85,26 @@ void frmMultiFound::addLine(const QString &line, int position)
 
 void frmMultiFound::setLines(const QStringList &lines, const QVector<int> &positions)
 {
+    fill([&] {
+        for (int i = 0; i < lines.size(); ++i)
+            addLine(lines.at(i), positions.at(i));
+    });
+}
+
+void frmMultiFound::setLines(const SearchResult &result)
+{
+    fill([&] {
+        for (qsizetype i = 0; i < result.lineCount(); ++i)
+            addLine(result.line(i).toString(), result.positions.at(i));
+    });
+}
+
+// The list filled in one go, opening at its top with the first line current.
+void frmMultiFound::fill(const std::function<void()> &addLines)
+{
     List1->setUpdatesEnabled(false);
     List1->clear();
-    for (int i = 0; i < lines.size(); ++i)
-        addLine(lines.at(i), positions.at(i));
+    addLines();
     List1->setUpdatesEnabled(true);
     if (List1->count() > 0)
         List1->setCurrentRow(0);

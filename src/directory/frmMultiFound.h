@@ -4,11 +4,15 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace directory {
+
+struct SearchResult;
 
 // The list of several search results, from which the user picks one station
 // by double-clicking its line. Kept hidden between searches.
@@ -24,6 +28,7 @@ public:
     // Fills the list with all lines at once; it opens at its top with the
     // first line current.
     void setLines(const QStringList &lines, const QVector<int> &positions);
+    void setLines(const SearchResult &result);
     // The search text shown beside the count.
     void setSearchText(const QString &text);
 
@@ -43,6 +48,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fill(const std::function<void()> &addLines);
     void fitCountLabel();
 
     QString searchText_;

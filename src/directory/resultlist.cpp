@@ -61,21 +61,26 @@ void appendUpper(QString &line, QAnyStringView text)
 
 } // namespace
 
-QString resultLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
+void appendResultLine(QString &text, int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
 {
     const QLatin1String separator(" | ");
     char digits[16];
     const qsizetype length = std::to_chars(digits, digits + sizeof digits, position).ptr - digits;
+    text.resize(text.size() + std::max<qsizetype>(4 - length, 0), QLatin1Char('0'));
+    text.append(QLatin1String(digits, length));
+    text.append(separator);
+    appendPadded(text, call, 4, 7);
+    text.append(separator);
+    appendPadded(text, naam, 21, 22);
+    text.append(separator);
+    appendUpper(text, qth);
+}
+
+QString resultLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
+{
     QString line;
-    line.reserve(std::max<qsizetype>(length, 4) + 7 + 22 + 3 * separator.size() + qth.size());
-    line.resize(std::max<qsizetype>(4 - length, 0), QLatin1Char('0'));
-    line.append(QLatin1String(digits, length));
-    line.append(separator);
-    appendPadded(line, call, 4, 7);
-    line.append(separator);
-    appendPadded(line, naam, 21, 22);
-    line.append(separator);
-    appendUpper(line, qth);
+    line.reserve(4 + 7 + 22 + 3 * 3 + qth.size());
+    appendResultLine(line, position, call, naam, qth);
     return line;
 }
 

@@ -112,7 +112,7 @@ private slots:
         d.records().moveTo(1);
         const SearchResult result = d.search(ChooserNaam, QStringLiteral("jan"), false);
         QCOMPARE(result.positions, (QVector<int>{0, 2}));
-        QCOMPARE(result.lines, (QStringList{"0000 | PA1AA   | JAN                    | UTRECHT",
+        QCOMPARE(result.lines(), (QStringList{"0000 | PA1AA   | JAN                    | UTRECHT",
                                             "0002 | PA3CC   | JANNIE                 | DEN HAAG"}));
         QCOMPARE(d.records().position(), 2);
     }

@@ -103,11 +103,11 @@ private:
             expected << place(sample);
         QCOMPARE(QList<int>(result.positions.cbegin(), result.positions.cend()), expected);
         const bool exact = chooser == ChooserCall && !partial;
-        QCOMPARE(result.lines.size(), exact ? 0 : expected.size());
-        for (int i = 0; i < result.lines.size(); ++i) {
+        QCOMPARE(result.lineCount(), exact ? 0 : expected.size());
+        for (int i = 0; i < result.lineCount(); ++i) {
             const QList<Station> samples = sampleStations();
             const Station &station = samples.at(hits.at(i));
-            QCOMPARE(result.lines.at(i),
+            QCOMPARE(result.line(i).toString(),
                      resultLine(expected.at(i), station.value("call"), station.value("naam"), station.value("qth")));
         }
         // The first hit (exact) or the last one (pattern) is current; with
