@@ -12,10 +12,7 @@ set -u
 program=$1
 prepare_folder=$2
 
-skip() {
-    echo "SKIP: $1"
-    exit 77
-}
+. "$(dirname "$0")/xdriver.sh"
 
 for tool in xvfb-run xauth xdotool sha256sum; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
@@ -44,26 +41,6 @@ cleanup() {
     if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
 }
 trap cleanup EXIT
-
-fail() {
-    failed=1
-    echo "FAIL: $1"
-    command -v import >/dev/null && import -window root "$work/screen.png" 2>/dev/null \
-        && echo "The screen at that moment: $work/screen.png"
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
-    done
-    exit 1
-}
-
-check() { [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"; }
-
-window() {
-    win=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$win" ] || fail "no window \"$1\" within 15 seconds"
-}
-focus() { timeout 5 xdotool windowfocus --sync "$1" || fail "window $1 did not take the keyboard"; }
-keys() { xdotool key --delay 30 "$@"; }
 
 wait_for() {   # wait_for PID EXPECTED_STATUS
     local status

@@ -28,10 +28,7 @@ set -u
 program=$1
 prepare_folder=$2
 
-skip() {
-    echo "SKIP: $1"
-    exit 77
-}
+. "$(dirname "$0")/xdriver.sh"
 
 for tool in xvfb-run xauth xdotool openbox sqlite3 pdftotext psql; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
@@ -76,36 +73,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    failed=1
-    echo "FAIL: $1"
-    if command -v import >/dev/null; then
-        import -window root "$work/screen.png" 2>/dev/null && echo "The screen at that moment: $work/screen.png"
-    fi
-    for log in "$work"/run*.log; do
-        [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
-    done
-    exit 1
-}
-
-check() {   # check WHAT ACTUAL EXPECTED
-    [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"
-}
+logs="$work/run*.log"
 
 # --- driving the windows ----------------------------------------------------
-
-# Waits for the visible window with exactly this title; its id goes to $win.
-# Asked again until it answers: a search that meets a window being destroyed
-# gives up at once.
-window() {
-    local deadline=$((SECONDS + 30))
-    while :; do
-        win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$win" ] && return 0
-        [ "$SECONDS" -ge "$deadline" ] && fail "no window \"$1\" within 30 seconds"
-        sleep 0.05
-    done
-}
 
 gone() {   # gone ID TITLE
     for _ in $(seq 200); do
@@ -115,13 +85,6 @@ gone() {   # gone ID TITLE
     fail "window \"$2\" did not close"
 }
 
-# Gives a window the keyboard as a click on it would.
-focus() {
-    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$1" \
-        || fail "window $1 did not take the keyboard"
-}
-
-keys() { xdotool key --delay 30 "$@"; }
 typed() { xdotool type --delay 30 "$1"; }
 
 # A check-in series typed at full speed: every callsign with its Enter in one

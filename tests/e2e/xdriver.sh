@@ -1,0 +1,46 @@
+# Driving the real program on a virtual X display, for the scripts beside
+# this one (sourced). The script sets $work (its folder, where the logs lie)
+# and $failed=0, and may set $logs to the log files that tell the story.
+
+skip() {
+    echo "SKIP: $1"
+    exit 77
+}
+
+fail() {
+    failed=1
+    echo "FAIL: $1"
+    if command -v import >/dev/null; then
+        import -window root "$work/screen.png" 2>/dev/null && echo "The screen at that moment: $work/screen.png"
+    fi
+    for log in ${logs:-"$work"/*.log}; do
+        [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
+    done
+    exit 1
+}
+
+check() {   # check WHAT ACTUAL EXPECTED
+    [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"
+}
+
+# Waits for the visible window with exactly this title; its id goes to $win.
+# Asked again until it answers: a search that meets a window being destroyed
+# gives up at once.
+window() {
+    local deadline=$((SECONDS + 30))
+    while :; do
+        win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$win" ] && return 0
+        [ "$SECONDS" -ge "$deadline" ] && fail "no window \"$1\" within 30 seconds"
+        sleep 0.05
+    done
+}
+
+# Gives a window the keyboard as a click on it would (without a window
+# manager, by setting the focus).
+focus() {
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$1" \
+        || fail "window $1 did not take the keyboard"
+}
+
+keys() { xdotool key --delay 30 "$@"; }
