@@ -15,6 +15,8 @@ namespace {
 template <typename View>
 bool matchParts(View text, const View *parts, qsizetype count)
 {
+    if (count <= 0)
+        return false;   // no pattern matches nothing, as with no parts at all
     const View first = parts[0];
     const View last = parts[count - 1];
     if (count == 1)
