@@ -113,7 +113,7 @@ void CheckInTimes::roundInserted(qint64 id)
 void CheckInTimes::rewriteAll(qint64 id)
 {
     bool ok = true;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < int(times_.size()); ++i) {
         const store::CheckInTime &t = times_[i];
         ok = (t.utc.isNull() ? store_.forget(id, i) : store_.record(id, i, t.call, t.utc)) && ok;
     }

@@ -81,18 +81,16 @@ private:
         return true;
     }
 
+    // The toolkit's own menu of a line box, its keys named as they work in
+    // this window. (Multi-line boxes get their menu through their viewport,
+    // past this filter; none of them lies in a window that takes their keys.)
     static bool boxMenuWithFreeKeys(QObject *watched, QContextMenuEvent *event)
     {
-        std::unique_ptr<QMenu> menu;
-        if (auto *line = qobject_cast<QLineEdit *>(watched))
-            menu.reset(line->createStandardContextMenu());
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
-            menu.reset(plain->createStandardContextMenu(event->pos()));
-        else if (auto *rich = qobject_cast<QTextEdit *>(watched))
-            menu.reset(rich->createStandardContextMenu(event->pos()));
-        if (!menu)
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (!line || line->contextMenuPolicy() != Qt::DefaultContextMenu)
             return false;
-        nameFreeKeysInBoxMenu(*menu, static_cast<QWidget *>(watched)->window());
+        const std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+        nameFreeKeysInBoxMenu(*menu, line->window());
         menu->exec(event->globalPos());
         return true;
     }
