@@ -343,20 +343,20 @@ void frmMain::buildFooter(QWidget *central)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
 
-    // Over the sheet frame's top edge, so it shows without moving anything.
-    lblSaveNotice = label(central, QStringLiteral("lblSaveNotice"), QString(), twRect(2400, 1150, 9000, 300));
-    lblSaveNotice->setFont(platform::verdana(9, true));
-    lblSaveNotice->setAutoFillBackground(true);
-    platform::setFixedTextColour(lblSaveNotice, QColor(192, 0, 0));
-    lblSaveNotice->hide();
-
+    // Notice lines over the sheet frame's top edge, so they show without
+    // moving anything.
+    auto noticeLine = [central](const QString &name, const QColor &colour) {
+        QLabel *line = label(central, name, QString(), twRect(2400, 1150, 9000, 300));
+        line->setFont(platform::verdana(9, true));
+        line->setAutoFillBackground(true);
+        platform::setFixedTextColour(line, colour);
+        line->hide();
+        return line;
+    };
+    lblSaveNotice = noticeLine(QStringLiteral("lblSaveNotice"), QColor(192, 0, 0));
     // While following another seat's net, in the notice's place: a seat that
     // follows writes nothing, so the two never show at once.
-    lblFollow = label(central, QStringLiteral("lblFollow"), QString(), twRect(2400, 1150, 9000, 300));
-    lblFollow->setFont(platform::verdana(9, true));
-    lblFollow->setAutoFillBackground(true);
-    platform::setFixedTextColour(lblFollow, QColor(0, 0, 160));
-    lblFollow->hide();
+    lblFollow = noticeLine(QStringLiteral("lblFollow"), QColor(0, 0, 160));
 }
 
 void frmMain::buildMenu()
