@@ -324,13 +324,18 @@ void LiveRound::keepInJournal()
     journal_->keep(liveId_, values);
 }
 
-void LiveRound::follow(qint64 roundId)
+int LiveRound::positionOf(qint64 roundId)
 {
-    settling_ = true;
     // A round begun on another seat after this set was read is not in it yet.
     if (rounds_.positionOf(roundId) < 0)
         rounds_.open();
-    const int position = rounds_.positionOf(roundId);
+    return rounds_.positionOf(roundId);
+}
+
+void LiveRound::follow(qint64 roundId)
+{
+    settling_ = true;
+    const int position = positionOf(roundId);
     if (position >= 0) {
         followedId_ = roundId;
         rounds_.moveTo(position);
@@ -372,9 +377,7 @@ void LiveRound::takeOver(qint64 roundId)
     followedId_ = -1;
     settling_ = true;
     setMode(Mode::Viewing);   // writable again before anything is shown
-    if (rounds_.positionOf(roundId) < 0)
-        rounds_.open();
-    const int position = rounds_.positionOf(roundId);
+    const int position = positionOf(roundId);
     if (position >= 0 && rounds_.currentId() != roundId)
         rounds_.moveTo(position);
     else

@@ -135,6 +135,7 @@ private:
     void setSaveNotice(const QString &notice);
     bool currentIsLive() const;
     void setLiveId(qint64 id);
+    int positionOf(qint64 roundId);
     void keepInJournal();
 
     store::RecordSet &rounds_;
