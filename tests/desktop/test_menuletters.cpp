@@ -228,6 +228,26 @@ private slots:
         }
     }
 
+    // A menu closed with Escape leaves the bar as it was: Alt+letter and
+    // F10 open the menus again, time after time.
+    void menusOpenAgainAfterEscape()
+    {
+        QWidget *shown = catalogue->open("frmMain");
+        makeActive(shown);
+        auto *field = shown->findChild<QLineEdit *>("txtGroepsCall");
+        field->setFocus();
+        auto *opties = shown->findChild<QMenu *>("opties");
+        for (int round = 0; round < 3; ++round) {
+            for (const auto &[key, modifiers] : {std::pair{Qt::Key_O, Qt::AltModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
+                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : shown;
+                QTest::keyClick(target, key, modifiers);
+                QTRY_COMPARE(QApplication::activePopupWidget(), opties);
+                QTest::keyClick(opties, Qt::Key_Escape);
+                QTRY_VERIFY(!QApplication::activePopupWidget());
+            }
+        }
+    }
+
     // The directory keeps Alt+O for "&Opslaan": its menu takes another letter.
     void altOInTheDirectoryStillSaves()
     {

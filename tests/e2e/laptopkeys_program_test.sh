@@ -19,7 +19,7 @@ prepare_folder=$2
 
 . "$(dirname "$0")/xdriver.sh"
 
-for tool in xvfb-run xauth xdotool xprop openbox sqlite3; do
+for tool in xvfb-run xauth xdotool xwininfo openbox sqlite3; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
 done
 
@@ -65,11 +65,15 @@ gone() {   # gone ID TITLE
     fail "window \"$2\" did not close"
 }
 
-# Whether a menu has popped up: a visible window of the popup-menu kind.
+# Whether a menu has popped up: a viewable window of the program that the
+# window manager leaves alone (override-redirect), taller than a tool tip.
 popup_shown() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' && return 0
+    local w info height
+    for w in $(xdotool search --onlyvisible --class '^netvoerder$' 2>/dev/null); do
+        info=$(xwininfo -id "$w" 2>/dev/null) || continue
+        grep -q 'Override Redirect State: yes' <<<"$info" || continue
+        height=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+        [ "${height:-0}" -ge 36 ] && return 0
     done
     return 1
 }
@@ -124,17 +128,26 @@ focus "$main"
 
 # --- 1. the main window's menu ---------------------------------------------------
 
+# Escape closes the menu and leaves its title lit on the bar; a second
+# Escape leaves the bar, as on the desktop the program comes from.
+close_menu() {   # close_menu WHAT
+    keys Escape
+    expect_no_popup "$1"
+    keys Escape
+    sleep 0.3
+    xdotool search --onlyvisible --name '^Netvoerder$' >/dev/null 2>&1 && fail "Escape after $1 reached the window"
+    return 0
+}
+
 keys alt+o
 expect_popup "Alt+O"
-keys Escape
-expect_no_popup "Escape"
-focus "$main"
+close_menu "Alt+O"
 keys F10
 expect_popup "F10"
-keys Right                                                  # on along the bar: "Ronde Tijd" has no menu
-keys Escape
-expect_no_popup "Escape after F10"
-focus "$main"
+close_menu "F10"
+keys alt+o
+expect_popup "Alt+O once more"
+close_menu "Alt+O once more"
 keys alt+r
 window "Hoelang moet de ronde ongeveer duren"
 asked=$win
@@ -169,9 +182,8 @@ check "stations after the save" "$(sql 'SELECT count(*) FROM qrz')" "$((stations
 
 keys alt+p
 expect_popup "Alt+P in the directory"
-keys Escape
+keys Escape Escape
 expect_no_popup "Escape in the directory's menu"
-focus "$directory"
 keys ctrl+a
 typed 9999zz
 keys alt+F4                                                 # the close box, from inside the postcode field
