@@ -215,8 +215,10 @@ private slots:
         auto *field = shown->findChild<QLineEdit *>(box);
         QVERIFY(field);
         field->setFocus();
+        const QString before = field->text();
         QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(field->text(), before);   // the key is the menu's, not the box's
         QCOMPARE(QApplication::activePopupWidget(), shown->findChild<QMenu *>(menu));
         if (window == QLatin1String("frmMain")) {
             // The arrow keys go on along the bar.

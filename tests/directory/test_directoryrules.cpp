@@ -3,6 +3,8 @@
 #include "directory/resultlist.h"
 #include "directory/searchchooser.h"
 #include "directory/weblookup.h"
+#include "fakeplatform.h"
+#include "platform/services.h"
 
 #include <QUrl>
 #include <QtTest>
@@ -280,6 +282,26 @@ private slots:
         else
             QVERIFY2(refusal.contains(reason), qPrintable(refusal));
         QCOMPARE(refusal.isEmpty(), directory::staysOnHost(base, address) && !base.startsWith("file"));
+    }
+
+    // (address of an app link) -> not opened, and the message says why.
+    void refusedAppLinksSayWhy_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no website") << "https:///NetvoerderRonde" << "er staat geen website in";
+        QTest::newRow("a file") << "file:///home/jan/ronde.html" << "alleen adressen die met http:// of https:// beginnen";
+    }
+    void refusedAppLinksSayWhy()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, reason);
+        testsupport::FakePlatform fake;
+        QVERIFY(!platform::openWebAddress(address));
+        QVERIFY(fake.web.opened.isEmpty());
+        QCOMPARE(fake.dialogs.messages.size(), 1);
+        QVERIFY2(fake.dialogs.messages.first().text.contains(reason), qPrintable(fake.dialogs.messages.first().text));
+        QVERIFY(fake.dialogs.messages.first().text.contains(address));
     }
 
     void aBaseEndingAtItsHostGetsASlash()
