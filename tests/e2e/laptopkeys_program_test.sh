@@ -57,14 +57,6 @@ trap cleanup EXIT
 sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
 typed() { xdotool type --delay 30 "$1"; }
 
-gone() {   # gone ID TITLE
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
-        sleep 0.05
-    done
-    fail "window \"$2\" did not close"
-}
-
 # Whether a menu has popped up: a viewable window of the program that the
 # window manager leaves alone (override-redirect), taller than a tool tip.
 popup_shown() {
@@ -106,13 +98,7 @@ wide_enough() {   # wide_enough WINDOW TITLE
 
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xdotool get_num_desktops >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+start_window_manager
 
 stations_before=$(sql 'SELECT count(*) FROM qrz')
 
