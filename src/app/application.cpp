@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/clubtransfer.h"
-
+#include "app/commandline.h"
 #include "app/frmMain.h"
 #include "app/programcontext.h"
 #include "app/programfolder.h"
@@ -76,11 +76,28 @@ int runClubTransferOnly(int argc, char *argv[])
 
 int runApplication(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument.startsWith("--naar-club") || argument.startsWith("--van-club"))
-            return runClubTransferOnly(argc, argv);
+    // Read before any toolkit object exists: --help and --version need no
+    // display and touch no program folder.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        QTextStream(stdout) << usageText();
+        return 0;
+    case CommandLine::Action::Version:
+        QTextStream(stdout) << versionText() << Qt::endl;
+        return 0;
+    case CommandLine::Action::Refuse:
+        QTextStream(stderr) << command.message << Qt::endl;
+        return CommandLineRefused;
+    case CommandLine::Action::Run:
+        break;
     }
+    if (!commandLineValue(arguments, QStringLiteral("naar-club")).isEmpty()
+        || !commandLineValue(arguments, QStringLiteral("van-club")).isEmpty())
+        return runClubTransferOnly(argc, argv);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netvoerder"));
