@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSessionManager>
+#include <QSettings>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QTextStream>
@@ -161,6 +162,10 @@ int runApplication(int argc, char *argv[])
     ProgramFolderLock lock(folder);
     if (!lock.acquire(&error))
         return refuse(error);
+    // The file dialogs keep their last folder in QtProject.conf: here in the
+    // program folder with the program's other settings, not in the desktop's
+    // shared ~/.config.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
 
     if (!importAccessWhenNeeded(folder))
         return 1;
