@@ -83,6 +83,13 @@ window() {
   echo "No window \"$1\" appeared" >&2
   exit 1
 }
+# Waits until no visible window has the whole title $1.
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+}
 # click WINDOW X Y [TIMES]
 click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 80 1; }
 # A click in the middle of a control of the main window, given in twips.
@@ -120,10 +127,7 @@ done
 add=$(window "Deelnemer Toevoegen" "$previous")
 xdotool windowfocus --sync "$add"
 xdotool key Escape
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "^Deelnemer Toevoegen\$" >/dev/null 2>&1 || break
-  sleep 0.1
-done
+gone "Deelnemer Toevoegen"
 
 # Turns: rows are 360 twips apart, the first row's top at 1680 in the window.
 row_top() { echo $((1680 + 360 * $1)); }
@@ -142,10 +146,7 @@ sleep 1
 grab "$notes" "$out/notes.png"
 xdotool windowfocus --sync "$notes"
 xdotool key Escape
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "^Notities\$" >/dev/null 2>&1 || break
-  sleep 0.1
-done
+gone "Notities"
 
 # "Opties", then from the bottom up: "Exit  programma", "Handleiding",
 # "Geschiedenis"; its first item is "Statistieken".
@@ -158,10 +159,7 @@ sleep 2
 grab "$statistics" "$out/statistics.png"
 xdotool windowfocus --sync "$statistics"
 xdotool key Escape
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "^Statistieken\$" >/dev/null 2>&1 || break
-  sleep 0.1
-done
+gone "Statistieken"
 
 # A double click on a name opens the station directory on that station.
 click_main 2480 "$(row_top 5)" 2820 375 2

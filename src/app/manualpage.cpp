@@ -23,6 +23,7 @@ QString manualPage()
 {
     QString page = QStringLiteral(
         ".TH NETVOERDER 1 \"\" \"%1\" \"Gebruikerscommando's\"\n"
+        ".nh\n"
         ".SH NAAM\n"
         "netvoerder \\- logboek voor de netvoerder van een amateurradio\\-ronde\n"
         ".SH OVERZICHT\n"

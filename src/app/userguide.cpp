@@ -13,9 +13,7 @@ QString userGuidePath(const QString &executableFolder)
 {
     const QDir exe(executableFolder);
     const QStringList candidates = {
-        exe.filePath(QStringLiteral("../share/doc/netvoerder/handleiding.html")),
         exe.filePath(QStringLiteral("../share/doc/netvoerder/handleiding.md")),
-        exe.filePath(QStringLiteral("docs/handleiding.html")),   // made by the build
         QString::fromUtf8(NETVOERDER_SOURCE_DIR) + QStringLiteral("/docs/handleiding.md"),
     };
     for (const QString &path : candidates)
