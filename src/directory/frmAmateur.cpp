@@ -4,6 +4,7 @@
 #include "app/webaddresses.h"
 #include "directory/directory.h"
 #include "directory/emailrule.h"
+#include "directory/fileactions.h"
 #include "directory/frmMessage.h"
 #include "directory/frmMultiFound.h"
 #include "directory/normalforms.h"
@@ -130,6 +131,25 @@ void frmAmateur::buildControls()
     startmetgedeeltecall->setObjectName(QStringLiteral("startmetgedeeltecall"));
     startmetgedeeltecall->setCheckable(true);
     connect(startmetgedeeltecall, &QAction::triggered, this, &frmAmateur::startmetgedeeltecallClick);
+    // The list as a whole, out and in, after the window's own items.
+    opties->addSeparator();
+    exporteren = opties->addAction(QStringLiteral("Exporteren naar CSV…"));
+    exporteren->setObjectName(QStringLiteral("exporteren"));
+    ledenimporteren = opties->addAction(QStringLiteral("Ledenlijst importeren…"));
+    ledenimporteren->setObjectName(QStringLiteral("ledenimporteren"));
+    exporteren->setEnabled(bool(fileActions().exportCsv));
+    ledenimporteren->setEnabled(bool(fileActions().importMembers));
+    connect(exporteren, &QAction::triggered, this, [this] {
+        // The station on the screen goes along as it stands now.
+        if (directory_.records().isDirty() && !directory_.save())
+            return;
+        fileActions().exportCsv();
+    });
+    connect(ledenimporteren, &QAction::triggered, this, [this] {
+        if (directory_.records().isDirty() && !directory_.save())
+            return;
+        fileActions().importMembers();
+    });
 
     auto *canvas = new QWidget(this);
     canvas->setObjectName(QStringLiteral("canvas"));

@@ -54,6 +54,8 @@ public:
     QMenu *opties;
     QAction *delham;
     QAction *startmetgedeeltecall;
+    QAction *exporteren;        // "Exporteren naar CSV…"
+    QAction *ledenimporteren;   // "Ledenlijst importeren…"
 
     QLabel *lblMessage;
     QList<QWidget *> txtFields;   // 0..8 QLineEdit, 9 QPlainTextEdit

@@ -271,7 +271,7 @@ private slots:
             items << platform::withoutMenuLetter(action->text()) + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
                                      "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Verwijder onderliggende ronde|Ctrl+D",
-                                     "Exit  programma|Ctrl+X", "|", "Geschiedenis|"}));
+                                     "|", "Geschiedenis|", "Handleiding|", "|", "Exit  programma|Ctrl+X"}));
         QCOMPARE(w.apps->actions().size(), 2);
     }
 

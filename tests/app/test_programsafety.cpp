@@ -3,6 +3,8 @@
 
 #include "app/programlock.h"
 #include "app/settingsfiles.h"
+#include "platform/closerequests.h"
+#include "platform/unattendeddialogs.h"
 #include "fakeplatform.h"
 #include "scratchdisk.h"
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +97,41 @@ private slots:
         ProgramFolderLock next(folder.path());
         QVERIFY(next.acquire(&error));
         QVERIFY(!next.previousRunEndedUncleanly());
+    }
+
+    void eachCloseSignalBecomesOneCloseRequestOnTheEventLoop_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("SIGTERM") << SIGTERM << "SIGTERM";
+        QTest::newRow("SIGINT") << SIGINT << "SIGINT";
+        QTest::newRow("SIGHUP") << SIGHUP << "SIGHUP";
+    }
+    void eachCloseSignalBecomesOneCloseRequestOnTheEventLoop()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, cause);
+        platform::CloseRequests requests;
+        QSignalSpy spy(&requests, &platform::CloseRequests::closeRequested);
+        ::raise(number);   // the process goes on: the handler only notes it
+        QVERIFY(spy.isEmpty());   // nothing runs inside the signal handler
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), cause);
+        QVERIFY(requests.requested());
+    }
+
+    void unattendedBoxesAnswerWhatChangesNothing()
+    {
+        platform::UnattendedDialogs unattended;
+        QCOMPARE(unattended.message({"Ronde is opgeslagen!", "", platform::MessageIcon::Information}),
+                 platform::MessageAnswer::Ok);
+        QCOMPARE(unattended.message({"Verwijderen?", "", platform::MessageIcon::Question, platform::MessageButtons::YesNo}),
+                 platform::MessageAnswer::No);
+        QCOMPARE(unattended.message({"Doorgaan?", "", platform::MessageIcon::Question, platform::MessageButtons::OkCancel}),
+                 platform::MessageAnswer::Cancel);
+        QCOMPARE(unattended.input({"Minuten", "Ronde Tijd", "45"}), QString());
+        QCOMPARE(unattended.saveFileName("Opslaan", "/tmp/x.csv", "*.csv"), QString());
     }
 
     void aFailedSettingsWriteKeepsTheOldFileAndIsTold()
