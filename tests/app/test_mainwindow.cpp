@@ -377,7 +377,10 @@ private slots:
         w.spraak->trigger();
         QVERIFY(!w.spraak->isChecked());
         QCOMPARE(program.context->settings.speechMark(), false);
-        QCOMPARE(fakes->dialogs.texts(), (QStringList{"Moet nog gemaakt worden :)", "Moet nog gemaakt worden :)"}));
+        // Turned on it says so aloud; turned off it falls silent. No box either way.
+        QCOMPARE(fakes->dialogs.texts(), QStringList());
+        QCOMPARE(fakes->speech.said, QStringList{"Spraak aan"});
+        QCOMPARE(fakes->speech.stops, 1);
     }
 
     void clockShowsLocalAndUtc()
