@@ -269,7 +269,7 @@ private slots:
         for (QAction *action : w.opties->actions())
             items << action->text() + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
-                                     "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Verwijder onderliggende ronde|Ctrl+D",
+                                     "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Spraakinstellingen…|", "Verwijder onderliggende ronde|Ctrl+D",
                                      "Exit  programma|Ctrl+X", "|", "Geschiedenis|"}));
         QCOMPARE(w.apps->actions().size(), 2);
     }
