@@ -47,9 +47,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # from the binary; the Qt plug-ins it loads at run time are named here:
 # the SQLite and PostgreSQL drivers and the desktop platform plug-ins, and the
 # toolkit's own Dutch texts for its standard dialogs, context menus and buttons;
-# the charts library of the statistics window is named as well.
+# the charts library of the statistics window is named as well, and the
+# voice data of the speech engine (espeak-ng's Dutch voice).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, libqt6charts6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, libqt6charts6, espeak-ng-data")
 # Verdana's metric twin keeps the designed layout; without it DejaVu Sans serves.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arkpandora")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, qt6-wayland")

@@ -31,9 +31,13 @@ int receiveSound(short *samples, int count, espeak_EVENT *)
 }
 
 // The espeak-ng engine with the Dutch voice; returns its sample rate, or 0
-// with the reason in Dutch.
+// with the reason in Dutch. Started once a process and kept: espeak-ng does
+// not start cleanly a second time after it was ended.
 int startEngine(QString *reason)
 {
+    static int startedRate = 0;
+    if (startedRate > 0)
+        return startedRate;
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, PieceMs, nullptr, 0);
     if (rate <= 0) {
         *reason = QStringLiteral("de spraakmotor espeak-ng start niet; zijn gegevens (pakket espeak-ng-data) "
@@ -41,11 +45,11 @@ int startEngine(QString *reason)
         return 0;
     }
     if (espeak_SetVoiceByName(SpeechSettings::DefaultVoice.toUtf8().constData()) != EE_OK) {
-        espeak_Terminate();
         *reason = QStringLiteral("de Nederlandse stem van espeak-ng ontbreekt (pakket espeak-ng-data)");
         return 0;
     }
     espeak_SetSynthCallback(receiveSound);
+    startedRate = rate;
     return rate;
 }
 
@@ -62,9 +66,9 @@ void renderPieces(const QString &text, const SoundSink &sink)
     SoundSink copy = sink;
     currentSink = &copy;
     const QByteArray utf8 = text.toUtf8();
+    // In synchronous mode the text is rendered completely before this returns.
     espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                  nullptr);
-    espeak_Synchronize();
     currentSink = nullptr;
 }
 
@@ -180,7 +184,6 @@ void EspeakSpeech::run()
                         audio_object_destroy(device);
                         device = nullptr;
                     }
-                    espeak_Terminate();
                 }
             }
             if (!device) {
@@ -207,7 +210,6 @@ void EspeakSpeech::run()
         audio_object_flush(device);
         audio_object_close(device);
         audio_object_destroy(device);
-        espeak_Terminate();
     }
 }
 
@@ -227,7 +229,6 @@ bool EspeakSpeech::render(const QString &text, const SpeechSettings &settings, Q
         samples->append(QVector<qint16>(piece, piece + count));
         return true;
     });
-    espeak_Terminate();
     if (sampleRate)
         *sampleRate = rate;
     return true;
