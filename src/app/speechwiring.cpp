@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTimer>
 
@@ -21,16 +22,19 @@ namespace app {
 
 namespace {
 
-// Why the computer cannot speak, told once a run, when no other window is
-// open: never in the middle of a check-in series or the start choice.
+// Why the computer cannot speak, told once a run, once no other window of
+// the program has been open for a second: never in the middle of a
+// check-in series (whose add window is away for only 222 ms between calls)
+// or the start choice.
 class CannotSpeakNotice : public QObject {
 public:
-    static constexpr int WaitMs = 500;
+    static constexpr int LookMs = 250;
+    static constexpr int QuietLooks = 4;
 
-    explicit CannotSpeakNotice(QObject *parent) : QObject(parent), waiting_(new QTimer(this))
+    explicit CannotSpeakNotice(QObject *parent) : QObject(parent), look_(new QTimer(this))
     {
-        waiting_->setInterval(WaitMs);
-        connect(waiting_, &QTimer::timeout, this, &CannotSpeakNotice::showWhenQuiet);
+        look_->setInterval(LookMs);
+        connect(look_, &QTimer::timeout, this, &CannotSpeakNotice::lookAround);
     }
 
     void reasonArrived(const QString &reason)
@@ -38,17 +42,25 @@ public:
         if (told_ || !reason_.isEmpty())
             return;
         reason_ = reason;
-        showWhenQuiet();
+        quietLooks_ = 0;
+        look_->start();
     }
 
 private:
-    void showWhenQuiet()
+    static bool otherWindowOpen()
     {
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-            waiting_->start();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && (qobject_cast<QDialog *>(window) || window->isModal()))
+                return true;
+        return QApplication::activePopupWidget() != nullptr;
+    }
+
+    void lookAround()
+    {
+        quietLooks_ = otherWindowOpen() ? 0 : quietLooks_ + 1;
+        if (quietLooks_ < QuietLooks)
             return;
-        }
-        waiting_->stop();
+        look_->stop();
         told_ = true;
         platform::showMessage(QStringLiteral("Netvoerder kan niet spreken: %1.\n\nAlles werkt verder zoals "
                                              "zonder spraak; het vinkje bij \"Spraak \" mag blijven staan.")
@@ -56,8 +68,9 @@ private:
                               QStringLiteral("Spraak"), platform::MessageIcon::Exclamation);
     }
 
-    QTimer *waiting_;
+    QTimer *look_;
     QString reason_;
+    int quietLooks_ = 0;
     bool told_ = false;
 };
 
