@@ -34,8 +34,8 @@ SpeechSettingsDialog::SpeechSettingsDialog(const QList<platform::SpeechVoice> &v
     paceChoice->setValue(current.wordsPerMinute);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Stem:"), voiceChoice);
-    form->addRow(QStringLiteral("S&nelheid:"), paceChoice);
+    form->addRow(QStringLiteral("Stem:"), voiceChoice);
+    form->addRow(QStringLiteral("Snelheid:"), paceChoice);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
