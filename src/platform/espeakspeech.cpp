@@ -38,7 +38,8 @@ int startEngine(QString *reason)
     static int startedRate = 0;
     if (startedRate > 0)
         return startedRate;
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, PieceMs, nullptr, 0);
+    // Without DONT_EXIT espeak-ng ends the whole program when its data is missing.
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, PieceMs, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         *reason = QStringLiteral("de spraakmotor espeak-ng start niet; zijn gegevens (pakket espeak-ng-data) "
                                  "ontbreken");

@@ -2,6 +2,7 @@
 #include "round/announcements.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -104,6 +105,25 @@ private slots:
             const SoundFigures sound = rendered(ronde::plannedTimeUpAnnouncement(), {voice.id, 150});
             QVERIFY2(sound.seconds > 0.8 && sound.rms > 0.02, qPrintable(voice.id));
         }
+    }
+
+    // Run on its own (see CMakeLists.txt) with ESPEAK_DATA_PATH pointing at an
+    // empty data folder, as on a computer where espeak-ng-data went missing.
+    void withoutTheVoiceDataItSaysWhyAndGoesOn()
+    {
+        const QString dataPath = qEnvironmentVariable("ESPEAK_DATA_PATH");
+        if (!dataPath.endsWith("empty-voice-data"))
+            QSKIP("runs as test_speechengine_without_data");
+        QVERIFY(QDir().mkpath(dataPath + "/espeak-ng-data"));
+        QVector<qint16> samples;
+        QString reason;
+        QVERIFY(!EspeakSpeech::render("Nog vijf minuten", SpeechSettings(), &samples, nullptr, &reason));
+        QVERIFY2(reason.contains("espeak-ng-data"), qPrintable(reason));
+        EspeakSpeech speech;
+        QSignalSpy told(&speech, &platform::Speech::cannotSpeak);
+        speech.say(ronde::speechOnAnnouncement());
+        QVERIFY(told.wait(10000));
+        QVERIFY(told.first().first().toString().contains("espeak-ng-data"));
     }
 
     // Run last: the environment points the sound libraries at nothing.
