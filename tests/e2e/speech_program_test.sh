@@ -51,21 +51,6 @@ cleanup() {
 trap cleanup EXIT
 logs="$work/run*.log"
 
-gone() {   # gone ID TITLE
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
-        sleep 0.05
-    done
-    fail "window \"$2\" did not close"
-}
-in_window() {   # in_window TITLE KEYS...
-    local title=$1
-    shift
-    window "$title"
-    focus "$win"
-    keys "$@"
-    gone "$win" "$title"
-}
 shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 series() {   # the calls with their Enter in one burst, then Escape
     local seq=() word i
