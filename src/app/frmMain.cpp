@@ -16,6 +16,7 @@
 #include "history/checkintips.h"
 #include "platform/eventhooks.h"
 #include "platform/fixedcolours.h"
+#include "platform/menuletters.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/liveround.h"
@@ -249,6 +250,20 @@ void frmMain::buildHeader(QWidget *central)
     txtBand = lineEdit(central, QStringLiteral("txtBand"), twRect(11400, 780, 1000, 345));
     for (QLineEdit *box : {txtGroepsCall, txtLocatie, txtFrequentie, txtBand, txtGridHome})
         box->setFrame(false);
+    // What a screen reader says for each box: the text of its label, or for
+    // the boxes without one what they hold.
+    const std::pair<QLineEdit *, QString> spokenNames[] = {
+        {txtRondeNR, QStringLiteral("Ronde")},
+        {txtNetvoerderCall, QStringLiteral("Netvoerder call")},
+        {txtNetvoerderNaam, QStringLiteral("Netvoerder naam")},
+        {txtDatum, QStringLiteral("Datum")},
+        {txtGroepsCall, QStringLiteral("Zender Call")},
+        {txtLocatie, QStringLiteral("Locatie")},
+        {txtFrequentie, QStringLiteral("Frequentie")},
+        {txtGridHome, QStringLiteral("Grid")},
+        {txtBand, QStringLiteral("Band")}};
+    for (const auto &[box, name] : spokenNames)
+        box->setAccessibleName(name);
 
     Picture2 = new QLabel(central);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -344,6 +359,9 @@ void frmMain::buildFooter(QWidget *central)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName(QStringLiteral("Voortgang geplande tijd"));
+    ProgressBar1->setAccessibleDescription(
+        QStringLiteral("Deel van de geplande rondetijd dat verstreken is. Klik om de tijd te pauzeren of verder te laten lopen."));
 
     // Notice lines over the sheet frame's top edge, so they show without
     // moving anything.
@@ -399,6 +417,7 @@ void frmMain::buildMenu()
     connect(verwijderRonde, &QAction::triggered, this, &frmMain::deleteShownRound);
     connect(exitProgramma, &QAction::triggered, this, &QWidget::close);
     connect(versieInfo, &QAction::triggered, this, &frmMain::showVersionInfo);
+    platform::makeMenusKeyboardReady(*bar);   // items added later get their letters too
 }
 
 void frmMain::buildTimers()

@@ -203,6 +203,16 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
     emit valueChanged(column, stored);
 }
 
+void RecordSet::setProposal(const QString &column, const QVariant &value)
+{
+    const int index = columns_.indexOf(column);
+    if (!adding_ || dirty_ || index < 0 || readOnly_) {
+        setValue(column, value);
+        return;
+    }
+    values_[index] = textValue(value.toString());
+}
+
 bool RecordSet::load()
 {
     clearValues();

@@ -70,6 +70,10 @@ public:
     // Changes the current record; it is written at the next move or update.
     // Setting the value it already holds changes nothing.
     void setValue(const QString &column, const QVariant &value);
+    // On an added record nobody has changed yet, shows the value as addNew's
+    // defaults are shown: it does not count as a change, so the record is
+    // still dropped when left. Anywhere else the same as setValue.
+    void setProposal(const QString &column, const QVariant &value);
 
     // Moves; each writes pending changes first. On an empty set they do nothing.
     bool moveFirst();

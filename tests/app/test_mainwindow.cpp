@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "platform/menuletters.h"
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "app/webaddresses.h"
@@ -263,11 +264,11 @@ private slots:
         frmMain &w = program.quietWindow();
         QStringList bar;
         for (QAction *action : w.menuBar()->actions())
-            bar << action->text();
+            bar << platform::withoutMenuLetter(action->text());
         QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
         QStringList items;
         for (QAction *action : w.opties->actions())
-            items << action->text() + "|" + action->shortcut().toString();
+            items << platform::withoutMenuLetter(action->text()) + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
                                      "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Spraakinstellingen…|", "Verwijder onderliggende ronde|Ctrl+D",
                                      "Exit  programma|Ctrl+X", "|", "Geschiedenis|"}));

@@ -86,9 +86,7 @@ begin_net() {   # begin_net LOGNAME: new round, controller QQ0NET, two check-ins
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
 printf '1\r\n' >"$folder/stem"
 printf '45\r\n' >"$folder/rondetijd"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.05; done
+start_window_manager
 
 # --- 1. speaking to a sound device that swallows the sound ------------------------
 

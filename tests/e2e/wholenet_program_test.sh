@@ -162,15 +162,7 @@ round() { sql "SELECT $2 FROM ronde ORDER BY id LIMIT 1 OFFSET $(($1 - 1))"; }
 
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
 
-# The window manager: it gives new windows the keyboard and a closed window's
-# keyboard back to its owner, as on a desktop.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xdotool get_num_desktops >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+start_window_manager
 printf '45\r\n' >"$folder/rondetijd"
 
 # --- 1. a whole net -------------------------------------------------------------

@@ -63,3 +63,16 @@ in_window() {   # in_window TITLE KEYS...
     keys "$@"
     gone "$win" "$title"
 }
+
+# Starts the window manager, which gives new windows the keyboard and a
+# closed window's keyboard back to its owner, as on a desktop. Its process
+# goes to $wm (the script's cleanup ends it).
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do
+        xdotool get_num_desktops >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start"
+}

@@ -1,4 +1,5 @@
 #include "directory/directory.h"
+#include "platform/menuletters.h"
 #include "directory/frmAmateur.h"
 #include "fakeplatform.h"
 #include "history/frmExport.h"
@@ -130,7 +131,7 @@ private slots:
         frmMain &w = start();
         QStringList titles;
         for (QAction *action : w.menuBar()->actions())
-            titles << action->text();
+            titles << platform::withoutMenuLetter(action->text());
         QCOMPARE(titles, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
         QStringList items;
