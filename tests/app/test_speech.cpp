@@ -165,7 +165,7 @@ private slots:
         const QList<QAction *> items = w.opties->actions();
         const int mark = items.indexOf(w.spraak);
         QCOMPARE(items.value(mark + 1)->objectName(), QStringLiteral("spraakinstellingen"));
-        QCOMPARE(items.value(mark + 1)->text(), QStringLiteral("Spraakinstellingen…"));
+        QCOMPARE(items.value(mark + 1)->text().remove('&'), QStringLiteral("Spraakinstellingen…"));
         QCOMPARE(items.value(mark + 2), w.verwijderRonde);
 
         platform::setModalHook([](QDialog &dialog) {
