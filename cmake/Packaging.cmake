@@ -68,9 +68,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # runtime) are read from the binary; the Qt plug-ins it loads at run time are
 # named here: the SQLite and PostgreSQL drivers and the desktop platform
 # plug-ins, and the toolkit's own Dutch texts for its standard dialogs,
-# context menus and buttons.
+# context menus and buttons; the voice data of the speech engine (espeak-ng's
+# Dutch voice).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, espeak-ng-data")
 # Verdana's metric twin keeps the designed layout; without it DejaVu Sans serves.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arkpandora")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, qt6-wayland")

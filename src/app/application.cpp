@@ -10,6 +10,7 @@
 #include "app/webaddresses.h"
 #include "platform/closerequests.h"
 #include "platform/desktop_services.h"
+#include "platform/espeakspeech.h"
 #include "platform/keyboardconventions.h"
 #include "platform/messages.h"
 #include "platform/toolkittranslation.h"
@@ -187,6 +188,9 @@ int runApplication(int argc, char *argv[])
 
     setWebAddresses(loadWebAddresses(folder));
     ProgramContext context{folder, SettingsFiles(folder), *database};
+    // Its thread and the sound device start only when something is said.
+    platform::EspeakSpeech speech;
+    platform::setSpeech(&speech);
     frmMain main(context);
     main.show();
     closeWhenAsked(main, closeRequests, application);

@@ -5,6 +5,7 @@
 #include "app/greeting.h"
 #include "app/mainmenu.h"
 #include "app/screenfit.h"
+#include "app/speechwiring.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
 #include "output/rememberedprinter.h"
@@ -179,6 +180,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     if (seat_)
         seat_->start();
     followMode();
+    wireSpeech(*this);
 }
 
 void frmMain::takeSeat()
@@ -681,8 +683,8 @@ void frmMain::deleteShownRound()
 void frmMain::toggleSpeech()
 {
     // The action has already turned its tick over.
+    // What the mark turns on or off is wired in speechwiring.cpp.
     context_.settings.writeSpeechMark(spraak->isChecked());
-    platform::showMessage(QStringLiteral("Moet nog gemaakt worden :)"));
 }
 
 void frmMain::showVersionInfo()

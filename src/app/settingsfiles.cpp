@@ -178,4 +178,14 @@ bool SettingsFiles::writePartialCallAtStart(bool on) const
     return write(QStringLiteral("prtcall"), {on ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
+platform::SpeechSettings SettingsFiles::speechSettings() const
+{
+    return platform::speechSettingsFromLines(readSettingsLines(path(SpeechSettingsFileName)));
+}
+
+bool SettingsFiles::writeSpeechSettings(const platform::SpeechSettings &settings) const
+{
+    return write(SpeechSettingsFileName, platform::speechSettingsLines(settings));
+}
+
 } // namespace app

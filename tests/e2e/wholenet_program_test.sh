@@ -109,15 +109,6 @@ series_over() {
 focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
 tabs() { for _ in $(seq "$1"); do keys Tab; done; }
 
-# Types into the window with this title and waits until it has closed.
-in_window() {   # in_window TITLE KEYS...
-    local title=$1
-    shift
-    window "$title"
-    focus "$win"
-    keys "$@"
-    gone "$win" "$title"
-}
 
 start_program() {   # start_program LOGNAME
     "$program" --map "$folder" >"$work/$1.log" 2>&1 &

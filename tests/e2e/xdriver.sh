@@ -54,6 +54,16 @@ gone() {   # gone ID TITLE
     fail "window \"$2\" did not close"
 }
 
+# Types into the window with this title and waits until it has closed.
+in_window() {   # in_window TITLE KEYS...
+    local title=$1
+    shift
+    window "$title"
+    focus "$win"
+    keys "$@"
+    gone "$win" "$title"
+}
+
 # Starts the window manager, which gives new windows the keyboard and a
 # closed window's keyboard back to its owner, as on a desktop. Its process
 # goes to $wm (the script's cleanup ends it).

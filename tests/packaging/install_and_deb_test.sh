@@ -115,7 +115,8 @@ depends=$(field Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/^ *//; s/ *$//' | sed '/^$/d')
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql \
-              qt6-qpa-plugins qt6-translations-l10n libmdb3 libc6 libstdc++6; do
+              qt6-qpa-plugins qt6-translations-l10n libmdb3 libc6 libstdc++6 \
+              libespeak-ng1 espeak-ng-data libpcaudio0; do
   if echo "$names" | grep -qx "$needed"; then pass "depends on $needed"; else fail "depends on $needed"; fi
 done
 check "each dependency named once" test -z "$(echo "$names" | sort | uniq -d)"
