@@ -18,6 +18,17 @@ namespace store {
 
 namespace {
 
+// Why a prepare failed. The PostgreSQL driver leaves the text empty when the
+// connection is gone; the connection's own error, or libpq's words for it,
+// then name the cause.
+QString prepareFailure(const QSqlQuery &query, const QSqlDatabase &db)
+{
+    QString text = query.lastError().text().trimmed();
+    if (text.isEmpty())
+        text = db.lastError().text().trimmed();
+    return text.isEmpty() ? QStringLiteral("no connection to the server") : text;
+}
+
 struct StatementFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
@@ -208,7 +219,10 @@ bool RecordSet::load()
     clearValues();
     QSqlQuery query(database_.sql());
     const QString version = versionColumn_.isEmpty() ? QString() : QStringLiteral(", \"%1\"").arg(versionColumn_);
-    query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_));
+    // A prepare the server refused (a lock or statement time-out) is the
+    // failure to report: executing it anyway only adds a syntax error.
+    if (!query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_)))
+        return fail(prepareFailure(query, database_.sql()));
     query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
@@ -275,12 +289,13 @@ bool RecordSet::update()
         return false;
     }
     QSqlQuery query(database_.sql());
+    bool prepared = false;
     if (adding_) {
         QStringList marks;
         for (int i = 0; i < columns_.size(); ++i)
             marks << QStringLiteral("?");
-        query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(table_, quotedColumns(), marks.join(QStringLiteral(", "))));
+        prepared = query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                     .arg(table_, quotedColumns(), marks.join(QStringLiteral(", "))));
     } else {
         if (position_ == NoRow)
             return true;
@@ -292,8 +307,11 @@ bool RecordSet::update()
             sets << QStringLiteral("\"%1\" = \"%1\" + 1").arg(versionColumn_);
             where += QStringLiteral(" AND \"%1\" = ?").arg(versionColumn_);
         }
-        query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(table_, sets.join(QStringLiteral(", ")), where));
+        prepared = query.prepare(
+            QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(table_, sets.join(QStringLiteral(", ")), where));
     }
+    if (!prepared)
+        return fail(prepareFailure(query, database_.sql()));
     for (const QVariant &value : values_)
         query.addBindValue(value);
     if (!adding_) {
@@ -328,7 +346,9 @@ bool RecordSet::refuseOverwrite()
 {
     const qint64 id = currentId_;
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("SELECT %1, \"%2\" FROM \"%3\" WHERE id = ?").arg(quotedColumns(), versionColumn_, table_));
+    if (!query.prepare(
+            QStringLiteral("SELECT %1, \"%2\" FROM \"%3\" WHERE id = ?").arg(quotedColumns(), versionColumn_, table_)))
+        return fail(prepareFailure(query, database_.sql()));
     query.addBindValue(id);
     if (!query.exec())
         return fail(query.lastError().text());
@@ -341,8 +361,8 @@ bool RecordSet::refuseOverwrite()
         positionBeforeAdd_ = std::min(position_, int(ids_.size()) - 1);
         position_ = -1;
         adding_ = true;
-        return fail(QStringLiteral("%1 is intussen op een andere computer verwijderd. Uw wijziging is niet "
-                                   "opgeslagen en staat nog in het venster; slaat u opnieuw op, dan wordt uw "
+        return fail(QStringLiteral("%1 is intussen op een andere computer verwijderd. Je wijziging is niet "
+                                   "opgeslagen en staat nog in het venster; sla je opnieuw op, dan wordt je "
                                    "versie weer opgeslagen.").arg(name));
     }
     QStringList stored;
@@ -355,9 +375,9 @@ bool RecordSet::refuseOverwrite()
         }
     }
     loadedVersion_ = query.value(columns_.size()).toLongLong();
-    return fail(QStringLiteral("%1 is intussen op een andere computer gewijzigd. Uw wijziging is niet opgeslagen "
-                               "en staat nog in het venster.\n\nOpgeslagen versie:\n%2\n\nUw versie:\n%3\n\n"
-                               "Slaat u opnieuw op, dan vervangt uw versie de opgeslagen versie.")
+    return fail(QStringLiteral("%1 is intussen op een andere computer gewijzigd. Je wijziging is niet opgeslagen "
+                               "en staat nog in het venster.\n\nOpgeslagen versie:\n%2\n\nJouw versie:\n%3\n\n"
+                               "Sla je opnieuw op, dan vervangt jouw versie de opgeslagen versie.")
                     .arg(name, stored.join(QLatin1Char('\n')), own.join(QLatin1Char('\n'))));
 }
 

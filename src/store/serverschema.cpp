@@ -95,6 +95,11 @@ ServerSchemaResult migrateServer(QSqlDatabase &db)
     };
     if (!db.transaction())
         return failed(db.lastError().text());
+    // First use creates tables and indexes and may wait for another seat
+    // doing the same: longer than the session's one-second limits.
+    if (!query.exec(QStringLiteral("SET LOCAL lock_timeout = '30s'"))
+        || !query.exec(QStringLiteral("SET LOCAL statement_timeout = '60s'")))
+        return failed(query.lastError().text());
     query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
     query.addBindValue(MigrationLockKey);
     if (!query.exec())
