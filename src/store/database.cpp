@@ -289,6 +289,8 @@ bool Database::reconnectIfLost()
 {
     if (!isServer())
         return true;
+    if (reachable_ && !reachable_())
+        return false;
     {
         QSqlQuery probe(db_);
         if (db_.isOpen() && probe.exec(QStringLiteral("SELECT 1")))

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace store {
@@ -80,6 +81,9 @@ public:
     // away) is connected again; true when the connection works now. The
     // SQLite file never loses its connection: always true.
     bool reconnectIfLost();
+    // Asked before reconnecting: false while the server is known to be away
+    // (see store/clubwatch.h), so a reconnect never waits on the network.
+    void setReachableProbe(std::function<bool()> probe) { reachable_ = std::move(probe); }
 
 private:
     Database(QSqlDatabase db, QString path, Backend backend);
@@ -88,6 +92,7 @@ private:
     QString connectionName_;
     Backend backend_;
     ServerAddress server_;
+    std::function<bool()> reachable_;
 };
 
 } // namespace store

@@ -227,12 +227,8 @@ bool RecordSet::load()
     if (!query.exec())
         return fail(query.lastError().text());
     if (query.next()) {
-        for (int i = 0; i < columns_.size(); ++i) {
-            const QVariant v = query.value(i);
-            if (!v.isNull())
-                values_[i] = columns_.at(i).startsWith(QLatin1String("luis")) ? QVariant(v.toInt() != 0 ? 1 : 0)
-                                                                            : textValue(v.toString());
-        }
+        for (int i = 0; i < columns_.size(); ++i)
+            takeStored(i, query.value(i));
         if (!versionColumn_.isEmpty())
             loadedVersion_ = query.value(columns_.size()).toLongLong();
     }
@@ -284,8 +280,8 @@ bool RecordSet::update()
 {
     if (!dirty_)
         return true;
-    if (writeGuard_ && !writeGuard_()) {
-        lastError_ = guardReason_;
+    if (const QString refused = writeGuard_ ? writeGuard_() : QString(); !refused.isEmpty()) {
+        lastError_ = refused;
         return false;
     }
     QSqlQuery query(database_.sql());
@@ -423,6 +419,26 @@ void RecordSet::discardChanges()
     if (position_ != NoRow)
         load();
     emit currentChanged();
+}
+
+void RecordSet::takeStored(int column, const QVariant &stored)
+{
+    if (!stored.isNull())
+        values_[column] = columns_.at(column).startsWith(QLatin1String("luis")) ? QVariant(stored.toInt() != 0 ? 1 : 0)
+                                                                              : textValue(stored.toString());
+}
+
+bool RecordSet::showRead(qint64 id, const QVariantList &stored)
+{
+    if (adding_ || dirty_ || position_ == NoRow || id != currentId_ || stored.size() != columns_.size())
+        return false;
+    const QVector<QVariant> before = values_;
+    clearValues();
+    for (int i = 0; i < columns_.size(); ++i)
+        takeStored(i, stored.at(i));
+    if (values_ != before)
+        emit currentChanged();
+    return true;
 }
 
 bool RecordSet::reload()

@@ -7,7 +7,9 @@
 #include "round/roundseat.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "silentlistener.h"
 #include "store/checkinstore.h"
+#include "store/clubwatch.h"
 #include "store/schema.h"
 #include "store/seats.h"
 
@@ -17,9 +19,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
+
+#include <signal.h>
 
 using namespace store;
 using ronde::LiveRound;
@@ -102,6 +108,48 @@ std::optional<LiveClaim> claimOn(const ServerAddress &club)
     return Seats(*db, "kijker").liveRound();
 }
 
+// The longest time the event loop went without running a 5-ms timer while
+// it ran for ms milliseconds: how long the window would have been frozen.
+qint64 longestStallDuring(int ms, const std::function<void()> &meanwhile = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    if (meanwhile)
+        QTimer::singleShot(20, meanwhile);
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return std::max(longest, clock.elapsed() - last);
+}
+
+// Runs the event loop until done() holds; how long that took, or -1 after ms.
+qint64 timeUntil(const std::function<bool()> &done, int ms = 2000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return clock.elapsed();
+}
+
+qint64 median(QVector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 // A PostgreSQL server of the test's own, which it may stop and start again
 // without disturbing the other tests' server.
 class OwnServer {
@@ -110,6 +158,10 @@ public:
     ~OwnServer() { run("stop"); }
     bool started() const { return started_; }
     bool pause() { return run("pause"); }
+    // Stops (SIGSTOP) or continues the server and all its processes: a
+    // server that hangs with every connection left open.
+    bool freeze() { return signalServer(SIGSTOP); }
+    bool thaw() { return signalServer(SIGCONT); }
     bool resume() { return run("resume"); }
     // An empty club database on this server.
     ServerAddress clubDatabase(const QString &name)
@@ -126,6 +178,33 @@ public:
 
 private:
     QString state() const { return folder_.filePath(QStringLiteral("address")); }
+    bool signalServer(int signal)
+    {
+        QFile dirFile(state() + QStringLiteral(".dir"));
+        if (!dirFile.open(QIODevice::ReadOnly))
+            return false;
+        QFile pidFile(QString::fromUtf8(dirFile.readAll()).trimmed() + QStringLiteral("/data/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+        if (postmaster <= 0)
+            return false;
+        // The postmaster and the processes it started, by their ids.
+        QList<qint64> pids{postmaster};
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == postmaster)
+                pids << entry.toLongLong();
+        }
+        bool ok = true;
+        for (qint64 pid : pids)
+            ok = ::kill(pid_t(pid), signal) == 0 && ok;
+        return ok;
+    }
     bool run(const QString &action)
     {
         QProcess script;
@@ -662,6 +741,144 @@ private slots:
         QCOMPARE(b.told, QString());
         QVERIFY(!QFile::exists(journalFile));
         QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "PD0AAA"}));
+    }
+
+    void seatOpenBeforeTheNetFollowsItWithoutARestart()
+    {
+        Seat b(club, "zolder/piet");   // open before the net, nothing begun
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Idle);
+        Seat a(club, "keuken/jan");
+        QElapsedTimer took;
+        took.start();
+        a.beginNet("PA3JAN", "Jan");
+        QTRY_COMPARE_WITH_TIMEOUT(b.live->mode(), LiveRound::Mode::Following, 2000);
+        QVERIFY(took.elapsed() < 2000);
+        QCOMPARE(b.live->followedId(), a.live->liveId());
+        QVERIFY(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan, ")));
+        a.checkIn(2, "PD0AAA");
+        QTRY_COMPARE_WITH_TIMEOUT(b.rounds->text("call2"), QStringLiteral("PD0AAA"), 1000);
+    }
+
+    void seatViewingStoredRoundsIsOfferedTheNetAndNotPulledAway()
+    {
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");   // a first net, ended
+        a.seat->release();
+        Seat b(club, "zolder/piet");
+        b.live->viewStored();
+        const qint64 viewed = b.rounds->currentId();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Viewing);
+
+        a.beginNet("PA3JAN", "Jan");
+        QTRY_COMPARE_WITH_TIMEOUT(b.seat->followLine(), QStringLiteral("PA3JAN Jan voert nu ronde 2 — volgen met Ctrl+End"),
+                                  2000);
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Viewing);
+        QCOMPARE(b.rounds->currentId(), viewed);
+        // Ctrl+End, the navigator's last round, follows it.
+        QVERIFY(b.rounds->moveLast());
+        QTRY_COMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->followedId(), a.live->liveId());
+
+        // The net ends: the round stays, and the offer line goes.
+        a.seat->release();
+        QTRY_COMPARE_WITH_TIMEOUT(b.live->mode(), LiveRound::Mode::Viewing, 2000);
+        QCOMPARE(b.seat->followLine(), QString());
+    }
+
+    void checkInShowsOnAFollowingSeatWithinHalfASecond()
+    {
+        // The anchor: one plain NOTIFY heard by a LISTEN on the same server
+        // (the time of the NOTIFY statement itself not counted).
+        QVector<qint64> anchor;
+        {
+            auto listener = testsupport::openClub(club);
+            auto sender = testsupport::openClub(club);
+            QVERIFY(listener && sender);
+            qint64 heard = 0;
+            QObject::connect(listener->sql().driver(), &QSqlDriver::notification, [&] { ++heard; });
+            QVERIFY(listener->sql().driver()->subscribeToNotification("anker"));
+            QSqlQuery notify(sender->sql());
+            for (int i = 0; i < 20; ++i) {
+                QVERIFY(notify.exec("NOTIFY anker"));
+                anchor << timeUntil([&] { return heard == i + 1; });
+                QVERIFY(anchor.last() >= 0);
+            }
+        }
+
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        Seat b(club, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QVector<qint64> follow;
+        for (int slot = 2; slot <= 21; ++slot) {
+            const QString call = QStringLiteral("PD%1AA").arg(slot, 2, 10, QLatin1Char('0'));
+            QElapsedTimer took;
+            took.start();
+            a.checkIn(slot, call);   // written at once while followed
+            const qint64 shown = timeUntil([&] { return b.rounds->text(QStringLiteral("call%1").arg(slot)) == call; });
+            QVERIFY(shown >= 0);
+            follow << took.elapsed();
+        }
+        const qint64 worst = *std::max_element(follow.cbegin(), follow.cend());
+        qInfo("follow latency over %d check-ins: median %lld ms, worst %lld ms; plain NOTIFY/LISTEN: median %lld ms, "
+              "worst %lld ms",
+              int(follow.size()), median(follow), worst, median(anchor),
+              *std::max_element(anchor.cbegin(), anchor.cend()));
+        QVERIFY(median(follow) < 500);
+        QVERIFY(worst < 1000);
+    }
+
+    void followingSeatNeverStallsWhileTheServerHangs()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress hung = server.clubDatabase("nv_hung");
+        Seat a(hung, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        Seat b(hung, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        a.seat->heartbeatTimer()->stop();   // the controller's own seat is not measured here
+        // Both watches connected, so the freeze catches their connections too.
+        QSignalSpy aWatched(a.seat->watch(), &store::ClubWatch::claimRead);
+        QSignalSpy bWatched(b.seat->watch(), &store::ClubWatch::claimRead);
+        QTRY_VERIFY(!aWatched.isEmpty() && !bWatched.isEmpty());
+
+        QVERIFY(server.freeze());
+        QElapsedTimer since;
+        since.start();
+        qint64 noticedAfter = -1;
+        QObject::connect(b.seat.get(), &RoundSeat::followLineChanged, [&](const QString &line) {
+            if (noticedAfter < 0 && line.startsWith(QStringLiteral("Clubdatabase niet bereikbaar")))
+                noticedAfter = since.elapsed();
+        });
+        const qint64 stall = longestStallDuring(6000);
+        QVERIFY(server.thaw());
+        qInfo("server frozen: longest stall of the following window %lld ms, noticed after %lld ms", stall,
+              noticedAfter);
+        QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
+        QVERIFY(noticedAfter > 0 && noticedAfter <= 5000);
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        // Back: the line goes and following goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen)")), 8000);
+    }
+
+    void watchOfAServerThatNeverAnswersLeavesTheWindowFree()
+    {
+        testsupport::SilentListener listener;   // takes the connection, never says a word
+        QVERIFY(listener.port() > 0);
+        ServerAddress silent = club;
+        silent.host = QStringLiteral("127.0.0.1");
+        silent.port = listener.port();
+        store::ClubWatch watch(silent, "zolder/piet");
+        QSignalSpy unreachable(&watch, &store::ClubWatch::reachableChanged);
+        QElapsedTimer since;
+        since.start();
+        watch.start();
+        const qint64 stall = longestStallDuring(6000);
+        qInfo("silent listener: longest stall %lld ms", stall);
+        QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
+        QVERIFY(!watch.isReachable());
+        QCOMPARE(unreachable.size(), 1);
     }
 };
 
