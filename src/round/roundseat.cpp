@@ -27,8 +27,8 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
     followTimer_->setObjectName(QStringLiteral("followTimer"));
     followTimer_->setInterval(FollowIntervalMs);
     connect(heartbeatTimer_, &QTimer::timeout, watch_, &store::ClubWatch::beatNow);
-    // The fallback that catches a notification lost: the followed round is
-    // read again every second, only while the server answers.
+    // The fallback that catches a notification lost: the watch reads the
+    // followed round again every second.
     connect(followTimer_, &QTimer::timeout, this, [this] {
         if (live_.isFollowing())
             watch_->readRound(live_.followedId());
