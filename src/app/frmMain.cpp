@@ -1,7 +1,6 @@
 #include "app/frmMain.h"
 
 #include "app/clubindicator.h"
-
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "app/greeting.h"
@@ -186,9 +185,9 @@ void frmMain::takeSeat()
 {
     if (!context_.database.isServer())
         return;
-    // A round left on this disk by a run that ended while the server was
-    // away goes to the server first; kept until the server has it.
     addClubIndicator(centralWidget(), twRect(14600, 40, 2400, 700), context_.database);
+    // A round left on this disk by a run that ended while the server was
+    // away goes to the server first; kept aside (and told) until it has it.
     const QString keptAside = ronde::writeKeptRounds(context_.folder, context_.database);
     if (!keptAside.isEmpty())
         platform::showMessage(keptAside, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
