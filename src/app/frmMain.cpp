@@ -185,7 +185,7 @@ void frmMain::takeSeat()
 {
     if (!context_.database.isServer())
         return;
-    addClubIndicator(centralWidget(), twRect(14600, 40, 2400, 700), context_.database);
+    addClubIndicator(centralWidget(), twRect(14600, 40, 2100, 700), context_.database);
     // A round left on this disk by a run that ended while the server was
     // away goes to the server first; kept aside (and told) until it has it.
     const QString keptAside = ronde::writeKeptRounds(context_.folder, context_.database);
