@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/clubindicator.h"
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "app/greeting.h"
@@ -187,11 +188,19 @@ void frmMain::takeSeat()
 {
     if (!context_.database.isServer())
         return;
+    addClubIndicator(centralWidget(), twRect(14600, 40, 2100, 700), context_.database);
     // A round left on this disk by a run that ended while the server was
-    // away goes to the server first; kept until the server has it.
+    // away goes to the server first; kept aside (and told) until it has it.
+    const QString keptAside = ronde::writeKeptRounds(context_.folder, context_.database);
+    if (!keptAside.isEmpty())
+        platform::showMessage(keptAside, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
     journal_ = std::make_unique<ronde::RoundJournal>(context_.folder, context_.database.path());
-    ronde::writeKeptRound(*journal_, context_.database);
     live_->keepChangesIn(journal_.get());
+    // Check-in times taken while the server is away are kept with their calls.
+    connect(checkInTimes_, &history::CheckInTimes::timesChanged, this, [this] {
+        if (live_->mode() == ronde::LiveRound::Mode::Entry)
+            journal_->keepTimes(checkInTimes_->shownTimes());
+    });
     seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, ronde::RoundSeat::thisComputersSeat(), this);
     connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
         lblFollow->setText(line);

@@ -134,6 +134,61 @@ private slots:
         QCOMPARE(unattended.saveFileName("Opslaan", "/tmp/x.csv", "*.csv"), QString());
     }
 
+    void aLockFileThatCannotBeReadIsStale_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << QByteArray("12");
+        QTest::newRow("random bytes") << QByteArray("\x8f\x00\xfe\x11garbage\x01\x02", 14);
+        QTest::newRow("no process number") << QByteArray("\nnetvoerder\nkeuken\n");
+    }
+
+    void aLockFileThatCannotBeReadIsStale()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        QFile lockFile(folder.filePath(ProgramLockFileName));
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(content);
+        lockFile.close();
+
+        ProgramFolderLock lock(folder.path());
+        QString error;
+        QVERIFY2(lock.acquire(&error), qPrintable(error));
+        QVERIFY(lock.previousRunEndedUncleanly());
+        QVERIFY(readAll(folder.filePath(ProgramLockFileName)).startsWith(
+            QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    }
+
+    void aLockOfAnotherComputerNamesTheFileAndTheComputer()
+    {
+        QTemporaryDir folder;
+        const QString lockPath = folder.filePath(ProgramLockFileName);
+        QFile lockFile(lockPath);
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        // The lock as that computer's copy wrote it: process, program, computer.
+        lockFile.write("4242\nnetvoerder\nclubhuis-laptop\n");
+        lockFile.close();
+        const QByteArray before = readAll(lockPath);
+
+        ProgramFolderLock lock(folder.path());
+        QString error;
+        QVERIFY(!lock.acquire(&error));
+        QCOMPARE(error, QStringLiteral("De programmamap %1 is in gebruik door Netvoerder op de computer clubhuis-laptop "
+                                       "(proces 4242), volgens het slotbestand %2.\n\nDraait Netvoerder op "
+                                       "clubhuis-laptop zeker niet meer (bijvoorbeeld omdat de USB-stick daar is "
+                                       "uitgetrokken), verwijder dan dat bestand en start Netvoerder opnieuw. Draait "
+                                       "het daar nog, sluit het dan eerst op die computer: twee keer Netvoerder op "
+                                       "dezelfde map zou elkaars rondes en instellingen overschrijven.")
+                            .arg(QDir::toNativeSeparators(folder.path()), QDir::toNativeSeparators(lockPath)));
+        QVERIFY(!error.contains(QStringLiteral("venster dat al open is")));
+        QCOMPARE(readAll(lockPath), before);
+
+        // Removed as the message says, the folder is this computer's again.
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY2(lock.acquire(&error), qPrintable(error));
+    }
+
     void aFailedSettingsWriteKeepsTheOldFileAndIsTold()
     {
         testsupport::ScratchDisk disk(512);

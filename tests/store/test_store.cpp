@@ -640,7 +640,8 @@ private slots:
         nowhere.host = QStringLiteral("/nonexistent-socket-folder");
         QString error;
         QVERIFY(!Database::openServer(nowhere, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: ").arg(nowhere.shown())),
+        QVERIFY2(error.startsWith(QStringLiteral("Bij de server op deze computer (map /nonexistent-socket-folder) neemt "
+                                                 "niets verbindingen aan")),
                  qPrintable(error));
         QVERIFY2(error.contains("nonexistent-socket-folder"), qPrintable(error));
     }
