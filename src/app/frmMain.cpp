@@ -146,6 +146,11 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         lblSaveNotice->setVisible(!notice.isEmpty());
     });
     connect(live_, &ronde::LiveRound::modeChanged, this, &frmMain::followMode);
+    // The header of a round filled by the live round itself ("Begin Ronde").
+    connect(live_, &ronde::LiveRound::roundShown, this, [this] {
+        if (rounds_->hasCurrent())
+            binding_->showCurrent();
+    });
     // The busy pointer shows while the round set works. It goes when the
     // round shows, and on every other path (an empty store, a write that
     // failed) as soon as the work is done and control is back in the event loop.
@@ -157,7 +162,6 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         }
     };
     connect(rounds_.get(), &store::RecordSet::aboutToLeave, this, [this, busy, notBusy] {
-        focusBeforeMove_ = QApplication::focusWidget();
         if (*busy)
             return;
         *busy = true;
@@ -305,18 +309,11 @@ void frmMain::buildSheet(QWidget *central)
         Check2[k]->setGeometry(inSheet(17220, top + 40, 1280, 300));
     }
 
-    // Bound in the order a round is shown: header first, then each row from its call on.
+    // The header is bound to the round set; the rows show the live round's
+    // value (SheetRows) and change it only through its requests.
     binding_->bindText(txtNetvoerderCall, QStringLiteral("rondecall"));
     binding_->bindText(txtNetvoerderNaam, QStringLiteral("netvoerder"));
     binding_->bindText(txtDatum, QStringLiteral("datum"));
-    for (int k = 0; k < Rows; ++k) {
-        binding_->bindText(Text1[k], store::slotColumn(QStringLiteral("call"), k));
-        binding_->bindText(Text2[k], store::slotColumn(QStringLiteral("naam"), k));
-        binding_->bindText(Text3[k], store::slotColumn(QStringLiteral("qth"), k));
-        binding_->bindText(Text4[k], store::slotColumn(QStringLiteral("on"), k));
-        binding_->bindText(Text5[k], store::slotColumn(QStringLiteral("weg"), k));
-        binding_->bindCheck(Check2[k], store::slotColumn(QStringLiteral("luis"), k));
-    }
 }
 
 void frmMain::buildFooter(QWidget *central)
@@ -329,10 +326,19 @@ void frmMain::buildFooter(QWidget *central)
     Data1 = new platform::RecordNavigator(central);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->setGeometry(twRect(1100, 12620, 4100, 375));
-    connect(Data1, &platform::RecordNavigator::firstClicked, this, [this] { rounds_->moveFirst(); });
-    connect(Data1, &platform::RecordNavigator::previousClicked, this, [this] { rounds_->movePrevious(); });
-    connect(Data1, &platform::RecordNavigator::nextClicked, this, [this] { rounds_->moveNext(); });
-    connect(Data1, &platform::RecordNavigator::lastClicked, this, [this] { rounds_->moveLast(); });
+    // A move asked for while a check-in series runs (a navigator key typed
+    // ahead) is dropped: the series would go on in another round.
+    const auto navigate = [this](bool (store::RecordSet::*move)()) {
+        return [this, move] {
+            if (checkIn_ && checkIn_->seriesRunning())
+                return;
+            (rounds_.get()->*move)();
+        };
+    };
+    connect(Data1, &platform::RecordNavigator::firstClicked, this, navigate(&store::RecordSet::moveFirst));
+    connect(Data1, &platform::RecordNavigator::previousClicked, this, navigate(&store::RecordSet::movePrevious));
+    connect(Data1, &platform::RecordNavigator::nextClicked, this, navigate(&store::RecordSet::moveNext));
+    connect(Data1, &platform::RecordNavigator::lastClicked, this, navigate(&store::RecordSet::moveLast));
 
     Label5 = label(central, QStringLiteral("Label5"), QStringLiteral("Voortgang geplande tijd"),
                    twRect(5400, 12560, 13000, 270));
@@ -459,15 +465,18 @@ void frmMain::afterRoundBecameCurrent()
         const QSignalBlocker blocker(txtDatum);
         txtDatum->setText(ronde::longDate(platform::clock().localNow().date()));
     }
-    // Shown rounds never carry distances; blanking them changes nothing stored.
-    for (QLineEdit *box : Text5) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-    }
     showNavigatorCaption();
     // A round being begun shows the number it will get.
     txtRondeNR->setText(QString::number(rounds_->isAdding() ? rounds_->count() + 1 : rounds_->position() + 1));
-    keepFocusOffCallBoxes(focusBeforeMove_);
+    // A key typed after a move belongs to no slot of the round now shown:
+    // the focus leaves the call boxes, and a key pressed before the move
+    // empties nothing when it is released.
+    // The window's own focus child counts, also while another window is active.
+    for (QLineEdit *call : Text1)
+        if (focusWidget() == call)
+            call->clearFocus();
+    if (sheet_)
+        sheet_->forgetPressedKeys();
 }
 
 void frmMain::followMode()

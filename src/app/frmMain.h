@@ -201,7 +201,6 @@ private:
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;
     ronde::frmDialog *welcome_ = nullptr;
-    QPointer<QWidget> focusBeforeMove_;
     bool gridEdited_ = false;   // typed in since its leave rule last ran
     bool bandEdited_ = false;
     MainMenu *menu_ = nullptr;

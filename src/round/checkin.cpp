@@ -6,7 +6,7 @@
 #include "platform/messages.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
-#include "round/roundrules.h"
+#include "round/roundvalue.h"
 #include "round/typeahead.h"
 
 #include <QKeyEvent>
@@ -69,6 +69,11 @@ void CheckIn::showAddWindow()
     }
 }
 
+bool CheckIn::seriesRunning() const
+{
+    return window_ || tmrToeVoeg->isActive() || typeAhead_->seriesRunning();
+}
+
 void CheckIn::holdKeysForAddWindow()
 {
     typeAhead_->hold();
@@ -89,32 +94,29 @@ bool CheckIn::placeEntry(const QString &entry)
 {
     // A call goes only into a round that will be stored: never onto a sheet
     // without a round, nor into a stored round shown instead of the live one.
-    if (!main_.liveRound().canCheckIn())
+    LiveRound &live = main_.liveRound();
+    if (!live.allows(LiveRound::Request::CheckIn))
         return true;
-    main_.liveRound().checkInStarting();
-    const QString call = entry.trimmed();
-    if (!entry.isEmpty()) {
-        for (QLineEdit *box : main_.Text1) {
-            if (box->text() == call) {
-                platform::showMessage(call + QStringLiteral(" doet al mee in deze ronde"), QStringLiteral("Dubbele invoer"),
-                                      platform::MessageIcon::Critical);
-                return false;
-            }
-        }
-    }
-    QStringList calls;
-    for (QLineEdit *box : main_.Text1)
-        calls << box->text();
-    const int slot = firstFreeSlot(calls);
-    if (slot >= 0) {
-        main_.Text1[slot]->setText(call);
-        tmrToeVoeg->start();
-        typeAhead_->hold();
-    } else {
+    live.checkInStarting();
+    const CheckInPlan plan = planCheckIn(live.round(), entry);
+    switch (plan.outcome) {
+    case CheckInOutcome::Duplicate:
+        platform::showMessage(plan.call + QStringLiteral(" doet al mee in deze ronde"), QStringLiteral("Dubbele invoer"),
+                              platform::MessageIcon::Critical);
+        return false;
+    case CheckInOutcome::Full:
         platform::showMessage(QStringLiteral("De ronde is vol"));
         tmrToeVoeg->stop();
         roundFull_ = true;
+        return true;
+    case CheckInOutcome::Placed:
+        live.checkIn(plan.call);
+        break;
+    case CheckInOutcome::NothingTyped:
+        break;
     }
+    tmrToeVoeg->start();
+    typeAhead_->hold();
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
     void applyReadOnlyRule();
 
     frmToevoegen *openWindow() const { return window_; }
+    // The add window is open, about to open again, or keys wait for it.
+    bool seriesRunning() const;
     // Keys typed from now on wait for the next add window (also before the
     // first one of a series is shown).
     void holdKeysForAddWindow();

@@ -4,7 +4,6 @@
 
 #include "app/frmMain.h"
 #include "app/frmNewOld.h"
-#include "round/sheetrows.h"
 #include "directory/directory.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
@@ -137,21 +136,11 @@ void frmDialog::beginRound()
     }
     const QString planned = main_.context().settings.plannedTime();
     main_.lblRondeTijdIngelezen = planned;
-    main_.txtNetvoerderCall->setText(Text1->text().trimmed());
-    main_.txtNetvoerderNaam->setText(Text2->text().trimmed());
     const QDateTime now = platform::clock().localNow();
-    main_.txtDatum->setText(ronde::longDate(now.date()));
-    main_.Text1[0]->setText(main_.txtNetvoerderCall->text());
-    const QString controllerDistance = main_.sheet().lastComputedDistance(0);
-    for (QLineEdit *box : main_.Text5)
-        box->clear();
+    main_.liveRound().fillNewRound(Text1->text().trimmed(), Text2->text().trimmed(), ronde::longDate(now.date()));
     main_.timing().startRound();
-    main_.Label5->setText(startedLabel(now.time()));
-    main_.Text5[0]->setText(controllerDistance);
-    main_.Text4[0]->setText(QStringLiteral("Netvoerder"));
     const int minutes = wholeMinutes(planned);
-    main_.Label5->setText(main_.Label5->text() + expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
-    main_.Text2[0]->setText(Text2->text().toUpper());
+    main_.Label5->setText(startedLabel(now.time()) + expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
     main_.checkIn().holdKeysForAddWindow();
     closeByProgram();
     QApplication::processEvents();

@@ -7,12 +7,11 @@
 #include "directory/weblookup.h"
 #include "notes/frmNotities.h"
 #include "platform/eventhooks.h"
-#include "platform/messages.h"
 #include "platform/modal.h"
-#include "platform/services.h"
 #include "round/liveround.h"
 #include "round/roundrules.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,9 +20,25 @@ namespace ronde {
 
 SheetRows::SheetRows(app::frmMain &main) : QObject(&main), main_(main)
 {
+    LiveRound &live = main_.liveRound();
+    live.setStationFiller([this](Slot &slot) { fillFromDirectory(slot); });
+    connect(&live, &LiveRound::slotChanged, this, &SheetRows::showRow);
+    connect(&live, &LiveRound::roundShown, this, &SheetRows::showRound);
     for (int row = 0; row < app::Rows; ++row) {
         QLineEdit *call = main_.Text1[row];
-        connect(call, &QLineEdit::textChanged, this, [this, row] { callChanged(row); });
+        // A box changed by the user (or by code acting for the user) asks the
+        // live round; what it answers is shown back.
+        const auto edited = [this, row](SlotField field) {
+            return [this, row, field](const QString &text) {
+                if (!showing_)
+                    main_.liveRound().editSlot(row, field, text);
+            };
+        };
+        connect(call, &QLineEdit::textChanged, this, edited(SlotField::Call));
+        connect(main_.Text2[row], &QLineEdit::textChanged, this, edited(SlotField::Name));
+        connect(main_.Text3[row], &QLineEdit::textChanged, this, edited(SlotField::Qth));
+        connect(main_.Text4[row], &QLineEdit::textChanged, this, edited(SlotField::Remark));
+        connect(main_.Text5[row], &QLineEdit::textChanged, this, edited(SlotField::Distance));
         platform::onKeyPress(call, [this, row](QKeyEvent *event) {
             callKeyPressed(row, event->key());
             return false;
@@ -35,60 +50,85 @@ SheetRows::SheetRows(app::frmMain &main) : QObject(&main), main_(main)
         });
         platform::onDoubleClick(call, [this, row] { callDoubleClicked(row); });
         platform::onDoubleClick(main_.Text2[row], [this, row] { nameDoubleClicked(row); });
-        connect(main_.Text3[row], &QLineEdit::textChanged, this, [this, row] { qthChanged(row); });
-        platform::onFocusOut(main_.Text3[row], [this, row] {
-            qthChanged(row);
-            rowFieldLeft(row);
-        });
-        for (QLineEdit *box : {main_.Text2[row], main_.Text4[row], main_.Text5[row]})
+        for (QLineEdit *box : {main_.Text2[row], main_.Text3[row], main_.Text4[row], main_.Text5[row]})
             platform::onFocusOut(box, [this, row] { rowFieldLeft(row); });
     }
     connect(main_.Command2, &QPushButton::clicked, this, &SheetRows::notesClicked);
     connect(main_.Command3, &QPushButton::clicked, this, &SheetRows::wisClicked);
 }
 
-void SheetRows::emptyRowFields(int row)
+void SheetRows::fillFromDirectory(Slot &slot)
 {
-    main_.Text2[row]->clear();
-    main_.Text3[row]->clear();
-    main_.Text4[row]->clear();
-    main_.Text5[row]->clear();
+    const directory::StationLookup station = main_.stationDirectory().lookUpCall(slot.call);
+    if (!station.found) {
+        slot.name.clear();
+        slot.qth.clear();
+        slot.remark.clear();
+        return;
+    }
+    slot.name = station.naam;
+    slot.qth = station.qth.toUpper();
+    main_.locatorPanel.txtLoc[1] = station.grid.trimmed();
+    slot.remark = slot.call == QLatin1String("QQ1MAK") ? QStringLiteral("Maker van deze app.") : station.byzonderheden;
+    if (main_.locatorPanel.calculate())
+        slot.distance = main_.locatorPanel.labDistance;
 }
 
-void SheetRows::callChanged(int row)
+void SheetRows::showText(QLineEdit *box, const QString &text)
 {
-    QLineEdit *call = main_.Text1[row];
-    computedDistance_[row].clear();
-    if (call->text().isEmpty()) {
-        emptyRowFields(row);
+    if (box->text() == text)
         return;
-    }
-    const QString normal = call->text().trimmed().toUpper();
-    if (normal != call->text()) {
-        call->setText(normal);   // runs this rule again for the normal form
+    // The cursor stays where it was while the box is typed in.
+    const int cursor = box->cursorPosition();
+    box->setText(text);
+    if (box->hasFocus())
+        box->setCursorPosition(std::min(cursor, int(text.size())));
+}
+
+void SheetRows::showRow(int row)
+{
+    if (row < 0 || row >= app::Rows)
         return;
+    const Slot &slot = main_.liveRound().round().rows[row];
+    const bool before = showing_;
+    showing_ = true;
+    showText(main_.Text1[row], slot.call);
+    showText(main_.Text2[row], slot.name);
+    showText(main_.Text3[row], slot.qth);
+    showText(main_.Text5[row], slot.distance);
+    showText(main_.Text4[row], slot.remark);
+    main_.Check1[row]->setChecked(slot.away);
+    main_.Check2[row]->setChecked(slot.listening);
+    // A marked row is locked: the marks exclude each other.
+    for (QLineEdit *box : {main_.Text1[row], main_.Text2[row], main_.Text3[row], main_.Text4[row]})
+        box->setEnabled(!slot.isLocked());
+    main_.cmdBeurt[row]->setEnabled(!slot.isLocked());
+    main_.Check1[row]->setEnabled(!slot.listening);
+    main_.Check2[row]->setEnabled(!slot.away);
+    QPushButton *turn = main_.cmdBeurt[row];
+    turn->setText(turnCaption(slot.turns));
+    if (turn->font().bold() != (slot.turns > 0)) {
+        QFont font = turn->font();
+        font.setBold(slot.turns > 0);
+        turn->setFont(font);
     }
-    const directory::StationLookup station = main_.stationDirectory().lookUpCall(normal);
-    if (!station.found) {
-        main_.Text2[row]->clear();
-        main_.Text3[row]->clear();
-        main_.Text4[row]->clear();
-        return;
-    }
-    main_.Text2[row]->setText(station.naam);
-    main_.Text3[row]->setText(station.qth);
-    main_.locatorPanel.txtLoc[1] = station.grid.trimmed();
-    main_.Text4[row]->setText(normal == QLatin1String("QQ1MAK") ? QStringLiteral("Maker van deze app.")
-                                                                : station.byzonderheden);
-    if (main_.locatorPanel.calculate()) {
-        computedDistance_[row] = main_.locatorPanel.labDistance;
-        main_.Text5[row]->setText(main_.locatorPanel.labDistance);
-    }
+    showing_ = before;
+}
+
+void SheetRows::showRound()
+{
+    for (int row = 0; row < app::Rows; ++row)
+        showRow(row);
 }
 
 void SheetRows::callKeyPressed(int row, int key)
 {
     pressedKey_[row] = key;
+}
+
+void SheetRows::forgetPressedKeys()
+{
+    pressedKey_.fill(0);
 }
 
 void SheetRows::callKeyReleased(int row, int key, Qt::KeyboardModifiers modifiers)
@@ -99,37 +139,15 @@ void SheetRows::callKeyReleased(int row, int key, Qt::KeyboardModifiers modifier
     pressedKey_[row] = 0;
     if (!pressedHere || !main_.Text1[row]->hasFocus() || !keyEmptiesSlot(key, modifiers))
         return;
-    const QString call = main_.Text1[row]->text();
-    if (call.isEmpty())
+    if (main_.Text1[row]->text().isEmpty())
         return;
-    // Outside the live round a stray key must not silently empty a stored
-    // participant: ask first.
-    if (main_.liveRound().mode() != LiveRound::Mode::Entry) {
-        const platform::MessageAnswer answer = platform::showMessage(
-            QStringLiteral("Wil je %1 uit deze ronde verwijderen?").arg(call),
-            QStringLiteral("Deelnemer verwijderen uit ronde ") + main_.txtRondeNR->text(),
-            platform::MessageIcon::Question, platform::MessageButtons::YesNo);
-        if (answer != platform::MessageAnswer::Yes)
-            return;
-    }
-    main_.Text1[row]->clear();
+    main_.liveRound().emptySlot(row);
 }
 
 void SheetRows::rowFieldLeft(int row)
 {
-    if (main_.Text1[row]->text().isEmpty())
-        emptyRowFields(row);
-}
-
-void SheetRows::qthChanged(int row)
-{
-    QLineEdit *qth = main_.Text3[row];
-    const QString upper = qth->text().toUpper();
-    if (upper == qth->text())
-        return;
-    const int cursor = qth->cursorPosition();
-    qth->setText(upper);
-    qth->setCursorPosition(cursor);
+    if (!showing_)
+        main_.liveRound().leaveRow(row);
 }
 
 void SheetRows::callDoubleClicked(int row)
@@ -158,18 +176,7 @@ void SheetRows::notesClicked()
 
 void SheetRows::wisClicked()
 {
-    if (!main_.liveRound().canCheckIn())
-        return;
-    const platform::MessageAnswer answer = platform::showMessage(
-        QStringLiteral("Hiermee verwijder je alle huidige ronde deelnemers"),
-        QStringLiteral("Verwijder alle deelnemers van ronde ") + main_.txtRondeNR->text(), platform::MessageIcon::Exclamation,
-        platform::MessageButtons::OkCancel);
-    if (answer != platform::MessageAnswer::Ok)
-        return;
-    for (int row = 0; row < app::Rows; ++row) {
-        main_.Text1[row]->clear();
-        emptyRowFields(row);
-    }
+    main_.liveRound().emptyAll();
 }
 
 } // namespace ronde

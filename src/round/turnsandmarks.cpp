@@ -3,7 +3,6 @@
 #include "app/frmMain.h"
 #include "platform/fixedcolours.h"
 #include "round/liveround.h"
-#include "round/roundrules.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,37 +33,36 @@ QColor TurnsAndMarks::activeRowColour()
 
 TurnsAndMarks::TurnsAndMarks(app::frmMain &main) : QObject(&main), main_(main)
 {
+    LiveRound &live = main_.liveRound();
     for (int row = 0; row < app::Rows; ++row) {
         connect(main_.cmdBeurt[row], &QPushButton::clicked, this, [this, row] { giveTurn(row); });
-        connect(main_.Check1[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, true); });
-        connect(main_.Check2[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, false); });
+        connect(main_.Check1[row], &QCheckBox::toggled, this,
+                [this, row](bool on) { main_.liveRound().markAway(row, on); });
+        connect(main_.Check2[row], &QCheckBox::toggled, this,
+                [this, row](bool on) { main_.liveRound().markListening(row, on); });
     }
-    connect(&main_.liveRound(), &LiveRound::begun, this, &TurnsAndMarks::clearTurnsAndAway);
+    connect(&live, &LiveRound::begun, this, &TurnsAndMarks::clearColours);
+    connect(&live, &LiveRound::turnGiven, this, &TurnsAndMarks::colourActiveRow);
+    connect(&live, &LiveRound::markChanged, this, [this](int row, bool, bool on) {
+        if (on)
+            fadeMarkedRow(row);
+    });
 }
 
-void TurnsAndMarks::clearTurnsAndAway()
+void TurnsAndMarks::clearColours()
 {
-    for (int row = 0; row < app::Rows; ++row) {
-        QPushButton *button = main_.cmdBeurt[row];
-        button->setText(QStringLiteral("Beurt"));
-        QFont plain = button->font();
-        plain.setBold(false);
-        button->setFont(plain);
-        main_.Check1[row]->setChecked(false);
+    for (int row = 0; row < app::Rows; ++row)
         for (QWidget *w : main_.rowColouredControls(row))
             setBackground(w, windowBackground(w));
-    }
 }
 
 void TurnsAndMarks::giveTurn(int row)
 {
-    if (main_.Text1[row]->text().isEmpty())
-        return;
-    QPushButton *button = main_.cmdBeurt[row];
-    button->setText(nextTurnCaption(button->text()));
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
+    main_.liveRound().giveTurn(row);
+}
+
+void TurnsAndMarks::colourActiveRow(int row)
+{
     for (int k = 0; k < app::Rows; ++k)
         for (QWidget *w : main_.rowColouredControls(k))
             setBackground(w, windowBackground(w));
@@ -72,19 +70,11 @@ void TurnsAndMarks::giveTurn(int row)
         setBackground(w, activeRowColour());
 }
 
-void TurnsAndMarks::markChanged(int row, bool away)
+void TurnsAndMarks::fadeMarkedRow(int row)
 {
-    QCheckBox *mark = away ? main_.Check1[row] : main_.Check2[row];
-    QCheckBox *other = away ? main_.Check2[row] : main_.Check1[row];
-    const bool set = mark->isChecked();
-    const std::array<QLineEdit *, 4> boxes = {main_.Text1[row], main_.Text2[row], main_.Text3[row], main_.Text4[row]};
-    for (QLineEdit *box : boxes)
-        box->setEnabled(!set);
-    other->setEnabled(!set);
-    main_.cmdBeurt[row]->setEnabled(!set);
-    if (set)
-        for (QLineEdit *box : boxes)
-            setBackground(box, windowBackground(box));
+    // The distance box and the turn button keep their colour.
+    for (QLineEdit *box : {main_.Text1[row], main_.Text2[row], main_.Text3[row], main_.Text4[row]})
+        setBackground(box, windowBackground(box));
 }
 
 } // namespace ronde

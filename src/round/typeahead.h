@@ -35,6 +35,7 @@ class TypeAhead : public QObject {
     Q_OBJECT
 public:
     static constexpr int QuietMs = 1000;
+    static constexpr int StrayMs = 1500;
 
     explicit TypeAhead(QWidget &sheetWindow);
     ~TypeAhead() override;
@@ -44,6 +45,8 @@ public:
     void end(bool dropUntilQuiet);
 
     bool isHolding() const { return holding_; }
+    // A series is under way: the add window is open or keys wait for the next one.
+    bool seriesRunning() const { return holding_ || windowOpen(); }
     bool isDropping() const;
     int heldCount() const { return int(held_.size()); }
 
@@ -61,6 +64,7 @@ private:
     QPointer<QLineEdit> entry_;
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     QTimer *quiet_;
+    QTimer *strayAfterEnd_;
     // Keys sent to an add window that has just closed come to the sheet.
     std::unique_ptr<platform::StrayKeysTo> strayKeys_;
     bool holding_ = false;

@@ -313,16 +313,16 @@ private slots:
         Program setup(dir->path());
         testsupport::storeRounds(*setup.database, {"R1"});
         frmMain &w = startInEntry();
-        w.txtRondeNR->setText("7");
+        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
         w.Text1[0]->setText("PA3ABC");
         w.turns().giveTurn(0);
         w.Check2[3]->setChecked(true);
         fakes->dialogs.answers.enqueue(platform::MessageAnswer::Cancel);
         w.Command3->click();
         QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA3ABC"));
-        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Verwijder alle deelnemers van ronde 7"));
+        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Verwijder alle deelnemers van ronde 2"));
         QCOMPARE(fakes->dialogs.messages[0].text, QStringLiteral("Hiermee verwijder je alle huidige ronde deelnemers"));
-        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::OkCancel);
+        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::OkCancelSafe);
         w.Command3->click();
         QCOMPARE(w.Text1[0]->text(), QString());
         QCOMPARE(w.Text2[0]->text(), QString());
@@ -352,9 +352,12 @@ private slots:
         w.cmdBeurt[4]->click();
         QVERIFY(w.Text2[1]->palette().color(QPalette::Base) != ronde::TurnsAndMarks::activeRowColour());
         QCOMPARE(w.Text2[4]->palette().color(QPalette::Base), ronde::TurnsAndMarks::activeRowColour());
-        w.cmdBeurt[4]->setText("Beurt  1000");
+        for (int turn = 2; turn <= 1000; ++turn)
+            w.turns().giveTurn(4);
+        QCOMPARE(w.cmdBeurt[4]->text(), QStringLiteral("Beurt  1000"));
         w.cmdBeurt[4]->click();
         QCOMPARE(w.cmdBeurt[4]->text(), QStringLiteral("Beurt  1001"));
+        QCOMPARE(w.liveRound().round().rows[4].turns, 1001);
     }
 
     void marksExcludeEachOtherAndListeningIsStored()

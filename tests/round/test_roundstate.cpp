@@ -298,7 +298,7 @@ private slots:
         const platform::Message &asked = fakes->dialogs.messages[0];
         QCOMPARE(asked.text, QStringLiteral("Dit is de ronde die je nu voert. Weet je zeker dat je deze ronde wilt verwijderen?"));
         QCOMPARE(asked.title, QStringLiteral("Verwijder onderliggende ronde"));
-        QCOMPARE(asked.buttons, platform::MessageButtons::YesNo);
+        QCOMPARE(asked.buttons, platform::MessageButtons::YesNoSafe);
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PB9Q"));
     }
 
@@ -388,7 +388,7 @@ private slots:
         QTest::keyClick(w.Text1[0], Qt::Key_A);
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(fakes->dialogs.messages[0].text, QStringLiteral("Wil je R1 uit deze ronde verwijderen?"));
-        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::YesNo);
+        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::YesNoSafe);
         QCOMPARE(w.Text1[0]->text(), left);
     }
 
