@@ -63,9 +63,12 @@ void CheckIn::showAddWindow()
     // full round). The keyboard waits on the add button, where Enter starts
     // the next series, not in a box of the sheet.
     if (!tmrToeVoeg->isActive()) {
-        typeAhead_->end(roundFull_);
         if (main_.Command1->isEnabled())
             main_.Command1->setFocus(Qt::OtherFocusReason);
+        if (roundFull_)
+            typeAhead_->end(true);
+        else
+            typeAhead_->endByUser();
     }
 }
 

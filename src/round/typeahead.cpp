@@ -114,13 +114,21 @@ void TypeAhead::end(bool dropUntilQuiet)
     if (dropUntilQuiet) {
         engage();
         quiet_->start();
-    } else if (sheet_.isVisible()) {
-        // The window manager would hand the keyboard back only after a while.
-        engage();
-        strayAfterEnd_->start();
-        platform::handKeyboardTo(&sheet_);
     }
     disengageWhenIdle();
+}
+
+void TypeAhead::endByUser()
+{
+    end(false);
+    if (!sheet_.isVisible())
+        return;
+    // The window manager would hand the keyboard back only after a while:
+    // keys typed meanwhile would reach no window, and a click would only
+    // bring the window forward.
+    engage();
+    strayAfterEnd_->start();
+    platform::handKeyboardTo(&sheet_);
 }
 
 void TypeAhead::deliverHeld()

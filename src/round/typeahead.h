@@ -31,6 +31,10 @@ namespace ronde {
 // - end() closes the series: held keys are dropped. After a stop on a full
 //   round the sheet also ignores keys until the keyboard has been quiet for
 //   QuietMs, so the rest of a burst typed ahead does not land in a row.
+// - endByUser() (Escape, the close box) also drops the keys typed ahead of
+//   it, but the sheet takes the keyboard at once and, for StrayMs, keys still
+//   on their way to the closed add window come to it: keys typed after the
+//   Escape go where the sheet's focus is, and a click reaches the sheet.
 class TypeAhead : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +46,10 @@ public:
 
     void hold();
     int run(QDialog &window, QLineEdit &entry);
+    // The series ended by itself (a full round, the live round gone): held keys are dropped.
     void end(bool dropUntilQuiet);
+    // The user ended it (Escape, the close box): the sheet takes the keyboard back at once.
+    void endByUser();
 
     bool isHolding() const { return holding_; }
     // A series is under way: the add window is open or keys wait for the next one.

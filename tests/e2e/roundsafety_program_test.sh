@@ -139,9 +139,17 @@ keys ctrl+End
 xdotool mousemove --window "$main" 100 50 click 1           # "Deelnemer Toevoegen"
 window "Deelnemer Toevoegen"
 focus "$win"
-# Ctrl+PgUp in the middle of a burst, and Enter right after the Escape.
-xdotool key --delay 0 q q 2 b b b Return ctrl+Prior q q 3 c c c Return Escape Return
-check_in qq4ddd                                             # the Enter opened the next series
+# Ctrl+PgUp in the middle of a burst.
+xdotool key --delay 0 q q 2 b b b Return ctrl+Prior q q 3 c c c Return
+sleep 1
+# Escape in the add window, and Enter at once after it, with nothing
+# clicked in between: it goes to "Deelnemer Toevoegen" and opens the next series.
+window "Deelnemer Toevoegen"
+focus "$win"
+xdotool key --delay 0 Escape
+gone "$win" "Deelnemer Toevoegen"
+xdotool key --delay 0 Return
+check_in qq4ddd
 in_window "Deelnemer Toevoegen" Escape
 sleep 1.5
 check "the series with Ctrl+PgUp in it" "$(round 2 "call1, call2, call3, call4, call5")" \
