@@ -5,11 +5,13 @@
 #include "app/greeting.h"
 #include "app/mainmenu.h"
 #include "app/screenfit.h"
+#include "app/webaddresses.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
 #include "output/rememberedprinter.h"
 #include "output/roundlogo.h"
 #include "directory/directory.h"
+#include "notes/frmNotities.h"
 #include "geo/homestation.h"
 #include "history/checkintimes.h"
 #include "history/checkintips.h"
@@ -20,6 +22,7 @@
 #include "round/liveround.h"
 #include "round/roundjournal.h"
 #include "round/roundseat.h"
+#include "round/roundsheet.h"
 #include "round/roundtiming.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
@@ -61,10 +64,6 @@ constexpr int OuterHeight = 13995;
 constexpr int FrameAllowanceX = 120;
 constexpr int FrameAllowanceY = 510;
 
-// The sheet frame's top left in window coordinates; rows are laid out in window coordinates.
-constexpr int SheetLeft = 60;
-constexpr int SheetTop = 1230;
-
 QLineEdit *lineEdit(QWidget *parent, const QString &name, const QRect &geometry, bool bold = false)
 {
     auto *box = new QLineEdit(parent);
@@ -83,17 +82,6 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     l->setGeometry(geometry);
     l->setAlignment(alignment);
     return l;
-}
-
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
-}
-
-// A sheet position in twips (window coordinates) as a rectangle inside the frame.
-QRect inSheet(int left, int top, int width, int height)
-{
-    return twRect(left - SheetLeft, top - SheetTop, width, height);
 }
 
 } // namespace
@@ -119,14 +107,17 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildMenu();
     fitToScreen(*this);
     buildTimers();
-    sheet_ = new ronde::SheetRows(*this);
-    turns_ = new ronde::TurnsAndMarks(*this);
+    sheet_ = new ronde::SheetRows(*roundSheet_, *live_, *directory_, locatorPanel, context.folder,
+                                  [] { return webAddresses().callPageAddress; });
+    turns_ = new ronde::TurnsAndMarks(*roundSheet_, *live_);
+    connect(Command2, &QPushButton::clicked, this, [this] { notes::showNotes(context_.database, this); });
+    connect(Command3, &QPushButton::clicked, live_, &ronde::LiveRound::emptyAll);
     timing_ = new ronde::RoundTiming(*this);
     checkIn_ = new ronde::CheckIn(*this);
     // A call landing in the live round is a check-in; its time shows on the call box.
     checkInTimes_ = new history::CheckInTimes(
         context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
-    checkInTips_ = new history::CheckInTips(*checkInTimes_, Text1, this);
+    checkInTips_ = new history::CheckInTips(*checkInTimes_, roundSheet_->callBoxes(), this);
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
     menu_ = new MainMenu(*this, std::move(printers));
@@ -272,43 +263,7 @@ void frmMain::buildHeader(QWidget *central)
 
 void frmMain::buildSheet(QWidget *central)
 {
-    Frame1 = new QGroupBox(QStringLiteral("Deelnemers"), central);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twRect(SheetLeft, SheetTop, 18480, 12560 - SheetTop));
-
-    label(Frame1, QStringLiteral("lblHeadCall"), QStringLiteral("Call"), inSheet(600, 1400, 1800, 260));
-    label(Frame1, QStringLiteral("lblHeadNaam"), QStringLiteral("Naam"), inSheet(2520, 1400, 2700, 260));
-    label(Frame1, QStringLiteral("lblHeadQth"), QStringLiteral("QTH"), inSheet(5340, 1400, 2400, 260));
-    label(Frame1, QStringLiteral("lblHeadKm"), QStringLiteral("Km <->"), inSheet(7820, 1400, 900, 260),
-          Qt::AlignRight | Qt::AlignVCenter);
-    label(Frame1, QStringLiteral("lblHeadOnderwerp"), QStringLiteral("Gespreks onderwerp / opmerking"),
-          inSheet(8780, 1400, 6200, 260));
-
-    for (int k = 0; k < Rows; ++k) {
-        const int top = 1680 + 360 * k;
-        Label6[k] = label(Frame1, indexed("Label6", k), k < 9 ? QStringLiteral(" %1").arg(k + 1) : QString::number(k + 1),
-                          inSheet(150, top, 380, 300));
-        Text1[k] = lineEdit(Frame1, indexed("Text1", k), inSheet(560, top, 1900, 375));
-        Text1[k]->setFont(platform::verdana(11.25, true));
-        platform::setFixedTextColour(Text1[k], QColor(192, 0, 0));
-        Text1[k]->setCursor(Qt::PointingHandCursor);
-        Text2[k] = lineEdit(Frame1, indexed("Text2", k), inSheet(2480, top, 2820, 375), true);
-        Text3[k] = lineEdit(Frame1, indexed("Text3", k), inSheet(5320, top, 2480, 375));
-        Text5[k] = lineEdit(Frame1, indexed("Text5", k), inSheet(7820, top, 900, 375));
-        Text5[k]->setAlignment(Qt::AlignRight);
-        Text4[k] = lineEdit(Frame1, indexed("Text4", k), inSheet(8740, top, 6280, 375));
-        cmdBeurt[k] = new QPushButton(QStringLiteral("Beurt"), Frame1);
-        cmdBeurt[k]->setObjectName(indexed("cmdBeurt", k));
-        cmdBeurt[k]->setGeometry(inSheet(15040, top, 1300, 375));
-        cmdBeurt[k]->setAutoDefault(false);
-        Check1[k] = new QCheckBox(QStringLiteral("Weg"), Frame1);
-        Check1[k]->setObjectName(indexed("Check1", k));
-        Check1[k]->setGeometry(inSheet(16420, top + 80, 780, 280));
-        Check2[k] = new QCheckBox(QStringLiteral("Luisteren"), Frame1);
-        Check2[k]->setObjectName(indexed("Check2", k));
-        Check2[k]->setGeometry(inSheet(17220, top + 40, 1280, 300));
-    }
-
+    roundSheet_ = new ronde::RoundSheet(central);
     // The header is bound to the round set; the rows show the live round's
     // value (SheetRows) and change it only through its requests.
     binding_->bindText(txtNetvoerderCall, QStringLiteral("rondecall"));
@@ -440,21 +395,10 @@ void frmMain::load()
     txtBand->setText(fields.band);
     txtGridHome->setText(fields.gridHome.isEmpty() ? QStringLiteral("JO32cd") : fields.gridHome);
     locatorPanel.txtLoc[0] = txtGridHome->text().trimmed();
-    layOutRows();
+    roundSheet_->layOutRows();
     lblWeek->setText(ronde::weekLabel(now.date()));
     tmrSplash->start();
     Timer1->start();
-}
-
-void frmMain::layOutRows()
-{
-    for (int k = 0; k < Rows; ++k) {
-        const int rowLabelTop = 1360 + 360 * (k + 1);
-        Label6[k]->move(Label6[k]->x(), tw(rowLabelTop - SheetTop));
-        Check2[k]->move(Check2[k]->x(), tw(rowLabelTop - SheetTop));
-        Check1[k]->move(Check1[k]->x(), tw(rowLabelTop + 40 - SheetTop));
-        Text5[k]->clear();
-    }
 }
 
 void frmMain::afterRoundBecameCurrent()
@@ -471,10 +415,7 @@ void frmMain::afterRoundBecameCurrent()
     // A key typed after a move belongs to no slot of the round now shown:
     // the focus leaves the call boxes, and a key pressed before the move
     // empties nothing when it is released.
-    // The window's own focus child counts, also while another window is active.
-    for (QLineEdit *call : Text1)
-        if (focusWidget() == call)
-            call->clearFocus();
+    roundSheet_->releaseCallFocus();
     if (sheet_)
         sheet_->forgetPressedKeys();
 }
@@ -495,17 +436,11 @@ void frmMain::followMode()
 void frmMain::showSheetReadOnly(bool readOnly)
 {
     // Another seat's round is only read: no box takes typing and no button
-    // or mark reacts. Enabled flags stay with the marks that set them.
+    // or mark reacts. This mirrors the live round, which refuses every
+    // request while following; enabled flags stay with the marks that set them.
     for (QLineEdit *box : {txtNetvoerderCall, txtNetvoerderNaam, txtDatum})
         box->setReadOnly(readOnly);
-    for (int k = 0; k < Rows; ++k) {
-        for (QLineEdit *box : {Text2[k], Text3[k], Text4[k], Text5[k]})
-            box->setReadOnly(readOnly);
-        for (QWidget *button : std::initializer_list<QWidget *>{cmdBeurt[k], Check1[k], Check2[k]}) {
-            button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
-            button->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
-        }
-    }
+    roundSheet_->setReadOnlySheet(readOnly);
 }
 
 void frmMain::keepFocusOffCallBoxes(QWidget *focusBefore)
@@ -513,7 +448,7 @@ void frmMain::keepFocusOffCallBoxes(QWidget *focusBefore)
     // A box disabled by a move hands the focus on; it must not end up in a
     // call box, where the next key would empty a slot.
     QWidget *focus = QApplication::focusWidget();
-    for (QLineEdit *call : Text1) {
+    for (QLineEdit *call : roundSheet_->callBoxes()) {
         if (focus == call && focusBefore != call) {
             call->clearFocus();
             return;
@@ -631,11 +566,6 @@ void frmMain::bandLeft()
 void frmMain::showNavigatorCaption()
 {
     Data1->setCaption(QStringLiteral("Ronde : %1 van de %2").arg(rounds_->position() + 1).arg(rounds_->count()));
-}
-
-std::array<QWidget *, 6> frmMain::rowColouredControls(int row) const
-{
-    return {Text1[row], Text2[row], Text3[row], Text5[row], Text4[row], cmdBeurt[row]};
 }
 
 void frmMain::viewOldRounds()

@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
+#include "round/roundsheet.h"
 #include "round/roundvalue.h"
 #include "round/typeahead.h"
 
@@ -126,7 +127,7 @@ bool CheckIn::placeEntry(const QString &entry)
 void CheckIn::applyReadOnlyRule()
 {
     const bool readOnly = !main_.liveRound().canCheckIn();
-    for (QLineEdit *box : main_.Text1)
+    for (QLineEdit *box : main_.roundSheet().callBoxes())
         box->setReadOnly(readOnly);
 }
 

@@ -1,8 +1,8 @@
 #include "round/turnsandmarks.h"
 
-#include "app/frmMain.h"
 #include "platform/fixedcolours.h"
 #include "round/liveround.h"
+#include "round/roundsheet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -31,19 +31,23 @@ QColor TurnsAndMarks::activeRowColour()
     return QColor(255, 255, 192);
 }
 
-TurnsAndMarks::TurnsAndMarks(app::frmMain &main) : QObject(&main), main_(main)
+TurnsAndMarks::TurnsAndMarks(RoundSheet &sheet, LiveRound &live) : QObject(&sheet), sheet_(sheet), live_(live)
 {
-    LiveRound &live = main_.liveRound();
-    for (int row = 0; row < app::Rows; ++row) {
-        connect(main_.cmdBeurt[row], &QPushButton::clicked, this, [this, row] { giveTurn(row); });
-        connect(main_.Check1[row], &QCheckBox::toggled, this,
-                [this, row](bool on) { main_.liveRound().markAway(row, on); });
-        connect(main_.Check2[row], &QCheckBox::toggled, this,
-                [this, row](bool on) { main_.liveRound().markListening(row, on); });
+    for (int row = 0; row < RoundSheet::Rows; ++row) {
+        connect(sheet_.turnButton(row), &QPushButton::clicked, this, [this, row] { giveTurn(row); });
+        // The sheet setting a mark from the value is no request.
+        connect(sheet_.awayBox(row), &QCheckBox::toggled, this, [this, row](bool on) {
+            if (!sheet_.isShowing())
+                live_.markAway(row, on);
+        });
+        connect(sheet_.listeningBox(row), &QCheckBox::toggled, this, [this, row](bool on) {
+            if (!sheet_.isShowing())
+                live_.markListening(row, on);
+        });
     }
-    connect(&live, &LiveRound::begun, this, &TurnsAndMarks::clearColours);
-    connect(&live, &LiveRound::turnGiven, this, &TurnsAndMarks::colourActiveRow);
-    connect(&live, &LiveRound::markChanged, this, [this](int row, bool, bool on) {
+    connect(&live_, &LiveRound::begun, this, &TurnsAndMarks::clearColours);
+    connect(&live_, &LiveRound::turnGiven, this, &TurnsAndMarks::colourActiveRow);
+    connect(&live_, &LiveRound::markChanged, this, [this](int row, bool, bool on) {
         if (on)
             fadeMarkedRow(row);
     });
@@ -51,29 +55,29 @@ TurnsAndMarks::TurnsAndMarks(app::frmMain &main) : QObject(&main), main_(main)
 
 void TurnsAndMarks::clearColours()
 {
-    for (int row = 0; row < app::Rows; ++row)
-        for (QWidget *w : main_.rowColouredControls(row))
+    for (int row = 0; row < RoundSheet::Rows; ++row)
+        for (QWidget *w : sheet_.rowColouredControls(row))
             setBackground(w, windowBackground(w));
 }
 
 void TurnsAndMarks::giveTurn(int row)
 {
-    main_.liveRound().giveTurn(row);
+    live_.giveTurn(row);
 }
 
 void TurnsAndMarks::colourActiveRow(int row)
 {
-    for (int k = 0; k < app::Rows; ++k)
-        for (QWidget *w : main_.rowColouredControls(k))
+    for (int k = 0; k < RoundSheet::Rows; ++k)
+        for (QWidget *w : sheet_.rowColouredControls(k))
             setBackground(w, windowBackground(w));
-    for (QWidget *w : main_.rowColouredControls(row))
+    for (QWidget *w : sheet_.rowColouredControls(row))
         setBackground(w, activeRowColour());
 }
 
 void TurnsAndMarks::fadeMarkedRow(int row)
 {
     // The distance box and the turn button keep their colour.
-    for (QLineEdit *box : {main_.Text1[row], main_.Text2[row], main_.Text3[row], main_.Text4[row]})
+    for (QLineEdit *box : {sheet_.callBox(row), sheet_.nameBox(row), sheet_.qthBox(row), sheet_.remarkBox(row)})
         setBackground(box, windowBackground(box));
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 
-namespace app {
-class frmMain;
-}
-
 namespace ronde {
+
+class LiveRound;
+class RoundSheet;
 
 // Turns ("Beurt") and the marks "Weg" and "Luisteren": clicks become
 // requests to the live round; the colours of the active and marked rows.
 class TurnsAndMarks : public QObject {
     Q_OBJECT
 public:
-    explicit TurnsAndMarks(app::frmMain &main);
+    TurnsAndMarks(RoundSheet &sheet, LiveRound &live);
 
     // Asks the live round for a turn (the click on a row's turn button).
     void giveTurn(int row);
@@ -26,7 +26,8 @@ private:
     void colourActiveRow(int row);
     void fadeMarkedRow(int row);
     void clearColours();
-    app::frmMain &main_;
+    RoundSheet &sheet_;
+    LiveRound &live_;
 };
 
 } // namespace ronde
