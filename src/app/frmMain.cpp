@@ -21,6 +21,7 @@
 #include "round/frmDialog.h"
 #include "round/liveround.h"
 #include "round/roundjournal.h"
+#include "round/roundrules.h"
 #include "round/roundseat.h"
 #include "round/roundsheet.h"
 #include "round/roundtiming.h"
@@ -112,8 +113,13 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     turns_ = new ronde::TurnsAndMarks(*roundSheet_, *live_);
     connect(Command2, &QPushButton::clicked, this, [this] { notes::showNotes(context_.database, this); });
     connect(Command3, &QPushButton::clicked, live_, &ronde::LiveRound::emptyAll);
-    timing_ = new ronde::RoundTiming(*this);
-    checkIn_ = new ronde::CheckIn(*this);
+    timing_ = new ronde::RoundTiming(
+        *Label5, *ProgressBar1, *rondetijd, lblRondeTijdIngelezen,
+        {[this] { return context_.settings.plannedTime(); },
+         [this](const QString &minutes) { context_.settings.writePlannedTime(minutes); }},
+        this);
+    checkIn_ = new ronde::CheckIn(*roundSheet_, *live_, *Command1, *txtGridHome,
+                                  [] { return webAddresses().gridHelpAddress; });
     // A call landing in the live round is a check-in; its time shows on the call box.
     checkInTimes_ = new history::CheckInTimes(
         context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
@@ -523,7 +529,8 @@ void frmMain::startNewRoundFromMenu()
 {
     if (welcome_)
         return;
-    ronde::frmDialog dialog(*this);
+    const std::unique_ptr<ronde::frmDialog> welcome = makeWelcomeDialog();
+    ronde::frmDialog &dialog = *welcome;
     if (!dialog.roundAdded()) {
         platform::showMessage(live_->saveNotice()
                                   + QStringLiteral("\n\nEen nieuwe ronde begint pas als de ronde op het scherm is "
@@ -534,6 +541,27 @@ void frmMain::startNewRoundFromMenu()
     welcome_ = &dialog;
     platform::runModal(dialog);
     welcome_ = nullptr;
+}
+
+std::unique_ptr<ronde::frmDialog> frmMain::makeWelcomeDialog()
+{
+    ronde::frmDialog::Steps steps;
+    steps.closeStartWindows = [this] {
+        if (startChoice_)
+            startChoice_->close();
+        closeSplash();
+    };
+    steps.roundBegun = [this](const QDateTime &now) {
+        const QString planned = context_.settings.plannedTime();
+        lblRondeTijdIngelezen = planned;
+        timing_->startRound();
+        const int minutes = ronde::wholeMinutes(planned);
+        Label5->setText(ronde::startedLabel(now.time())
+                        + ronde::expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
+        checkIn_->holdKeysForAddWindow();
+    };
+    steps.openParticipantEntry = [this] { checkIn_->showAddWindow(); };
+    return std::make_unique<ronde::frmDialog>(*live_, *directory_, std::move(steps), this);
 }
 
 void frmMain::closeSplash()

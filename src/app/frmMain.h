@@ -144,6 +144,8 @@ public:
     void startNewRoundFromChoice();
     // The menu "Nieuwe Ronde Starten".
     void startNewRoundFromMenu();
+    // The welcome dialog; opening it adds the new round.
+    std::unique_ptr<ronde::frmDialog> makeWelcomeDialog();
     void closeSplash();
     void gridHomeLeft();
     void bandLeft();

@@ -77,9 +77,9 @@ QWidget *WindowCatalogue::open(const QString &name)
     else if (name == QLatin1String("frmNewOld"))
         window = new app::frmNewOld;
     else if (name == QLatin1String("frmDialog"))
-        window = new ronde::frmDialog(main);
+        window = main.makeWelcomeDialog().release();
     else if (name == QLatin1String("frmToevoegen"))
-        window = new ronde::frmToevoegen(main);
+        window = new ronde::frmToevoegen(main.checkIn(), &main);
     else if (name == QLatin1String("frmAmateur")) {
         auto *directory = new directory::frmAmateur(main.stationDirectory(), dir_.path());
         directory->lblMessage->setText(QStringLiteral("opgeslagen!"));

@@ -81,7 +81,8 @@ private slots:
     void welcomeDialogEnablesBeginRoundFromThreeLetters()
     {
         frmMain &w = start();
-        ronde::frmDialog dialog(w);
+        const auto welcome = w.makeWelcomeDialog();
+        ronde::frmDialog &dialog = *welcome;
         QVERIFY(!dialog.OKButton->isEnabled());
         dialog.Text1->setText("PB9Q");
         dialog.Text2->setText("Jo");
@@ -99,7 +100,8 @@ private slots:
         frmMain &w = start();
         w.tmrRondeTick();
         {
-            ronde::frmDialog dialog(w);
+            const auto welcome = w.makeWelcomeDialog();
+            ronde::frmDialog &dialog = *welcome;
             QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
             QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
             QTest::keyClick(dialog.Text1, Qt::Key_Escape);
@@ -162,7 +164,8 @@ private slots:
     void closeBoxOfTheWelcomeDialogIsRefused()
     {
         frmMain &w = start();
-        ronde::frmDialog dialog(w);
+        const auto welcome = w.makeWelcomeDialog();
+        ronde::frmDialog &dialog = *welcome;
         dialog.show();
         dialog.close();
         QVERIFY(dialog.isVisible());
