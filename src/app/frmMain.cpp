@@ -17,6 +17,7 @@
 #include "history/checkintips.h"
 #include "platform/eventhooks.h"
 #include "platform/fixedcolours.h"
+#include "platform/formcontrols.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/liveround.h"
@@ -65,25 +66,7 @@ constexpr int OuterHeight = 13995;
 constexpr int FrameAllowanceX = 120;
 constexpr int FrameAllowanceY = 510;
 
-QLineEdit *lineEdit(QWidget *parent, const QString &name, const QRect &geometry, bool bold = false)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    if (bold)
-        box->setFont(platform::verdana(9, true));
-    return box;
-}
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
-              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setAlignment(alignment);
-    return l;
-}
 
 } // namespace
 
@@ -99,7 +82,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     setWindowIcon(QIcon(QPixmap::fromImage(Picture1)));
 
     rounds_ = std::make_unique<store::RecordSet>(context.database, store::RondeTable, store::rondeColumns());
-    binding_ = std::make_unique<RoundBinding>(*rounds_);
+    binding_ = std::make_unique<ronde::RoundBinding>(*rounds_);
     directory_ = std::make_unique<directory::Directory>(context.database);
 
     live_ = new ronde::LiveRound(
@@ -226,26 +209,26 @@ void frmMain::buildHeader(QWidget *central)
         button->setFont(platform::verdana(9, true));
 
     // The round header.
-    label(central, QStringLiteral("lblRonde"), QStringLiteral("Ronde"), twRect(4560, 90, 800, 300));
-    txtRondeNR = lineEdit(central, QStringLiteral("txtRondeNR"), twRect(5400, 60, 900, 345), true);
+    platform::formLabel(central, QStringLiteral("lblRonde"), QStringLiteral("Ronde"), twRect(4560, 90, 800, 300));
+    txtRondeNR = platform::formLineEdit(central, QStringLiteral("txtRondeNR"), twRect(5400, 60, 900, 345), true);
     platform::setFixedTextColour(txtRondeNR, QColor(255, 0, 0));
-    txtNetvoerderCall = lineEdit(central, QStringLiteral("txtNetvoerderCall"), twRect(4560, 450, 1700, 345), true);
-    txtNetvoerderNaam = lineEdit(central, QStringLiteral("txtNetvoerderNaam"), twRect(6300, 450, 2100, 345), true);
-    txtDatum = lineEdit(central, QStringLiteral("txtDatum"), twRect(4560, 840, 3840, 345), true);
+    txtNetvoerderCall = platform::formLineEdit(central, QStringLiteral("txtNetvoerderCall"), twRect(4560, 450, 1700, 345), true);
+    txtNetvoerderNaam = platform::formLineEdit(central, QStringLiteral("txtNetvoerderNaam"), twRect(6300, 450, 2100, 345), true);
+    txtDatum = platform::formLineEdit(central, QStringLiteral("txtDatum"), twRect(4560, 840, 3840, 345), true);
     for (QLineEdit *box : {txtNetvoerderCall, txtNetvoerderNaam, txtDatum})
         box->setFrame(false);
 
     // The home station fields.
-    label(central, QStringLiteral("lblZenderCall"), QStringLiteral("Zender Call"), twRect(8600, 90, 1200, 300));
-    label(central, QStringLiteral("lblLocatie"), QStringLiteral("Locatie"), twRect(8600, 450, 1200, 300));
-    label(central, QStringLiteral("lblFrequentie"), QStringLiteral("Frequentie"), twRect(8600, 810, 1200, 300));
-    txtGroepsCall = lineEdit(central, QStringLiteral("txtGroepsCall"), twRect(9840, 60, 1500, 345), true);
-    txtLocatie = lineEdit(central, QStringLiteral("txtLocatie"), twRect(9840, 420, 2900, 345));
-    txtFrequentie = lineEdit(central, QStringLiteral("txtFrequentie"), twRect(9840, 780, 1500, 345));
-    label(central, QStringLiteral("lblGrid"), QStringLiteral("Grid"), twRect(11450, 90, 500, 300));
-    txtGridHome = lineEdit(central, QStringLiteral("txtGridHome"), twRect(11950, 60, 1000, 345), true);
+    platform::formLabel(central, QStringLiteral("lblZenderCall"), QStringLiteral("Zender Call"), twRect(8600, 90, 1200, 300));
+    platform::formLabel(central, QStringLiteral("lblLocatie"), QStringLiteral("Locatie"), twRect(8600, 450, 1200, 300));
+    platform::formLabel(central, QStringLiteral("lblFrequentie"), QStringLiteral("Frequentie"), twRect(8600, 810, 1200, 300));
+    txtGroepsCall = platform::formLineEdit(central, QStringLiteral("txtGroepsCall"), twRect(9840, 60, 1500, 345), true);
+    txtLocatie = platform::formLineEdit(central, QStringLiteral("txtLocatie"), twRect(9840, 420, 2900, 345));
+    txtFrequentie = platform::formLineEdit(central, QStringLiteral("txtFrequentie"), twRect(9840, 780, 1500, 345));
+    platform::formLabel(central, QStringLiteral("lblGrid"), QStringLiteral("Grid"), twRect(11450, 90, 500, 300));
+    txtGridHome = platform::formLineEdit(central, QStringLiteral("txtGridHome"), twRect(11950, 60, 1000, 345), true);
     txtGridHome->setAlignment(Qt::AlignRight);
-    txtBand = lineEdit(central, QStringLiteral("txtBand"), twRect(11400, 780, 1000, 345));
+    txtBand = platform::formLineEdit(central, QStringLiteral("txtBand"), twRect(11400, 780, 1000, 345));
     for (QLineEdit *box : {txtGroepsCall, txtLocatie, txtFrequentie, txtBand, txtGridHome})
         box->setFrame(false);
 
@@ -258,12 +241,12 @@ void frmMain::buildHeader(QWidget *central)
 
     // The clock block.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    Label7 = label(central, QStringLiteral("Label7"), QStringLiteral("Huidige Tijd:"), twRect(14600, 30, 3900, 280), right);
-    lblKlok = label(central, QStringLiteral("lblKlok"), QString(), twRect(14600, 280, 3900, 480), right);
+    Label7 = platform::formLabel(central, QStringLiteral("Label7"), QStringLiteral("Huidige Tijd:"), twRect(14600, 30, 3900, 280), right);
+    lblKlok = platform::formLabel(central, QStringLiteral("lblKlok"), QString(), twRect(14600, 280, 3900, 480), right);
     lblKlok->setFont(platform::verdana(18));
-    lblWeek = label(central, QStringLiteral("lblWeek"), QStringLiteral("52"), twRect(14600, 760, 3900, 260), right);
-    Label20 = label(central, QStringLiteral("Label20"), QStringLiteral("UTC Tijd : "), twRect(14600, 1000, 2500, 260), right);
-    lblUTC = label(central, QStringLiteral("lblUTC"), QString(), twRect(17100, 1000, 1400, 260), right);
+    lblWeek = platform::formLabel(central, QStringLiteral("lblWeek"), QStringLiteral("52"), twRect(14600, 760, 3900, 260), right);
+    Label20 = platform::formLabel(central, QStringLiteral("Label20"), QStringLiteral("UTC Tijd : "), twRect(14600, 1000, 2500, 260), right);
+    lblUTC = platform::formLabel(central, QStringLiteral("lblUTC"), QString(), twRect(17100, 1000, 1400, 260), right);
     lblUTC->setFont(platform::verdana(9.75, true));
 }
 
@@ -301,7 +284,7 @@ void frmMain::buildFooter(QWidget *central)
     connect(Data1, &platform::RecordNavigator::nextClicked, this, navigate(&store::RecordSet::moveNext));
     connect(Data1, &platform::RecordNavigator::lastClicked, this, navigate(&store::RecordSet::moveLast));
 
-    Label5 = label(central, QStringLiteral("Label5"), QStringLiteral("Voortgang geplande tijd"),
+    Label5 = platform::formLabel(central, QStringLiteral("Label5"), QStringLiteral("Voortgang geplande tijd"),
                    twRect(5400, 12560, 13000, 270));
     ProgressBar1 = new QProgressBar(central);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -313,7 +296,7 @@ void frmMain::buildFooter(QWidget *central)
     // Notice lines over the sheet frame's top edge, so they show without
     // moving anything.
     auto noticeLine = [central](const QString &name, const QColor &colour) {
-        QLabel *line = label(central, name, QString(), twRect(2400, 1150, 9000, 300));
+        QLabel *line = platform::formLabel(central, name, QString(), twRect(2400, 1150, 9000, 300));
         line->setFont(platform::verdana(9, true));
         line->setAutoFillBackground(true);
         platform::setFixedTextColour(line, colour);

@@ -38,6 +38,7 @@ class CheckIn;
 class LiveRound;
 class RoundJournal;
 class RoundSeat;
+class RoundBinding;
 class RoundSheet;
 class RoundTiming;
 class SheetRows;
@@ -48,7 +49,6 @@ class frmDialog;
 namespace app {
 
 class MainMenu;
-class RoundBinding;
 class frmSplash;
 class frmNewOld;
 
@@ -180,7 +180,7 @@ private:
 
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
-    std::unique_ptr<RoundBinding> binding_;
+    std::unique_ptr<ronde::RoundBinding> binding_;
     std::unique_ptr<directory::Directory> directory_;
     ronde::RoundSheet *roundSheet_ = nullptr;
     ronde::SheetRows *sheet_ = nullptr;

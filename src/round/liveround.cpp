@@ -294,36 +294,31 @@ bool LiveRound::giveTurn(int row)
 
 bool LiveRound::markAway(int row, bool on)
 {
-    if (!mayChange(Request::MarkAway, row))
-        return false;
-    Slot &slot = round_.rows[row];
-    if (slot.away == on)
-        return true;
-    if (!canSetMark(slot, true, on)) {
-        emit slotChanged(row);
-        return false;
-    }
-    slot.away = on;
-    emit markChanged(row, true, on);
-    emit slotChanged(row);
-    return true;
+    return setMark(row, true, on);
 }
 
 bool LiveRound::markListening(int row, bool on)
 {
-    if (!mayChange(Request::MarkListening, row))
+    return setMark(row, false, on);
+}
+
+bool LiveRound::setMark(int row, bool away, bool on)
+{
+    if (!mayChange(away ? Request::MarkAway : Request::MarkListening, row))
         return false;
     Slot &slot = round_.rows[row];
-    if (slot.listening == on)
+    bool &mark = away ? slot.away : slot.listening;
+    if (mark == on)
         return true;
-    if (!canSetMark(slot, false, on)) {
+    if (!canSetMark(slot, away, on)) {
         emit slotChanged(row);
         return false;
     }
-    slot.listening = on;
-    const QString column = store::slotColumn(QStringLiteral("luis"), row);
-    rounds_.setValue(column, on);
-    emit markChanged(row, false, on);
+    mark = on;
+    // Only the listening mark is stored with the round; "Weg" belongs to the row.
+    if (!away)
+        rounds_.setValue(store::slotColumn(QStringLiteral("luis"), row), on);
+    emit markChanged(row, away, on);
     emit slotChanged(row);
     return true;
 }

@@ -199,6 +199,7 @@ private:
     void writeFields(int row, std::initializer_list<SlotField> fields);
     void placeAndFill(int row, const QString &call);
     bool askToEmpty(int row);
+    bool setMark(int row, bool away, bool on);
     void followCurrent(bool leaveIdle = false);
     void setMode(Mode mode);
     void writeFlag();

@@ -2,6 +2,7 @@
 
 #include "output/roundprintout.h"
 #include "platform/fixedcolours.h"
+#include "platform/formcontrols.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -32,25 +33,7 @@ QString indexed(const char *name, int index)
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
 }
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
-              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setAlignment(alignment);
-    return l;
-}
 
-QLineEdit *lineEdit(QWidget *parent, const QString &name, const QRect &geometry, bool bold = false)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    if (bold)
-        box->setFont(platform::verdana(9, true));
-    return box;
-}
 
 } // namespace
 
@@ -59,27 +42,27 @@ RoundSheet::RoundSheet(QWidget *parent) : QGroupBox(QStringLiteral("Deelnemers")
     setObjectName(QStringLiteral("Frame1"));
     setGeometry(twRect(SheetLeft, SheetTop, 18480, 12560 - SheetTop));
 
-    label(this, QStringLiteral("lblHeadCall"), QStringLiteral("Call"), inSheet(600, 1400, 1800, 260));
-    label(this, QStringLiteral("lblHeadNaam"), QStringLiteral("Naam"), inSheet(2520, 1400, 2700, 260));
-    label(this, QStringLiteral("lblHeadQth"), QStringLiteral("QTH"), inSheet(5340, 1400, 2400, 260));
-    label(this, QStringLiteral("lblHeadKm"), QStringLiteral("Km <->"), inSheet(7820, 1400, 900, 260),
+    platform::formLabel(this, QStringLiteral("lblHeadCall"), QStringLiteral("Call"), inSheet(600, 1400, 1800, 260));
+    platform::formLabel(this, QStringLiteral("lblHeadNaam"), QStringLiteral("Naam"), inSheet(2520, 1400, 2700, 260));
+    platform::formLabel(this, QStringLiteral("lblHeadQth"), QStringLiteral("QTH"), inSheet(5340, 1400, 2400, 260));
+    platform::formLabel(this, QStringLiteral("lblHeadKm"), QStringLiteral("Km <->"), inSheet(7820, 1400, 900, 260),
           Qt::AlignRight | Qt::AlignVCenter);
-    label(this, QStringLiteral("lblHeadOnderwerp"), QStringLiteral("Gespreks onderwerp / opmerking"),
+    platform::formLabel(this, QStringLiteral("lblHeadOnderwerp"), QStringLiteral("Gespreks onderwerp / opmerking"),
           inSheet(8780, 1400, 6200, 260));
 
     for (int k = 0; k < Rows; ++k) {
         const int top = 1680 + 360 * k;
-        number_[k] = label(this, indexed("Label6", k), k < 9 ? QStringLiteral(" %1").arg(k + 1) : QString::number(k + 1),
+        number_[k] = platform::formLabel(this, indexed("Label6", k), k < 9 ? QStringLiteral(" %1").arg(k + 1) : QString::number(k + 1),
                            inSheet(150, top, 380, 300));
-        call_[k] = lineEdit(this, indexed("Text1", k), inSheet(560, top, 1900, 375));
+        call_[k] = platform::formLineEdit(this, indexed("Text1", k), inSheet(560, top, 1900, 375));
         call_[k]->setFont(platform::verdana(11.25, true));
         platform::setFixedTextColour(call_[k], QColor(192, 0, 0));
         call_[k]->setCursor(Qt::PointingHandCursor);
-        name_[k] = lineEdit(this, indexed("Text2", k), inSheet(2480, top, 2820, 375), true);
-        qth_[k] = lineEdit(this, indexed("Text3", k), inSheet(5320, top, 2480, 375));
-        distance_[k] = lineEdit(this, indexed("Text5", k), inSheet(7820, top, 900, 375));
+        name_[k] = platform::formLineEdit(this, indexed("Text2", k), inSheet(2480, top, 2820, 375), true);
+        qth_[k] = platform::formLineEdit(this, indexed("Text3", k), inSheet(5320, top, 2480, 375));
+        distance_[k] = platform::formLineEdit(this, indexed("Text5", k), inSheet(7820, top, 900, 375));
         distance_[k]->setAlignment(Qt::AlignRight);
-        remark_[k] = lineEdit(this, indexed("Text4", k), inSheet(8740, top, 6280, 375));
+        remark_[k] = platform::formLineEdit(this, indexed("Text4", k), inSheet(8740, top, 6280, 375));
         turn_[k] = new QPushButton(QStringLiteral("Beurt"), this);
         turn_[k]->setObjectName(indexed("cmdBeurt", k));
         turn_[k]->setGeometry(inSheet(15040, top, 1300, 375));

@@ -58,29 +58,6 @@ cleanup() {
 trap cleanup EXIT
 logs="$work/run.log"
 
-gone() {   # gone ID TITLE
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
-        sleep 0.05
-    done
-    fail "window \"$2\" did not close"
-}
-typed() { xdotool type --delay 30 "$1"; }
-in_window() {   # in_window TITLE KEYS...
-    local title=$1
-    shift
-    window "$title"
-    focus "$win"
-    keys "$@"
-    gone "$win" "$title"
-}
-check_in() {
-    window "Deelnemer Toevoegen"
-    focus "$win"
-    typed "$1"
-    keys Return
-    gone "$win" "Deelnemer Toevoegen"
-}
 no_window() {   # no_window TITLE-PATTERN WHY
     sleep 1.5
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && fail "$2"

@@ -77,16 +77,6 @@ logs="$work/run*.log"
 
 # --- driving the windows ----------------------------------------------------
 
-gone() {   # gone ID TITLE
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
-        sleep 0.05
-    done
-    fail "window \"$2\" did not close"
-}
-
-typed() { xdotool type --delay 30 "$1"; }
-
 # A check-in series typed at full speed: every callsign with its Enter in one
 # burst of keys, without waiting for the add window to close and open again
 # between the calls. "Escape" ends the series.
@@ -117,16 +107,6 @@ series_over() {
 focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
 tabs() { for _ in $(seq "$1"); do keys Tab; done; }
 
-# Types into the window with this title and waits until it has closed.
-in_window() {   # in_window TITLE KEYS...
-    local title=$1
-    shift
-    window "$title"
-    focus "$win"
-    keys "$@"
-    gone "$win" "$title"
-}
-
 start_program() {   # start_program LOGNAME
     "$program" --map "$folder" >"$work/$1.log" 2>&1 &
     pid=$!
@@ -151,15 +131,6 @@ begin_round() {
     focus "$win"
     typed qq0net
     keys Return
-}
-
-# One callsign typed into the add window; it closes and opens again.
-check_in() {
-    window "Deelnemer Toevoegen"
-    focus "$win"
-    typed "$1"
-    keys Return
-    gone "$win" "Deelnemer Toevoegen"
 }
 
 # A late check-in with the button "Deelnemer Toevoegen"; $main is the main window.

@@ -44,3 +44,33 @@ focus() {
 }
 
 keys() { xdotool key --delay 30 "$@"; }
+
+# Waits until the window with this id and title has closed.
+gone() {   # gone ID TITLE
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.05
+    done
+    fail "window \"$2\" did not close"
+}
+
+typed() { xdotool type --delay 30 "$1"; }
+
+# Types into the window with this title and waits until it has closed.
+in_window() {   # in_window TITLE KEYS...
+    local title=$1
+    shift
+    window "$title"
+    focus "$win"
+    keys "$@"
+    gone "$win" "$title"
+}
+
+# One callsign typed into the add window; it closes and opens again.
+check_in() {
+    window "Deelnemer Toevoegen"
+    focus "$win"
+    typed "$1"
+    keys Return
+    gone "$win" "Deelnemer Toevoegen"
+}

@@ -59,6 +59,38 @@ void storeRound(store::Database &db, const QStringList &calls)
     set.update();
 }
 
+// A store with two rounds, R1 (slot 2: PB1OLD) and R2 (slot 2: PA3ABC), and
+// the live round over it, in the mode asked for: Idle and Entry show R2
+// (the live round in Entry), Viewing and Following show R1.
+struct TwoRounds {
+    QTemporaryDir dir;
+    std::unique_ptr<store::Database> db;
+    std::unique_ptr<store::RecordSet> rounds;
+    std::unique_ptr<LiveRound> live;
+
+    explicit TwoRounds(Mode mode, RoundJournal *journal = nullptr)
+    {
+        QString error;
+        db = store::Database::open(QDir(dir.path()).filePath(store::DatabaseFileName), &error);
+        Q_ASSERT_X(db, "TwoRounds", qPrintable(error));
+        storeRound(*db, {"R1", "PB1OLD"});
+        storeRound(*db, {"R2", "PA3ABC"});
+        rounds = std::make_unique<store::RecordSet>(*db, store::RondeTable, store::rondeColumns());
+        live = std::make_unique<LiveRound>(*rounds, [](const QString &) { return true; });
+        if (journal)
+            live->keepChangesIn(journal);
+        rounds->open();
+        const qint64 olderId = rounds->currentId();
+        rounds->moveLast();
+        if (mode != Mode::Idle)
+            live->checkInStarting();   // R2 becomes the live round
+        if (mode == Mode::Viewing)
+            rounds->moveFirst();
+        if (mode == Mode::Following)
+            live->follow(olderId);
+    }
+};
+
 } // namespace
 
 class RoundRequestsTest : public QObject {
@@ -138,34 +170,12 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, questions);
 
-        QTemporaryDir dir;
-        QString error;
-        auto db = store::Database::open(QDir(dir.path()).filePath(store::DatabaseFileName), &error);
-        QVERIFY2(db, qPrintable(error));
-        storeRound(*db, {"R1", "PB1OLD"});
-        storeRound(*db, {"R2", "PA3ABC"});
-
-        store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
-        QStringList flags;
-        LiveRound live(rounds, [&flags](const QString &flag) {
-            flags << flag;
-            return true;
-        });
-        RoundJournal journal(dir.path(), db->path());
-        live.keepChangesIn(&journal);
-        rounds.open();
-        rounds.moveLast();
-        const qint64 olderId = [&] {
-            store::RecordSet other(*db, store::RondeTable, store::rondeColumns());
-            other.open();
-            return other.currentId();
-        }();
-        if (mode != Mode::Idle)
-            live.checkInStarting();   // R2 becomes the live round
-        if (mode == Mode::Viewing)
-            rounds.moveFirst();
-        if (mode == Mode::Following)
-            live.follow(olderId);
+        QTemporaryDir journalDir;
+        RoundJournal journal(journalDir.path(), QStringLiteral("netvoerderbase.mdb"));
+        TwoRounds setup(mode, &journal);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
+        store::Database &db = *setup.db;
         QCOMPARE(live.mode(), mode);
         QCOMPARE(live.allows(request), accepted);
 
@@ -209,7 +219,7 @@ private slots:
             QCOMPARE(bool(journal.pending()), storeChanges && (mode == Mode::Entry || request == Request::CheckIn));
         }
         QVERIFY(live.saveNow());
-        QCOMPARE(storedRounds(*db), stored);
+        QCOMPARE(storedRounds(db), stored);
         QVERIFY(!journal.pending());
     }
 
@@ -226,19 +236,9 @@ private slots:
     {
         QFETCH(Mode, mode);
         QFETCH(Request, request);
-        QTemporaryDir dir;
-        QString error;
-        auto db = store::Database::open(QDir(dir.path()).filePath(store::DatabaseFileName), &error);
-        storeRound(*db, {"R1", "PB1OLD"});
-        storeRound(*db, {"R2", "PA3ABC"});
-        store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
-        LiveRound live(rounds, {});
-        rounds.open();
-        rounds.moveLast();
-        if (mode != Mode::Idle)
-            live.checkInStarting();
-        if (mode == Mode::Viewing)
-            rounds.moveFirst();
+        TwoRounds setup(mode);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
         QCOMPARE(live.mode(), mode);
         const RoundValue before = live.round();
         fakes->dialogs.answers.enqueue(request == Request::EmptyAll ? platform::MessageAnswer::Cancel
@@ -251,21 +251,14 @@ private slots:
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(live.round(), before);
         QVERIFY(!rounds.isDirty());
-        QCOMPARE(storedRounds(*db), QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC"));
+        QCOMPARE(storedRounds(*setup.db), QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC"));
     }
 
     void aStoredRoundShowsNoDistancesButTheLiveRoundKeepsItsOwn()
     {
-        QTemporaryDir dir;
-        QString error;
-        auto db = store::Database::open(QDir(dir.path()).filePath(store::DatabaseFileName), &error);
-        storeRound(*db, {"R1", "PB1OLD"});
-        storeRound(*db, {"R2", "PA3ABC"});
-        store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
-        LiveRound live(rounds, {});
-        rounds.open();
-        rounds.moveLast();
-        live.checkInStarting();
+        TwoRounds setup(Mode::Entry);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
         QVERIFY(live.editSlot(1, SlotField::Distance, QStringLiteral("42")));
         rounds.moveFirst();
         QVERIFY(live.editSlot(1, SlotField::Name, QStringLiteral("Piet")));
@@ -275,7 +268,7 @@ private slots:
         QCOMPARE(live.round().rows[1].distance, QStringLiteral("42"));
         QVERIFY(live.saveNow());
         // The blank distance box of a stored round changed nothing stored.
-        store::RecordSet check(*db, store::RondeTable, store::rondeColumns());
+        store::RecordSet check(*setup.db, store::RondeTable, store::rondeColumns());
         check.open();
         QCOMPARE(check.text(QStringLiteral("naam2")), QStringLiteral("Piet"));
     }
