@@ -16,12 +16,6 @@ QString luisColumn(int row)
     return store::slotColumn(QStringLiteral("luis"), row);
 }
 
-void setIfDifferent(store::RecordSet &rounds, const QString &column, const QVariant &value)
-{
-    if (rounds.value(column) != value)
-        rounds.setValue(column, value);
-}
-
 } // namespace
 
 bool Slot::operator==(const Slot &other) const
@@ -67,25 +61,6 @@ RoundValue readRound(const store::RecordSet &rounds)
         slot.listening = rounds.boolValue(luisColumn(row));
     }
     return round;
-}
-
-void writeRound(store::RecordSet &rounds, const RoundValue &round)
-{
-    setIfDifferent(rounds, RondeCall, round.controllerCall);
-    setIfDifferent(rounds, Netvoerder, round.controllerName);
-    setIfDifferent(rounds, Datum, round.date);
-    for (int row = 0; row < SlotCount; ++row) {
-        const Slot &slot = round.rows[row];
-        // The call first: its change is what tells others a station came or went.
-        const QString texts[] = {slot.call, slot.name, slot.qth, slot.distance, slot.remark};
-        const SlotField fields[] = {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Distance,
-                                    SlotField::Remark};
-        for (int i = 0; i < 5; ++i)
-            if (rounds.text(columnOf(fields[i], row)) != texts[i])
-                rounds.setValue(columnOf(fields[i], row), texts[i]);
-        if (rounds.boolValue(luisColumn(row)) != slot.listening)
-            rounds.setValue(luisColumn(row), slot.listening);
-    }
 }
 
 int rowHolding(const RoundValue &round, const QString &call)

@@ -47,12 +47,10 @@ struct RoundValue {
     bool operator!=(const RoundValue &other) const { return !(*this == other); }
 };
 
-// The stored columns of the current record of a round set, and back. The
-// turn counts, away marks, active row and check-in times are not stored.
+// The stored columns of the current record of a round set. The turn counts,
+// away marks, active row and check-in times are not stored; changes go back
+// column by column through the live round's requests.
 RoundValue readRound(const store::RecordSet &rounds);
-// Writes only the columns whose value differs, so an unchanged round stays
-// unchanged (and a new one is still dropped at the next move).
-void writeRound(store::RecordSet &rounds, const RoundValue &round);
 // The column of a slot field ("call7", "on3" ...).
 QString columnOf(SlotField field, int row);
 
