@@ -7,22 +7,27 @@
 #include "app/mainmenu.h"
 #include "app/screenfit.h"
 #include "app/speechwiring.h"
+#include "app/webaddresses.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
 #include "output/rememberedprinter.h"
 #include "output/roundlogo.h"
 #include "directory/directory.h"
+#include "notes/frmNotities.h"
 #include "geo/homestation.h"
 #include "history/checkintimes.h"
 #include "history/checkintips.h"
 #include "platform/eventhooks.h"
 #include "platform/fixedcolours.h"
 #include "platform/menuletters.h"
+#include "platform/formcontrols.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/liveround.h"
 #include "round/roundjournal.h"
+#include "round/roundrules.h"
 #include "round/roundseat.h"
+#include "round/roundsheet.h"
 #include "round/roundtiming.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
@@ -64,40 +69,7 @@ constexpr int OuterHeight = 13995;
 constexpr int FrameAllowanceX = 120;
 constexpr int FrameAllowanceY = 510;
 
-// The sheet frame's top left in window coordinates; rows are laid out in window coordinates.
-constexpr int SheetLeft = 60;
-constexpr int SheetTop = 1230;
 
-QLineEdit *lineEdit(QWidget *parent, const QString &name, const QRect &geometry, bool bold = false)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    if (bold)
-        box->setFont(platform::verdana(9, true));
-    return box;
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry,
-              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setAlignment(alignment);
-    return l;
-}
-
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
-}
-
-// A sheet position in twips (window coordinates) as a rectangle inside the frame.
-QRect inSheet(int left, int top, int width, int height)
-{
-    return twRect(left - SheetLeft, top - SheetTop, width, height);
-}
 
 } // namespace
 
@@ -113,7 +85,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     setWindowIcon(QIcon(QPixmap::fromImage(Picture1)));
 
     rounds_ = std::make_unique<store::RecordSet>(context.database, store::RondeTable, store::rondeColumns());
-    binding_ = std::make_unique<RoundBinding>(*rounds_);
+    binding_ = std::make_unique<ronde::RoundBinding>(*rounds_);
     directory_ = std::make_unique<directory::Directory>(context.database);
 
     live_ = new ronde::LiveRound(
@@ -122,14 +94,22 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildMenu();
     fitToScreen(*this);
     buildTimers();
-    sheet_ = new ronde::SheetRows(*this);
-    turns_ = new ronde::TurnsAndMarks(*this);
-    timing_ = new ronde::RoundTiming(*this);
-    checkIn_ = new ronde::CheckIn(*this);
+    sheet_ = new ronde::SheetRows(*roundSheet_, *live_, *directory_, locatorPanel, context.folder,
+                                  [] { return webAddresses().callPageAddress; });
+    turns_ = new ronde::TurnsAndMarks(*roundSheet_, *live_);
+    connect(Command2, &QPushButton::clicked, this, [this] { notes::showNotes(context_.database, this); });
+    connect(Command3, &QPushButton::clicked, live_, &ronde::LiveRound::emptyAll);
+    timing_ = new ronde::RoundTiming(
+        *Label5, *ProgressBar1, *rondetijd, lblRondeTijdIngelezen,
+        {[this] { return context_.settings.plannedTime(); },
+         [this](const QString &minutes) { context_.settings.writePlannedTime(minutes); }},
+        this);
+    checkIn_ = new ronde::CheckIn(*roundSheet_, *live_, *Command1, *txtGridHome,
+                                  [] { return webAddresses().gridHelpAddress; });
     // A call landing in the live round is a check-in; its time shows on the call box.
     checkInTimes_ = new history::CheckInTimes(
         context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
-    checkInTips_ = new history::CheckInTips(*checkInTimes_, Text1, this);
+    checkInTips_ = new history::CheckInTips(*checkInTimes_, roundSheet_->callBoxes(), this);
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
     menu_ = new MainMenu(*this, std::move(printers));
@@ -149,6 +129,11 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         lblSaveNotice->setVisible(!notice.isEmpty());
     });
     connect(live_, &ronde::LiveRound::modeChanged, this, &frmMain::followMode);
+    // The header of a round filled by the live round itself ("Begin Ronde").
+    connect(live_, &ronde::LiveRound::roundShown, this, [this] {
+        if (rounds_->hasCurrent())
+            binding_->showCurrent();
+    });
     // The busy pointer shows while the round set works. It goes when the
     // round shows, and on every other path (an empty store, a write that
     // failed) as soon as the work is done and control is back in the event loop.
@@ -160,7 +145,6 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         }
     };
     connect(rounds_.get(), &store::RecordSet::aboutToLeave, this, [this, busy, notBusy] {
-        focusBeforeMove_ = QApplication::focusWidget();
         if (*busy)
             return;
         *busy = true;
@@ -237,26 +221,26 @@ void frmMain::buildHeader(QWidget *central)
         button->setFont(platform::verdana(9, true));
 
     // The round header.
-    label(central, QStringLiteral("lblRonde"), QStringLiteral("Ronde"), twRect(4560, 90, 800, 300));
-    txtRondeNR = lineEdit(central, QStringLiteral("txtRondeNR"), twRect(5400, 60, 900, 345), true);
+    platform::formLabel(central, QStringLiteral("lblRonde"), QStringLiteral("Ronde"), twRect(4560, 90, 800, 300));
+    txtRondeNR = platform::formLineEdit(central, QStringLiteral("txtRondeNR"), twRect(5400, 60, 900, 345), true);
     platform::setFixedTextColour(txtRondeNR, QColor(255, 0, 0));
-    txtNetvoerderCall = lineEdit(central, QStringLiteral("txtNetvoerderCall"), twRect(4560, 450, 1700, 345), true);
-    txtNetvoerderNaam = lineEdit(central, QStringLiteral("txtNetvoerderNaam"), twRect(6300, 450, 2100, 345), true);
-    txtDatum = lineEdit(central, QStringLiteral("txtDatum"), twRect(4560, 840, 3840, 345), true);
+    txtNetvoerderCall = platform::formLineEdit(central, QStringLiteral("txtNetvoerderCall"), twRect(4560, 450, 1700, 345), true);
+    txtNetvoerderNaam = platform::formLineEdit(central, QStringLiteral("txtNetvoerderNaam"), twRect(6300, 450, 2100, 345), true);
+    txtDatum = platform::formLineEdit(central, QStringLiteral("txtDatum"), twRect(4560, 840, 3840, 345), true);
     for (QLineEdit *box : {txtNetvoerderCall, txtNetvoerderNaam, txtDatum})
         box->setFrame(false);
 
     // The home station fields.
-    label(central, QStringLiteral("lblZenderCall"), QStringLiteral("Zender Call"), twRect(8600, 90, 1200, 300));
-    label(central, QStringLiteral("lblLocatie"), QStringLiteral("Locatie"), twRect(8600, 450, 1200, 300));
-    label(central, QStringLiteral("lblFrequentie"), QStringLiteral("Frequentie"), twRect(8600, 810, 1200, 300));
-    txtGroepsCall = lineEdit(central, QStringLiteral("txtGroepsCall"), twRect(9840, 60, 1500, 345), true);
-    txtLocatie = lineEdit(central, QStringLiteral("txtLocatie"), twRect(9840, 420, 2900, 345));
-    txtFrequentie = lineEdit(central, QStringLiteral("txtFrequentie"), twRect(9840, 780, 1500, 345));
-    label(central, QStringLiteral("lblGrid"), QStringLiteral("Grid"), twRect(11450, 90, 500, 300));
-    txtGridHome = lineEdit(central, QStringLiteral("txtGridHome"), twRect(11950, 60, 1000, 345), true);
+    platform::formLabel(central, QStringLiteral("lblZenderCall"), QStringLiteral("Zender Call"), twRect(8600, 90, 1200, 300));
+    platform::formLabel(central, QStringLiteral("lblLocatie"), QStringLiteral("Locatie"), twRect(8600, 450, 1200, 300));
+    platform::formLabel(central, QStringLiteral("lblFrequentie"), QStringLiteral("Frequentie"), twRect(8600, 810, 1200, 300));
+    txtGroepsCall = platform::formLineEdit(central, QStringLiteral("txtGroepsCall"), twRect(9840, 60, 1500, 345), true);
+    txtLocatie = platform::formLineEdit(central, QStringLiteral("txtLocatie"), twRect(9840, 420, 2900, 345));
+    txtFrequentie = platform::formLineEdit(central, QStringLiteral("txtFrequentie"), twRect(9840, 780, 1500, 345));
+    platform::formLabel(central, QStringLiteral("lblGrid"), QStringLiteral("Grid"), twRect(11450, 90, 500, 300));
+    txtGridHome = platform::formLineEdit(central, QStringLiteral("txtGridHome"), twRect(11950, 60, 1000, 345), true);
     txtGridHome->setAlignment(Qt::AlignRight);
-    txtBand = lineEdit(central, QStringLiteral("txtBand"), twRect(11400, 780, 1000, 345));
+    txtBand = platform::formLineEdit(central, QStringLiteral("txtBand"), twRect(11400, 780, 1000, 345));
     for (QLineEdit *box : {txtGroepsCall, txtLocatie, txtFrequentie, txtBand, txtGridHome})
         box->setFrame(false);
     // What a screen reader says for each box: the text of its label, or for
@@ -283,66 +267,23 @@ void frmMain::buildHeader(QWidget *central)
 
     // The clock block.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    Label7 = label(central, QStringLiteral("Label7"), QStringLiteral("Huidige Tijd:"), twRect(14600, 30, 3900, 280), right);
-    lblKlok = label(central, QStringLiteral("lblKlok"), QString(), twRect(14600, 280, 3900, 480), right);
+    Label7 = platform::formLabel(central, QStringLiteral("Label7"), QStringLiteral("Huidige Tijd:"), twRect(14600, 30, 3900, 280), right);
+    lblKlok = platform::formLabel(central, QStringLiteral("lblKlok"), QString(), twRect(14600, 280, 3900, 480), right);
     lblKlok->setFont(platform::verdana(18));
-    lblWeek = label(central, QStringLiteral("lblWeek"), QStringLiteral("52"), twRect(14600, 760, 3900, 260), right);
-    Label20 = label(central, QStringLiteral("Label20"), QStringLiteral("UTC Tijd : "), twRect(14600, 1000, 2500, 260), right);
-    lblUTC = label(central, QStringLiteral("lblUTC"), QString(), twRect(17100, 1000, 1400, 260), right);
+    lblWeek = platform::formLabel(central, QStringLiteral("lblWeek"), QStringLiteral("52"), twRect(14600, 760, 3900, 260), right);
+    Label20 = platform::formLabel(central, QStringLiteral("Label20"), QStringLiteral("UTC Tijd : "), twRect(14600, 1000, 2500, 260), right);
+    lblUTC = platform::formLabel(central, QStringLiteral("lblUTC"), QString(), twRect(17100, 1000, 1400, 260), right);
     lblUTC->setFont(platform::verdana(9.75, true));
 }
 
 void frmMain::buildSheet(QWidget *central)
 {
-    Frame1 = new QGroupBox(QStringLiteral("Deelnemers"), central);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twRect(SheetLeft, SheetTop, 18480, 12560 - SheetTop));
-
-    label(Frame1, QStringLiteral("lblHeadCall"), QStringLiteral("Call"), inSheet(600, 1400, 1800, 260));
-    label(Frame1, QStringLiteral("lblHeadNaam"), QStringLiteral("Naam"), inSheet(2520, 1400, 2700, 260));
-    label(Frame1, QStringLiteral("lblHeadQth"), QStringLiteral("QTH"), inSheet(5340, 1400, 2400, 260));
-    label(Frame1, QStringLiteral("lblHeadKm"), QStringLiteral("Km <->"), inSheet(7820, 1400, 900, 260),
-          Qt::AlignRight | Qt::AlignVCenter);
-    label(Frame1, QStringLiteral("lblHeadOnderwerp"), QStringLiteral("Gespreks onderwerp / opmerking"),
-          inSheet(8780, 1400, 6200, 260));
-
-    for (int k = 0; k < Rows; ++k) {
-        const int top = 1680 + 360 * k;
-        Label6[k] = label(Frame1, indexed("Label6", k), k < 9 ? QStringLiteral(" %1").arg(k + 1) : QString::number(k + 1),
-                          inSheet(150, top, 380, 300));
-        Text1[k] = lineEdit(Frame1, indexed("Text1", k), inSheet(560, top, 1900, 375));
-        Text1[k]->setFont(platform::verdana(11.25, true));
-        platform::setFixedTextColour(Text1[k], QColor(192, 0, 0));
-        Text1[k]->setCursor(Qt::PointingHandCursor);
-        Text2[k] = lineEdit(Frame1, indexed("Text2", k), inSheet(2480, top, 2820, 375), true);
-        Text3[k] = lineEdit(Frame1, indexed("Text3", k), inSheet(5320, top, 2480, 375));
-        Text5[k] = lineEdit(Frame1, indexed("Text5", k), inSheet(7820, top, 900, 375));
-        Text5[k]->setAlignment(Qt::AlignRight);
-        Text4[k] = lineEdit(Frame1, indexed("Text4", k), inSheet(8740, top, 6280, 375));
-        cmdBeurt[k] = new QPushButton(QStringLiteral("Beurt"), Frame1);
-        cmdBeurt[k]->setObjectName(indexed("cmdBeurt", k));
-        cmdBeurt[k]->setGeometry(inSheet(15040, top, 1300, 375));
-        cmdBeurt[k]->setAutoDefault(false);
-        Check1[k] = new QCheckBox(QStringLiteral("Weg"), Frame1);
-        Check1[k]->setObjectName(indexed("Check1", k));
-        Check1[k]->setGeometry(inSheet(16420, top + 80, 780, 280));
-        Check2[k] = new QCheckBox(QStringLiteral("Luisteren"), Frame1);
-        Check2[k]->setObjectName(indexed("Check2", k));
-        Check2[k]->setGeometry(inSheet(17220, top + 40, 1280, 300));
-    }
-
-    // Bound in the order a round is shown: header first, then each row from its call on.
+    roundSheet_ = new ronde::RoundSheet(central);
+    // The header is bound to the round set; the rows show the live round's
+    // value (SheetRows) and change it only through its requests.
     binding_->bindText(txtNetvoerderCall, QStringLiteral("rondecall"));
     binding_->bindText(txtNetvoerderNaam, QStringLiteral("netvoerder"));
     binding_->bindText(txtDatum, QStringLiteral("datum"));
-    for (int k = 0; k < Rows; ++k) {
-        binding_->bindText(Text1[k], store::slotColumn(QStringLiteral("call"), k));
-        binding_->bindText(Text2[k], store::slotColumn(QStringLiteral("naam"), k));
-        binding_->bindText(Text3[k], store::slotColumn(QStringLiteral("qth"), k));
-        binding_->bindText(Text4[k], store::slotColumn(QStringLiteral("on"), k));
-        binding_->bindText(Text5[k], store::slotColumn(QStringLiteral("weg"), k));
-        binding_->bindCheck(Check2[k], store::slotColumn(QStringLiteral("luis"), k));
-    }
 }
 
 void frmMain::buildFooter(QWidget *central)
@@ -355,12 +296,21 @@ void frmMain::buildFooter(QWidget *central)
     Data1 = new platform::RecordNavigator(central);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->setGeometry(twRect(1100, 12620, 4100, 375));
-    connect(Data1, &platform::RecordNavigator::firstClicked, this, [this] { rounds_->moveFirst(); });
-    connect(Data1, &platform::RecordNavigator::previousClicked, this, [this] { rounds_->movePrevious(); });
-    connect(Data1, &platform::RecordNavigator::nextClicked, this, [this] { rounds_->moveNext(); });
-    connect(Data1, &platform::RecordNavigator::lastClicked, this, [this] { rounds_->moveLast(); });
+    // A move asked for while a check-in series runs (a navigator key typed
+    // ahead) is dropped: the series would go on in another round.
+    const auto navigate = [this](bool (store::RecordSet::*move)()) {
+        return [this, move] {
+            if (checkIn_ && checkIn_->seriesRunning())
+                return;
+            (rounds_.get()->*move)();
+        };
+    };
+    connect(Data1, &platform::RecordNavigator::firstClicked, this, navigate(&store::RecordSet::moveFirst));
+    connect(Data1, &platform::RecordNavigator::previousClicked, this, navigate(&store::RecordSet::movePrevious));
+    connect(Data1, &platform::RecordNavigator::nextClicked, this, navigate(&store::RecordSet::moveNext));
+    connect(Data1, &platform::RecordNavigator::lastClicked, this, navigate(&store::RecordSet::moveLast));
 
-    Label5 = label(central, QStringLiteral("Label5"), QStringLiteral("Voortgang geplande tijd"),
+    Label5 = platform::formLabel(central, QStringLiteral("Label5"), QStringLiteral("Voortgang geplande tijd"),
                    twRect(5400, 12560, 13000, 270));
     ProgressBar1 = new QProgressBar(central);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -375,7 +325,7 @@ void frmMain::buildFooter(QWidget *central)
     // Notice lines over the sheet frame's top edge, so they show without
     // moving anything.
     auto noticeLine = [central](const QString &name, const QColor &colour) {
-        QLabel *line = label(central, name, QString(), twRect(2400, 1150, 9000, 300));
+        QLabel *line = platform::formLabel(central, name, QString(), twRect(2400, 1150, 9000, 300));
         line->setFont(platform::verdana(9, true));
         line->setAutoFillBackground(true);
         platform::setFixedTextColour(line, colour);
@@ -464,21 +414,10 @@ void frmMain::load()
     txtBand->setText(fields.band);
     txtGridHome->setText(fields.gridHome.isEmpty() ? QStringLiteral("JO32cd") : fields.gridHome);
     locatorPanel.txtLoc[0] = txtGridHome->text().trimmed();
-    layOutRows();
+    roundSheet_->layOutRows();
     lblWeek->setText(ronde::weekLabel(now.date()));
     tmrSplash->start();
     Timer1->start();
-}
-
-void frmMain::layOutRows()
-{
-    for (int k = 0; k < Rows; ++k) {
-        const int rowLabelTop = 1360 + 360 * (k + 1);
-        Label6[k]->move(Label6[k]->x(), tw(rowLabelTop - SheetTop));
-        Check2[k]->move(Check2[k]->x(), tw(rowLabelTop - SheetTop));
-        Check1[k]->move(Check1[k]->x(), tw(rowLabelTop + 40 - SheetTop));
-        Text5[k]->clear();
-    }
 }
 
 void frmMain::afterRoundBecameCurrent()
@@ -489,15 +428,15 @@ void frmMain::afterRoundBecameCurrent()
         const QSignalBlocker blocker(txtDatum);
         txtDatum->setText(ronde::longDate(platform::clock().localNow().date()));
     }
-    // Shown rounds never carry distances; blanking them changes nothing stored.
-    for (QLineEdit *box : Text5) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-    }
     showNavigatorCaption();
     // A round being begun shows the number it will get.
     txtRondeNR->setText(QString::number(rounds_->isAdding() ? rounds_->count() + 1 : rounds_->position() + 1));
-    keepFocusOffCallBoxes(focusBeforeMove_);
+    // A key typed after a move belongs to no slot of the round now shown:
+    // the focus leaves the call boxes, and a key pressed before the move
+    // empties nothing when it is released.
+    roundSheet_->releaseCallFocus();
+    if (sheet_)
+        sheet_->forgetPressedKeys();
 }
 
 void frmMain::followMode()
@@ -516,17 +455,11 @@ void frmMain::followMode()
 void frmMain::showSheetReadOnly(bool readOnly)
 {
     // Another seat's round is only read: no box takes typing and no button
-    // or mark reacts. Enabled flags stay with the marks that set them.
+    // or mark reacts. This mirrors the live round, which refuses every
+    // request while following; enabled flags stay with the marks that set them.
     for (QLineEdit *box : {txtNetvoerderCall, txtNetvoerderNaam, txtDatum})
         box->setReadOnly(readOnly);
-    for (int k = 0; k < Rows; ++k) {
-        for (QLineEdit *box : {Text2[k], Text3[k], Text4[k], Text5[k]})
-            box->setReadOnly(readOnly);
-        for (QWidget *button : std::initializer_list<QWidget *>{cmdBeurt[k], Check1[k], Check2[k]}) {
-            button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
-            button->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
-        }
-    }
+    roundSheet_->setReadOnlySheet(readOnly);
 }
 
 void frmMain::keepFocusOffCallBoxes(QWidget *focusBefore)
@@ -534,7 +467,7 @@ void frmMain::keepFocusOffCallBoxes(QWidget *focusBefore)
     // A box disabled by a move hands the focus on; it must not end up in a
     // call box, where the next key would empty a slot.
     QWidget *focus = QApplication::focusWidget();
-    for (QLineEdit *call : Text1) {
+    for (QLineEdit *call : roundSheet_->callBoxes()) {
         if (focus == call && focusBefore != call) {
             call->clearFocus();
             return;
@@ -609,7 +542,8 @@ void frmMain::startNewRoundFromMenu()
 {
     if (welcome_)
         return;
-    ronde::frmDialog dialog(*this);
+    const std::unique_ptr<ronde::frmDialog> welcome = makeWelcomeDialog();
+    ronde::frmDialog &dialog = *welcome;
     if (!dialog.roundAdded()) {
         platform::showMessage(live_->saveNotice()
                                   + QStringLiteral("\n\nEen nieuwe ronde begint pas als de ronde op het scherm is "
@@ -620,6 +554,27 @@ void frmMain::startNewRoundFromMenu()
     welcome_ = &dialog;
     platform::runModal(dialog);
     welcome_ = nullptr;
+}
+
+std::unique_ptr<ronde::frmDialog> frmMain::makeWelcomeDialog()
+{
+    ronde::frmDialog::Steps steps;
+    steps.closeStartWindows = [this] {
+        if (startChoice_)
+            startChoice_->close();
+        closeSplash();
+    };
+    steps.roundBegun = [this](const QDateTime &now) {
+        const QString planned = context_.settings.plannedTime();
+        lblRondeTijdIngelezen = planned;
+        timing_->startRound();
+        const int minutes = ronde::wholeMinutes(planned);
+        Label5->setText(ronde::startedLabel(now.time())
+                        + ronde::expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
+        checkIn_->holdKeysForAddWindow();
+    };
+    steps.openParticipantEntry = [this] { checkIn_->showAddWindow(); };
+    return std::make_unique<ronde::frmDialog>(*live_, *directory_, std::move(steps), this);
 }
 
 void frmMain::closeSplash()
@@ -652,11 +607,6 @@ void frmMain::bandLeft()
 void frmMain::showNavigatorCaption()
 {
     Data1->setCaption(QStringLiteral("Ronde : %1 van de %2").arg(rounds_->position() + 1).arg(rounds_->count()));
-}
-
-std::array<QWidget *, 6> frmMain::rowColouredControls(int row) const
-{
-    return {Text1[row], Text2[row], Text3[row], Text5[row], Text4[row], cmdBeurt[row]};
 }
 
 void frmMain::viewOldRounds()

@@ -38,6 +38,8 @@ class CheckIn;
 class LiveRound;
 class RoundJournal;
 class RoundSeat;
+class RoundBinding;
+class RoundSheet;
 class RoundTiming;
 class SheetRows;
 class TurnsAndMarks;
@@ -47,15 +49,14 @@ class frmDialog;
 namespace app {
 
 class MainMenu;
-class RoundBinding;
 class frmSplash;
 class frmNewOld;
 
 constexpr int Rows = 30;
 
-// The main window: the round sheet with its 30 rows, the home station
-// fields, the clock, the progress bar, and the hub that opens every other
-// window. Its controls are public: the other windows act on them directly.
+// The main window: it composes the round sheet (ronde::RoundSheet, the 30
+// rows) with the header, the home station fields, the clock, the progress
+// bar and the menus, and opens every other window.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -86,16 +87,6 @@ public:
     QLabel *Label20;
     QLabel *lblUTC;
     QLabel *lblWeek;
-    QGroupBox *Frame1;
-    std::array<QLabel *, Rows> Label6{};
-    std::array<QLineEdit *, Rows> Text1{};   // call
-    std::array<QLineEdit *, Rows> Text2{};   // name
-    std::array<QLineEdit *, Rows> Text3{};   // QTH
-    std::array<QLineEdit *, Rows> Text4{};   // topic / remark
-    std::array<QLineEdit *, Rows> Text5{};   // distance
-    std::array<QPushButton *, Rows> cmdBeurt{};
-    std::array<QCheckBox *, Rows> Check1{};  // "Weg"
-    std::array<QCheckBox *, Rows> Check2{};  // "Luisteren"
     platform::RecordNavigator *Data1;
     QLabel *Label5;
     QProgressBar *ProgressBar1;
@@ -131,14 +122,14 @@ public:
     // --- the parts of the live round -------------------------------------
     directory::Directory &stationDirectory() { return *directory_; }
     ronde::SheetRows &sheet() { return *sheet_; }
+    // The 30 rows; tests and other windows find their controls by objectName.
+    const ronde::RoundSheet &roundSheet() const { return *roundSheet_; }
     ronde::TurnsAndMarks &turns() { return *turns_; }
     ronde::RoundTiming &timing() { return *timing_; }
     ronde::CheckIn &checkIn() { return *checkIn_; }
     // The mode, the live round and the saving of the rounds.
     ronde::LiveRound &liveRound() { return *live_; }
     MainMenu &mainMenu() { return *menu_; }
-    // The call, name, QTH, distance and topic boxes and the turn button of a row.
-    std::array<QWidget *, 6> rowColouredControls(int row) const;
 
     // --- behaviour, callable directly (timers and tests) -----------------
     void load();
@@ -153,6 +144,8 @@ public:
     void startNewRoundFromChoice();
     // The menu "Nieuwe Ronde Starten".
     void startNewRoundFromMenu();
+    // The welcome dialog; opening it adds the new round.
+    std::unique_ptr<ronde::frmDialog> makeWelcomeDialog();
     void closeSplash();
     void gridHomeLeft();
     void bandLeft();
@@ -175,7 +168,6 @@ private:
     void buildFooter(QWidget *central);
     void buildMenu();
     void buildTimers();
-    void layOutRows();
     void afterRoundBecameCurrent();
     void followMode();
     void keepFocusOffCallBoxes(QWidget *focusBefore);
@@ -188,8 +180,9 @@ private:
 
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
-    std::unique_ptr<RoundBinding> binding_;
+    std::unique_ptr<ronde::RoundBinding> binding_;
     std::unique_ptr<directory::Directory> directory_;
+    ronde::RoundSheet *roundSheet_ = nullptr;
     ronde::SheetRows *sheet_ = nullptr;
     ronde::TurnsAndMarks *turns_ = nullptr;
     ronde::RoundTiming *timing_ = nullptr;
@@ -201,7 +194,6 @@ private:
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;
     ronde::frmDialog *welcome_ = nullptr;
-    QPointer<QWidget> focusBeforeMove_;
     bool gridEdited_ = false;   // typed in since its leave rule last ran
     bool bandEdited_ = false;
     MainMenu *menu_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/modal.h"
 #include "platform/services.h"
 #include "round/liveround.h"
+#include "round/roundsheet.h"
 #include "store/recordset.h"
 
 #include <QAction>
@@ -44,9 +45,8 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
         QStringList turns;
         if (main_.liveRound().mode() != ronde::LiveRound::Mode::Entry)
             return turns;
-        // "Beurt" or "Beurt  7": the count follows the word.
-        for (int i = 0; i < Rows; ++i)
-            turns << main_.cmdBeurt[i]->text().mid(5).trimmed();
+        for (const ronde::Slot &slot : main_.liveRound().round().rows)
+            turns << (slot.turns > 0 ? QString::number(slot.turns) : QString());
         return turns;
     };
     shown.frequency = [this] { return main_.txtFrequentie->text(); };
@@ -77,17 +77,17 @@ output::RoundPrintSheet MainMenu::sheetFromWindow() const
     sheet.datum = main_.txtDatum->text();
     sheet.netvoerderCall = main_.txtNetvoerderCall->text();
     sheet.netvoerderNaam = main_.txtNetvoerderNaam->text();
-    for (int i = 0; i < Rows; ++i)
-        sheet.rows[i] = {main_.Text1[i]->text(), main_.Text2[i]->text(), main_.Text3[i]->text(),
-                         main_.Text5[i]->text(), main_.cmdBeurt[i]->text()};
+    sheet.rows = main_.roundSheet().printLines();
     return sheet;
 }
 
 void MainMenu::distancesBack(const output::RoundPrintSheet &sheet)
 {
     // The printout rewrites the distances like an edit on the sheet.
+    ronde::LiveRound &live = main_.liveRound();
     for (int i = 0; i < Rows; ++i)
-        main_.Text5[i]->setText(sheet.rows[i].distance);
+        if (live.round().rows[i].distance != sheet.rows[i].distance)
+            live.editSlot(i, ronde::SlotField::Distance, sheet.rows[i].distance);
 }
 
 void MainMenu::printRound()

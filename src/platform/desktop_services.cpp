@@ -60,13 +60,17 @@ MessageAnswer DesktopDialogs::message(const Message &message)
         box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
         break;
     case MessageButtons::OkCancel:
-        box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    case MessageButtons::OkCancelSafe: {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         cancelling = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+        box.setDefaultButton(message.buttons == MessageButtons::OkCancel ? ok : static_cast<QPushButton *>(cancelling));
         break;
+    }
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoSafe:
         yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        box.setDefaultButton(static_cast<QPushButton *>(yes));
         cancelling = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);
+        box.setDefaultButton(static_cast<QPushButton *>(message.buttons == MessageButtons::YesNo ? yes : cancelling));
         break;
     }
     if (cancelling)
@@ -79,9 +83,10 @@ MessageAnswer DesktopDialogs::message(const Message &message)
                       grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
-    if (message.buttons == MessageButtons::YesNo)
+    if (message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoSafe)
         return clicked == yes ? MessageAnswer::Yes : MessageAnswer::No;
-    if (message.buttons == MessageButtons::OkCancel && (clicked == cancelling || clicked == nullptr))
+    const bool okCancel = message.buttons == MessageButtons::OkCancel || message.buttons == MessageButtons::OkCancelSafe;
+    if (okCancel && (clicked == cancelling || clicked == nullptr))
         return MessageAnswer::Cancel;
     return MessageAnswer::Ok;
 }

@@ -8,7 +8,9 @@ namespace platform {
 inline const QString ProgramTitle = QStringLiteral("Netvoerder");
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo };
+// The Safe forms are for a question whose Ja or OK deletes or overwrites:
+// Nee or Annuleren is the default button, so Enter and Escape both keep everything.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoSafe, OkCancelSafe };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct Message {

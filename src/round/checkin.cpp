@@ -1,12 +1,11 @@
 #include "round/checkin.h"
 
-#include "app/frmMain.h"
-#include "app/webaddresses.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
-#include "round/roundrules.h"
+#include "round/roundsheet.h"
+#include "round/roundvalue.h"
 #include "round/typeahead.h"
 
 #include <QKeyEvent>
@@ -16,16 +15,18 @@
 
 namespace ronde {
 
-CheckIn::CheckIn(app::frmMain &main)
-    : QObject(&main), tmrToeVoeg(new QTimer(this)), main_(main), typeAhead_(new TypeAhead(main))
+CheckIn::CheckIn(RoundSheet &sheet, LiveRound &live, QPushButton &addButton, QLineEdit &gridHome,
+                 std::function<QString()> gridHelpAddress)
+    : QObject(&sheet), tmrToeVoeg(new QTimer(this)), sheet_(sheet), live_(live), addButton_(addButton),
+      gridHome_(gridHome), gridHelpAddress_(std::move(gridHelpAddress)), typeAhead_(new TypeAhead(*sheet.window()))
 {
     tmrToeVoeg->setObjectName(QStringLiteral("tmrToeVoeg"));
     tmrToeVoeg->setInterval(222);
     tmrToeVoeg->setSingleShot(true);
     connect(tmrToeVoeg, &QTimer::timeout, this, &CheckIn::tmrToeVoegTick);
-    connect(main_.Command1, &QPushButton::clicked, this, &CheckIn::addButtonClicked);
-    platform::onFocusOut(main_.Command1, [this] { applyReadOnlyRule(); });
-    platform::onKeyPress(main_.Command1, [](QKeyEvent *event) {
+    connect(&addButton_, &QPushButton::clicked, this, &CheckIn::addButtonClicked);
+    platform::onFocusOut(&addButton_, [this] { applyReadOnlyRule(); });
+    platform::onKeyPress(&addButton_, [](QKeyEvent *event) {
         if (event->key() != Qt::Key_Escape)
             return false;
         platform::showMessage(QStringLiteral("Escape gedrukt"));
@@ -35,15 +36,15 @@ CheckIn::CheckIn(app::frmMain &main)
 
 void CheckIn::addButtonClicked()
 {
-    if (!main_.liveRound().canCheckIn())
+    if (!live_.canCheckIn())
         return;
-    main_.liveRound().checkInStarting();
-    if (main_.txtGridHome->text().isEmpty()) {
+    live_.checkInStarting();
+    if (gridHome_.text().isEmpty()) {
         platform::showMessage(QStringLiteral("Je hebt de zender GRID locatie niet ingevoerd\nWeet je jouw GRID niet? "
                                              "kijk dan hier :\n")
-                                  + app::webAddresses().gridHelpAddress,
+                                  + gridHelpAddress_(),
                               QStringLiteral("Voer alsnog gridlocator in"), platform::MessageIcon::Critical);
-        main_.txtGridHome->setFocus();
+        gridHome_.setFocus();
         return;
     }
     showAddWindow();
@@ -53,7 +54,7 @@ void CheckIn::showAddWindow()
 {
     if (window_)
         return;
-    auto *window = new frmToevoegen(main_);
+    auto *window = new frmToevoegen(*this, sheet_.window());
     window_ = window;
     roundFull_ = false;
     typeAhead_->run(*window, *window->Text1);
@@ -63,10 +64,18 @@ void CheckIn::showAddWindow()
     // full round). The keyboard waits on the add button, where Enter starts
     // the next series, not in a box of the sheet.
     if (!tmrToeVoeg->isActive()) {
-        typeAhead_->end(roundFull_);
-        if (main_.Command1->isEnabled())
-            main_.Command1->setFocus(Qt::OtherFocusReason);
+        if (addButton_.isEnabled())
+            addButton_.setFocus(Qt::OtherFocusReason);
+        if (roundFull_)
+            typeAhead_->end(true);
+        else
+            typeAhead_->endByUser();
     }
+}
+
+bool CheckIn::seriesRunning() const
+{
+    return window_ || tmrToeVoeg->isActive() || typeAhead_->seriesRunning();
 }
 
 void CheckIn::holdKeysForAddWindow()
@@ -79,7 +88,7 @@ void CheckIn::tmrToeVoegTick()
     tmrToeVoeg->stop();
     // The series ends when the live round is no longer on the sheet; the
     // keys held for the next add window are then dropped, not kept for ever.
-    if (main_.liveRound().canCheckIn())
+    if (live_.canCheckIn())
         showAddWindow();
     else
         typeAhead_->end(false);
@@ -89,39 +98,36 @@ bool CheckIn::placeEntry(const QString &entry)
 {
     // A call goes only into a round that will be stored: never onto a sheet
     // without a round, nor into a stored round shown instead of the live one.
-    if (!main_.liveRound().canCheckIn())
+    LiveRound &live = live_;
+    if (!live.allows(LiveRound::Request::CheckIn))
         return true;
-    main_.liveRound().checkInStarting();
-    const QString call = entry.trimmed();
-    if (!entry.isEmpty()) {
-        for (QLineEdit *box : main_.Text1) {
-            if (box->text() == call) {
-                platform::showMessage(call + QStringLiteral(" doet al mee in deze ronde"), QStringLiteral("Dubbele invoer"),
-                                      platform::MessageIcon::Critical);
-                return false;
-            }
-        }
-    }
-    QStringList calls;
-    for (QLineEdit *box : main_.Text1)
-        calls << box->text();
-    const int slot = firstFreeSlot(calls);
-    if (slot >= 0) {
-        main_.Text1[slot]->setText(call);
-        tmrToeVoeg->start();
-        typeAhead_->hold();
-    } else {
+    live.checkInStarting();
+    const CheckInPlan plan = planCheckIn(live.round(), entry);
+    switch (plan.outcome) {
+    case CheckInOutcome::Duplicate:
+        platform::showMessage(plan.call + QStringLiteral(" doet al mee in deze ronde"), QStringLiteral("Dubbele invoer"),
+                              platform::MessageIcon::Critical);
+        return false;
+    case CheckInOutcome::Full:
         platform::showMessage(QStringLiteral("De ronde is vol"));
         tmrToeVoeg->stop();
         roundFull_ = true;
+        return true;
+    case CheckInOutcome::Placed:
+        live.checkIn(plan.call);
+        break;
+    case CheckInOutcome::NothingTyped:
+        break;
     }
+    tmrToeVoeg->start();
+    typeAhead_->hold();
     return true;
 }
 
 void CheckIn::applyReadOnlyRule()
 {
-    const bool readOnly = !main_.liveRound().canCheckIn();
-    for (QLineEdit *box : main_.Text1)
+    const bool readOnly = !live_.canCheckIn();
+    for (QLineEdit *box : sheet_.callBoxes())
         box->setReadOnly(readOnly);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
+class QLineEdit;
+class QPushButton;
 class QTimer;
-
-namespace app {
-class frmMain;
-}
 
 namespace ronde {
 
+class LiveRound;
+class RoundSheet;
 class frmToevoegen;
 class TypeAhead;
 
@@ -18,7 +19,10 @@ class TypeAhead;
 class CheckIn : public QObject {
     Q_OBJECT
 public:
-    explicit CheckIn(app::frmMain &main);
+    // addButton: "Deelnemer Toevoegen"; gridHome: the home grid, which a
+    // check-in needs for its distances.
+    CheckIn(RoundSheet &sheet, LiveRound &live, QPushButton &addButton, QLineEdit &gridHome,
+            std::function<QString()> gridHelpAddress);
 
     QTimer *tmrToeVoeg;
 
@@ -33,13 +37,19 @@ public:
     void applyReadOnlyRule();
 
     frmToevoegen *openWindow() const { return window_; }
+    // The add window is open, about to open again, or keys wait for it.
+    bool seriesRunning() const;
     // Keys typed from now on wait for the next add window (also before the
     // first one of a series is shown).
     void holdKeysForAddWindow();
     TypeAhead &typeAhead() { return *typeAhead_; }
 
 private:
-    app::frmMain &main_;
+    RoundSheet &sheet_;
+    LiveRound &live_;
+    QPushButton &addButton_;
+    QLineEdit &gridHome_;
+    std::function<QString()> gridHelpAddress_;
     frmToevoegen *window_ = nullptr;
     TypeAhead *typeAhead_;
     bool roundFull_ = false;

@@ -2,19 +2,12 @@
 
 #include "round/liveround.h"
 
-#include "app/frmMain.h"
-#include "app/frmNewOld.h"
-#include "round/sheetrows.h"
 #include "directory/directory.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "round/calendar.h"
-#include "round/checkin.h"
-#include "round/roundrules.h"
-#include "round/roundtiming.h"
-#include "store/recordset.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,12 +20,13 @@
 
 namespace ronde {
 
-frmDialog::frmDialog(app::frmMain &main)
-    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+frmDialog::frmDialog(LiveRound &live, directory::Directory &stations, Steps steps, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::CustomizeWindowHint),
       Label2(new QLabel(QStringLiteral("Voer je CALL in:"), this)), Text1(new QLineEdit(this)),
       Label1(new QLabel(QStringLiteral("Voer je voornaam in:"), this)), Text2(new QLineEdit(this)),
-      OKButton(new QPushButton(QStringLiteral("Begin Ronde"), this)), tmrUnload(new QTimer(this)), main_(main)
+      OKButton(new QPushButton(QStringLiteral("Begin Ronde"), this)), tmrUnload(new QTimer(this)), live_(live),
+      stations_(stations), steps_(std::move(steps))
 {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Welkom Netvoerder"));
@@ -88,9 +82,8 @@ frmDialog::frmDialog(app::frmMain &main)
 
     // The load step.
     tmrUnload->start();
-    if (main_.startChoice())
-        main_.startChoice()->close();
-    main_.closeSplash();
+    if (steps_.closeStartWindows)
+        steps_.closeStartWindows();
     tmrUnloadTick();
 }
 
@@ -100,8 +93,9 @@ void frmDialog::tmrUnloadTick()
     OKButton->setEnabled(false);
     // Both the start choice and the menu come here: the live round adds the
     // blank round and enters entry mode.
-    roundAdded_ = main_.liveRound().beginNew();
-    main_.closeSplash();
+    roundAdded_ = live_.beginNew();
+    if (steps_.closeStartWindows)
+        steps_.closeStartWindows();
 }
 
 void frmDialog::updateOkButton()
@@ -114,7 +108,7 @@ void frmDialog::callLeft()
     if (begun_ || closingByProgram_)
         return;
     Text1->setText(Text1->text().trimmed().toUpper());
-    const directory::StationLookup station = main_.stationDirectory().lookUpCall(Text1->text());
+    const directory::StationLookup station = stations_.lookUpCall(Text1->text());
     if (!station.found) {
         platform::showMessage(QStringLiteral("Voer je naam in"));
         activateWindow();
@@ -131,37 +125,23 @@ void frmDialog::beginRound()
     begun_ = true;
     // Only the new round of this dialog takes the header: never a stored one
     // (e.g. after "Oud bekijken" dropped it while this dialog was open).
-    if (!main_.liveRound().begin()) {
+    if (!live_.begin()) {
         closeByProgram();
         return;
     }
-    const QString planned = main_.context().settings.plannedTime();
-    main_.lblRondeTijdIngelezen = planned;
-    main_.txtNetvoerderCall->setText(Text1->text().trimmed());
-    main_.txtNetvoerderNaam->setText(Text2->text().trimmed());
     const QDateTime now = platform::clock().localNow();
-    main_.txtDatum->setText(ronde::longDate(now.date()));
-    main_.Text1[0]->setText(main_.txtNetvoerderCall->text());
-    const QString controllerDistance = main_.sheet().lastComputedDistance(0);
-    for (QLineEdit *box : main_.Text5)
-        box->clear();
-    main_.timing().startRound();
-    main_.Label5->setText(startedLabel(now.time()));
-    main_.Text5[0]->setText(controllerDistance);
-    main_.Text4[0]->setText(QStringLiteral("Netvoerder"));
-    const int minutes = wholeMinutes(planned);
-    main_.Label5->setText(main_.Label5->text() + expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
-    main_.Text2[0]->setText(Text2->text().toUpper());
-    main_.checkIn().holdKeysForAddWindow();
+    live_.fillNewRound(Text1->text().trimmed(), Text2->text().trimmed(), ronde::longDate(now.date()));
+    if (steps_.roundBegun)
+        steps_.roundBegun(now);
     closeByProgram();
     QApplication::processEvents();
-    main_.checkIn().showAddWindow();
+    if (steps_.openParticipantEntry)
+        steps_.openParticipantEntry();
 }
 
 void frmDialog::escapeInCall()
 {
-    main_.txtRondeNR->clear();
-    main_.liveRound().drop();
+    live_.drop();   // the round shown before comes back, with its number
     closeByProgram();
 }
 

@@ -1,24 +1,34 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
 
-namespace app {
-class frmMain;
+namespace directory {
+class Directory;
 }
 
 namespace ronde {
 
+class LiveRound;
+
 // The welcome dialog: the net controller's callsign and first name begin
-// a new round. Opening it adds the new round to the main window's rounds.
+// a new round. Opening it adds the new round to the live round's set.
 class frmDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDialog(app::frmMain &main);
+    // What the window that opens it does around the new round.
+    struct Steps {
+        std::function<void()> closeStartWindows;               // the start choice and the splash
+        std::function<void(const QDateTime &now)> roundBegun;  // timing, progress label, keys held
+        std::function<void()> openParticipantEntry;            // the first add window
+    };
+    frmDialog(LiveRound &live, directory::Directory &stations, Steps steps, QWidget *owner);
 
     QLabel *Label2;
     QLineEdit *Text1;        // callsign
@@ -44,7 +54,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    app::frmMain &main_;
+    LiveRound &live_;
+    directory::Directory &stations_;
+    Steps steps_;
     bool roundAdded_ = false;
     bool closingByProgram_ = false;
     bool begun_ = false;

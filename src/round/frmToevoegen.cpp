@@ -1,6 +1,5 @@
 #include "round/frmToevoegen.h"
 
-#include "app/frmMain.h"
 #include "platform/eventhooks.h"
 #include "platform/twips.h"
 #include "round/checkin.h"
@@ -13,10 +12,10 @@
 
 namespace ronde {
 
-frmToevoegen::frmToevoegen(app::frmMain &main)
-    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+frmToevoegen::frmToevoegen(CheckIn &checkIn, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       Frame1(new QGroupBox(this)), Label1(new QLabel(QStringLiteral("CALL"), Frame1)), Text1(new QLineEdit(Frame1)),
-      main_(main)
+      checkIn_(checkIn)
 {
     setObjectName(QStringLiteral("frmToevoegen"));
     setWindowTitle(QStringLiteral("Deelnemer Toevoegen"));
@@ -51,7 +50,7 @@ frmToevoegen::frmToevoegen(app::frmMain &main)
 
 void frmToevoegen::acceptEntry()
 {
-    if (main_.checkIn().placeEntry(Text1->text()))
+    if (checkIn_.placeEntry(Text1->text()))
         done(QDialog::Accepted);
     else
         Text1->clear();

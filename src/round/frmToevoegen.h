@@ -6,18 +6,16 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
-namespace app {
-class frmMain;
-}
-
 namespace ronde {
+
+class CheckIn;
 
 // The add window: one callsign per opening; Enter places it, Escape ends
 // the series of check-ins.
 class frmToevoegen : public QDialog {
     Q_OBJECT
 public:
-    explicit frmToevoegen(app::frmMain &main);
+    frmToevoegen(CheckIn &checkIn, QWidget *owner);
 
     QGroupBox *Frame1;
     QLabel *Label1;
@@ -26,7 +24,7 @@ public:
     void acceptEntry();
 
 private:
-    app::frmMain &main_;
+    CheckIn &checkIn_;
 };
 
 } // namespace ronde

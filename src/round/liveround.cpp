@@ -1,10 +1,12 @@
 #include "round/liveround.h"
 
 #include "platform/messages.h"
+#include "platform/services.h"
 #include "round/roundjournal.h"
 #include "store/clubfailure.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/schema.h"
 
 #include <QThread>
 #include <QTimer>
@@ -49,7 +51,10 @@ LiveRound::LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *pa
         if (!autosaveTimer_->isActive())
             autosaveTimer_->start(SaveDelayMs);
     });
-    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] { followCurrent(); });
+    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] {
+        followCurrent();
+        readShown();
+    });
     connect(&rounds_, &store::RecordSet::valueChanged, this, &LiveRound::valueChanged);
     connect(&rounds_, &store::RecordSet::written, this, &LiveRound::written);
     connect(&rounds_, &store::RecordSet::errorRaised, this, &LiveRound::storeFailed);
@@ -104,6 +109,266 @@ void LiveRound::followCurrent(bool leaveIdle)
     setMode(currentIsLive() ? Mode::Entry : Mode::Viewing);
 }
 
+bool LiveRound::showsLiveRound() const
+{
+    return rounds_.hasCurrent() && currentIsLive();
+}
+
+int LiveRound::shownNumber() const
+{
+    return rounds_.isAdding() ? rounds_.count() + 1 : rounds_.position() + 1;
+}
+
+void LiveRound::readShown()
+{
+    RoundValue shown = readRound(rounds_);
+    keepRowMarks(shown, round_);
+    // A stored round shows no distances; the live round keeps its own.
+    if (!showsLiveRound())
+        for (Slot &slot : shown.rows)
+            slot.distance.clear();
+    // Check-in times belong to the live round of this run.
+    if (showsLiveRound())
+        for (int row = 0; row < SlotCount; ++row)
+            if (shown.rows[row].call == round_.rows[row].call)
+                shown.rows[row].checkInTime = round_.rows[row].checkInTime;
+    round_ = shown;
+    emit roundShown();
+}
+
+bool LiveRound::allows(Request request) const
+{
+    if (!rounds_.hasCurrent())
+        return false;
+    switch (mode_) {
+    case Mode::Following:
+        return false;
+    case Mode::Idle:
+    case Mode::Entry:
+        return true;
+    case Mode::Viewing:
+        return request != Request::CheckIn && request != Request::EmptyAll;
+    }
+    return false;
+}
+
+bool LiveRound::mayChange(Request request, int row)
+{
+    if (row >= 0 && row < SlotCount && allows(request))
+        return true;
+    // The sheet shows the value again: whatever a box took is undone.
+    if (row >= 0 && row < SlotCount)
+        emit slotChanged(row);
+    return false;
+}
+
+void LiveRound::writeFields(int row, std::initializer_list<SlotField> fields)
+{
+    const Slot &slot = round_.rows[row];
+    for (const SlotField field : fields) {
+        const QString column = columnOf(field, row);
+        QString text;
+        switch (field) {
+        case SlotField::Call: text = slot.call; break;
+        case SlotField::Name: text = slot.name; break;
+        case SlotField::Qth: text = slot.qth; break;
+        case SlotField::Distance: text = slot.distance; break;
+        case SlotField::Remark: text = slot.remark; break;
+        }
+        if (rounds_.text(column) != text)
+            rounds_.setValue(column, text);
+    }
+}
+
+void LiveRound::placeAndFill(int row, const QString &call)
+{
+    Slot &slot = round_.rows[row];
+    setField(slot, SlotField::Call, call);
+    if (!slot.isFree() && filler_)
+        filler_(slot);
+    writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+    emit slotChanged(row);
+}
+
+bool LiveRound::checkIn(const QString &call)
+{
+    if (!allows(Request::CheckIn))
+        return false;
+    checkInStarting();
+    const CheckInPlan plan = planCheckIn(round_, call);
+    if (plan.outcome != CheckInOutcome::Placed)
+        return false;
+    placeAndFill(plan.row, plan.call);
+    round_.rows[plan.row].checkInTime = platform::clock().localNow().toString(QStringLiteral("HH:mm"));
+    if (showsLiveRound())
+        emit stationCheckedIn(plan.row + 1, round_.rows[plan.row].call);
+    return true;
+}
+
+bool LiveRound::placeCall(int row, const QString &call)
+{
+    if (call.isEmpty())
+        return emptySlot(row);
+    if (!mayChange(Request::EditSlot, row) || round_.rows[row].isLocked()) {
+        emit slotChanged(row);
+        return false;
+    }
+    placeAndFill(row, call);
+    return true;
+}
+
+bool LiveRound::askToEmpty(int row)
+{
+    // Outside the live round a stray key must not silently empty a stored
+    // participant.
+    if (mode_ == Mode::Entry)
+        return true;
+    const platform::MessageAnswer answer = platform::showMessage(
+        QStringLiteral("Wil je %1 uit deze ronde verwijderen?").arg(round_.rows[row].call),
+        QStringLiteral("Deelnemer verwijderen uit ronde ") + QString::number(shownNumber()),
+        platform::MessageIcon::Question, platform::MessageButtons::YesNoSafe);
+    return answer == platform::MessageAnswer::Yes;
+}
+
+bool LiveRound::emptySlot(int row)
+{
+    if (!mayChange(Request::EmptySlot, row))
+        return false;
+    if (round_.rows[row].isFree() || round_.rows[row].isLocked()) {
+        emit slotChanged(row);
+        return false;
+    }
+    // The question runs its own event loop: the round may change meanwhile.
+    const QString call = round_.rows[row].call;
+    if (!askToEmpty(row) || !allows(Request::EmptySlot) || round_.rows[row].call != call) {
+        emit slotChanged(row);
+        return false;
+    }
+    ronde::emptySlot(round_.rows[row]);
+    writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+    emit slotChanged(row);
+    return true;
+}
+
+bool LiveRound::editSlot(int row, SlotField field, const QString &text)
+{
+    if (field == SlotField::Call)
+        return placeCall(row, text);
+    if (!mayChange(Request::EditSlot, row))
+        return false;
+    Slot &slot = round_.rows[row];
+    // A marked row takes no edits, except its distance box, which stays open.
+    if (slot.isLocked() && field != SlotField::Distance) {
+        emit slotChanged(row);
+        return false;
+    }
+    setField(slot, field, text);
+    writeFields(row, {field});
+    emit slotChanged(row);
+    return true;
+}
+
+bool LiveRound::leaveRow(int row)
+{
+    if (row < 0 || row >= SlotCount || !round_.rows[row].isFree())
+        return false;
+    if (!mayChange(Request::EditSlot, row))
+        return false;
+    if (applyEmptyCallRule(round_.rows[row]))
+        writeFields(row, {SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+    emit slotChanged(row);
+    return true;
+}
+
+bool LiveRound::giveTurn(int row)
+{
+    if (!mayChange(Request::GiveTurn, row))
+        return false;
+    if (!ronde::giveTurn(round_, row)) {
+        emit slotChanged(row);
+        return false;
+    }
+    emit turnGiven(row, round_.rows[row].turns);
+    emit slotChanged(row);
+    return true;
+}
+
+bool LiveRound::markAway(int row, bool on)
+{
+    return setMark(row, true, on);
+}
+
+bool LiveRound::markListening(int row, bool on)
+{
+    return setMark(row, false, on);
+}
+
+bool LiveRound::setMark(int row, bool away, bool on)
+{
+    if (!mayChange(away ? Request::MarkAway : Request::MarkListening, row))
+        return false;
+    Slot &slot = round_.rows[row];
+    bool &mark = away ? slot.away : slot.listening;
+    if (mark == on)
+        return true;
+    if (!canSetMark(slot, away, on)) {
+        emit slotChanged(row);
+        return false;
+    }
+    mark = on;
+    // Only the listening mark is stored with the round; "Weg" belongs to the row.
+    if (!away)
+        rounds_.setValue(store::slotColumn(QStringLiteral("luis"), row), on);
+    emit markChanged(row, away, on);
+    emit slotChanged(row);
+    return true;
+}
+
+bool LiveRound::emptyAll()
+{
+    if (!allows(Request::EmptyAll))
+        return false;
+    const platform::MessageAnswer answer = platform::showMessage(
+        QStringLiteral("Hiermee verwijder je alle huidige ronde deelnemers"),
+        QStringLiteral("Verwijder alle deelnemers van ronde ") + QString::number(shownNumber()),
+        platform::MessageIcon::Exclamation, platform::MessageButtons::OkCancelSafe);
+    if (answer != platform::MessageAnswer::Ok || !allows(Request::EmptyAll))
+        return false;
+    for (int row = 0; row < SlotCount; ++row) {
+        ronde::emptySlot(round_.rows[row]);
+        writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+        emit slotChanged(row);
+    }
+    return true;
+}
+
+bool LiveRound::fillNewRound(const QString &controllerCall, const QString &firstName, const QString &date)
+{
+    if (!showsNewRound())
+        return false;
+    round_.controllerCall = controllerCall;
+    round_.controllerName = firstName;
+    round_.date = date;
+    rounds_.setValue(QStringLiteral("rondecall"), controllerCall);
+    rounds_.setValue(QStringLiteral("netvoerder"), firstName);
+    rounds_.setValue(QStringLiteral("datum"), date);
+    placeAndFill(0, controllerCall);
+    // Slot 1 is the controller's own, with the first name in capitals.
+    Slot &own = round_.rows[0];
+    own.remark = QStringLiteral("Netvoerder");
+    own.name = firstName.toUpper();
+    writeFields(0, {SlotField::Remark, SlotField::Name});
+    emit roundShown();
+    return true;
+}
+
+void LiveRound::headerEdited()
+{
+    round_.controllerCall = rounds_.text(QStringLiteral("rondecall"));
+    round_.controllerName = rounds_.text(QStringLiteral("netvoerder"));
+    round_.date = rounds_.text(QStringLiteral("datum"));
+}
+
 void LiveRound::writeFlag()
 {
     if (writeFlag_)
@@ -138,7 +403,14 @@ bool LiveRound::begin()
     emit homeFieldsNeeded();
     beganOrChanged_ = true;
     liveBeforeNew_ = -1;   // the round run before is an ordinary stored round now
+    // A new round starts clean: no turn counts, no active row, no away marks.
+    for (Slot &slot : round_.rows) {
+        slot.turns = 0;
+        slot.away = false;
+    }
+    round_.activeRow = -1;
     emit begun();
+    emit roundShown();
     return true;
 }
 
@@ -185,7 +457,7 @@ void LiveRound::checkInStarting()
 
 void LiveRound::deleteShown()
 {
-    if (!rounds_.hasCurrent())
+    if (!allows(Request::DeleteRound))
         return;
     if (rounds_.count() == 1 && !rounds_.isAdding()) {
         platform::showMessage(QStringLiteral("Je hebt alle rondes inmiddels verwijderd!"), QStringLiteral("Ho maar..."),
@@ -198,7 +470,7 @@ void LiveRound::deleteShown()
         const platform::MessageAnswer answer = platform::showMessage(
             QStringLiteral("Dit is de ronde die je nu voert. Weet je zeker dat je deze ronde wilt verwijderen?"),
             QStringLiteral("Verwijder onderliggende ronde"), platform::MessageIcon::Question,
-            platform::MessageButtons::YesNo);
+            platform::MessageButtons::YesNoSafe);
         if (answer != platform::MessageAnswer::Yes)
             return;
     }
@@ -295,6 +567,8 @@ void LiveRound::setSaveNotice(const QString &notice)
 
 void LiveRound::valueChanged(const QString &column, const QVariant &value)
 {
+    if (column == QLatin1String("rondecall") || column == QLatin1String("netvoerder") || column == QLatin1String("datum"))
+        headerEdited();
     const int slot = slotOfCallColumn(column);
     if (!currentIsLive())
         return;

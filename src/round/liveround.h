@@ -1,5 +1,7 @@
 #pragma once
 
+#include "round/roundvalue.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -28,11 +30,34 @@ class RoundJournal;
 //    club database runs; it is read again while it runs.
 // Browsing is allowed during a net: moving away from the live round views a
 // stored one, moving back onto it returns to Entry.
+//
+// It also holds the round shown as a value (round()). Every change a user
+// makes is a named request (checkIn, emptySlot, editSlot, giveTurn ...) that
+// is accepted or refused from the mode: only an accepted request changes the
+// value and the store; a refused one changes nothing at all, and the sheet
+// shows the value again (slotChanged), so a box never differs from it.
+//
+//   request        Idle      Entry     Viewing   Following
+//   CheckIn        yes (1)   yes       no        no
+//   EmptySlot      ask       yes       ask       no
+//   EditSlot       yes       yes       yes       no
+//   GiveTurn       yes       yes       yes       no
+//   MarkAway       yes       yes       yes       no
+//   MarkListening  yes       yes       yes       no
+//   EmptyAll       ask       ask       no        no
+//   DeleteRound    yes       ask (2)   yes       no
+// (1) the shown round becomes the live one; (2) only the live round is asked
+// about. Without a round on the sheet everything is refused.
 class LiveRound : public QObject {
     Q_OBJECT
 public:
     enum class Mode { Idle, Entry, Viewing, Following };
     Q_ENUM(Mode)
+    enum class Request { CheckIn, EmptySlot, EditSlot, GiveTurn, MarkAway, MarkListening, EmptyAll, DeleteRound };
+    Q_ENUM(Request)
+    // Fills a slot whose call was just placed from the station directory
+    // (name, place, remark, distance); set by the window that has the directory.
+    using StationFiller = std::function<void(Slot &slot)>;
 
     // Writes the line of the "flag" file ("aan" or "uit").
     using FlagWriter = std::function<bool(const QString &)>;
@@ -62,6 +87,39 @@ public:
     // The line shown while writes fail; empty while all is stored.
     const QString &saveNotice() const { return saveNotice_; }
     QTimer *autosaveTimer() const { return autosaveTimer_; }
+
+    // --- the round shown, and the requests that change it ------------------
+    const RoundValue &round() const { return round_; }
+    // The sheet shows the round this run is running (its distances show too).
+    bool showsLiveRound() const;
+    // The number of the round shown: its place among the stored ones, or the
+    // number it will get while it is being begun.
+    int shownNumber() const;
+    // Whether the mode lets a request through (a question may still follow).
+    bool allows(Request request) const;
+    void setStationFiller(StationFiller filler) { filler_ = std::move(filler); }
+
+    // Each returns false when refused; nothing changes then.
+    // A typed call into the first free slot (the caller has ruled out a
+    // duplicate and a full round with planCheckIn).
+    bool checkIn(const QString &call);
+    // A call put into a row directly; an empty call empties the slot.
+    bool placeCall(int row, const QString &call);
+    // Empties a slot; outside the live round only after a question.
+    bool emptySlot(int row);
+    bool editSlot(int row, SlotField field, const QString &text);
+    // The row was left: a row without a call keeps no other text.
+    bool leaveRow(int row);
+    bool giveTurn(int row);
+    bool markAway(int row, bool on);
+    bool markListening(int row, bool on);
+    // "wis": every row without call, name, place, remark and distance, after
+    // the question; turns and marks stay.
+    bool emptyAll();
+    // "Begin Ronde": header and slot 1 of the new round.
+    bool fillNewRound(const QString &controllerCall, const QString &firstName, const QString &date);
+    // A round header box was edited (bound to the store by the window).
+    void headerEdited();
 
     // --- transitions ------------------------------------------------------
     // The welcome dialog opens: the shown round is written and a blank one is
@@ -121,11 +179,27 @@ signals:
     // Slot (1 to 30) of the live round received a call, or was emptied.
     void callPlaced(int slot, const QString &call);
     void slotEmptied(int slot);
+    // A station came in through the add window: slot 1 to 30 of the live round.
+    void stationCheckedIn(int slot, const QString &call);
+    // Row (0 to 29) had a turn; turns is its count now.
+    void turnGiven(int row, int turns);
+    // A mark of a row was set or taken off.
+    void markChanged(int row, bool away, bool on);
+    // The sheet must show this row of round() again (also after a refusal).
+    void slotChanged(int row);
+    // round() holds another round, or the same one read again.
+    void roundShown();
     void saveNoticeChanged(const QString &notice);
     // The stored key of the live round changed (-1: none, or not written yet).
     void liveIdChanged(qint64 id);
 
 private:
+    void readShown();
+    bool mayChange(Request request, int row);
+    void writeFields(int row, std::initializer_list<SlotField> fields);
+    void placeAndFill(int row, const QString &call);
+    bool askToEmpty(int row);
+    bool setMark(int row, bool away, bool on);
     void followCurrent(bool leaveIdle = false);
     void setMode(Mode mode);
     void writeFlag();
@@ -151,6 +225,8 @@ private:
     qint64 followedId_ = -1;
     RoundJournal *journal_ = nullptr;
     QString saveNotice_;
+    RoundValue round_;
+    StationFiller filler_;
 };
 
 } // namespace ronde

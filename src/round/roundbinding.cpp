@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-namespace app {
+namespace ronde {
 
 RoundBinding::RoundBinding(store::RecordSet &records, QObject *parent) : QObject(parent), records_(records) {}
 
@@ -39,4 +39,4 @@ void RoundBinding::showCurrent()
     showing_ = false;
 }
 
-} // namespace app
+} // namespace ronde

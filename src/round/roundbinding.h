@@ -10,7 +10,7 @@ namespace store {
 class RecordSet;
 }
 
-namespace app {
+namespace ronde {
 
 // Binds controls to the columns of a record set: showing a record puts its
 // values into the controls without marking it changed; a change of a bound
@@ -37,4 +37,4 @@ private:
     bool showing_ = false;
 };
 
-} // namespace app
+} // namespace ronde

@@ -1,6 +1,5 @@
 #include "round/roundtiming.h"
 
-#include "app/frmMain.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
 #include "platform/services.h"
@@ -35,13 +34,16 @@ int barUnits(double units)
 
 } // namespace
 
-RoundTiming::RoundTiming(app::frmMain &main) : QObject(&main), tmrRondeTijd(new QTimer(this)), main_(main)
+RoundTiming::RoundTiming(QLabel &progressLabel, QProgressBar &bar, QAction &menuItem, QString &plannedTime,
+                         PlannedTimeFile file, QObject *parent)
+    : QObject(parent), tmrRondeTijd(new QTimer(this)), label_(progressLabel), bar_(bar), plannedTime_(plannedTime),
+      file_(std::move(file))
 {
     tmrRondeTijd->setObjectName(QStringLiteral("tmrRondeTijd"));
     tmrRondeTijd->setInterval(RedrawMs);
     connect(tmrRondeTijd, &QTimer::timeout, this, &RoundTiming::tick);
-    platform::onClick(main_.ProgressBar1, [this] { barClicked(); });
-    connect(main_.rondetijd, &QAction::triggered, this, &RoundTiming::newPlannedTime);
+    platform::onClick(&bar_, [this] { barClicked(); });
+    connect(&menuItem, &QAction::triggered, this, &RoundTiming::newPlannedTime);
 }
 
 double RoundTiming::tijdTeller() const
@@ -80,15 +82,15 @@ void RoundTiming::tick()
     if (!count_.running())
         return;
     bool planned = false;
-    const double max = plannedMinutes(main_.lblRondeTijdIngelezen, &planned) * UnitsPerMinute;
+    const double max = plannedMinutes(plannedTime_, &planned) * UnitsPerMinute;
     if (!planned) {
         // No planned time (no "rondetijd" yet, or a text that is no number):
         // nothing to measure against, so no bar and no end message.
-        main_.ProgressBar1->setMaximum(1);
-        main_.ProgressBar1->setValue(0);
+        bar_.setMaximum(1);
+        bar_.setValue(0);
         return;
     }
-    main_.ProgressBar1->setMaximum(barUnits(max));
+    bar_.setMaximum(barUnits(max));
     const qint64 now = platform::clock().monotonicMs();
     const double before = std::exchange(lastCount_, count_.value(now));
     warnWhenPassing(before, lastCount_, max);
@@ -96,22 +98,22 @@ void RoundTiming::tick()
         count_.set(max, now);
         lastCount_ = max;
         setRunning(false);
-        main_.ProgressBar1->setValue(barUnits(max));
+        bar_.setValue(barUnits(max));
         emit plannedTimeUp();
         platform::showMessage(QStringLiteral("Ronde tijd zit er op, brei er maar een eind aan!"));
         return;
     }
-    main_.ProgressBar1->setValue(barUnits(count_.value(now)));
+    bar_.setValue(barUnits(count_.value(now)));
 }
 
 void RoundTiming::barClicked()
 {
     if (count_.running()) {
-        setLabelColour(main_.Label5, QColor(255, 0, 0));
+        setLabelColour(&label_, QColor(255, 0, 0));
         setRunning(false);
         platform::showMessage(QStringLiteral("Tijd gepauzeerd"));
     } else {
-        setLabelColour(main_.Label5, QApplication::palette().color(QPalette::ButtonText));
+        setLabelColour(&label_, QApplication::palette().color(QPalette::ButtonText));
         setRunning(true);
         platform::showMessage(QStringLiteral("Tijd gaat verder"));
     }
@@ -119,21 +121,21 @@ void RoundTiming::barClicked()
 
 void RoundTiming::newPlannedTime()
 {
-    const QString current = main_.context().settings.plannedTime();
-    main_.lblRondeTijdIngelezen = current;
+    const QString current = file_.read();
+    plannedTime_ = current;
     const QString answer = platform::askInput(QStringLiteral("Voer de geplande rondetijd in minuten in: "),
                                               QStringLiteral("Hoelang moet de ronde ongeveer duren"), current);
     if (answer.isEmpty())
         return;
-    main_.context().settings.writePlannedTime(answer);
-    main_.lblRondeTijdIngelezen = answer;
+    file_.write(answer);
+    plannedTime_ = answer;
     bool ok = false;
     const double minutes = plannedMinutes(answer, &ok);
     const qint64 whole = ok ? qint64(std::nearbyint(std::clamp(minutes, -1.0e6, 1.0e6))) : 0;
     const QTime end = platform::clock().localNow().addSecs(whole * 60).time();
-    main_.Label5->setText(withPlannedEnd(main_.Label5->text(), end));
-    main_.ProgressBar1->setMinimum(0);
-    main_.ProgressBar1->setValue(0);
+    label_.setText(withPlannedEnd(label_.text(), end));
+    bar_.setMinimum(0);
+    bar_.setValue(0);
     count_.set(0.0, platform::clock().monotonicMs());
     lastCount_ = 0.0;
 }

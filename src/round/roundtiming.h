@@ -3,12 +3,12 @@
 #include "round/roundcount.h"
 
 #include <QObject>
+#include <functional>
 
+class QAction;
+class QLabel;
+class QProgressBar;
 class QTimer;
-
-namespace app {
-class frmMain;
-}
 
 namespace ronde {
 
@@ -17,7 +17,16 @@ namespace ronde {
 class RoundTiming : public QObject {
     Q_OBJECT
 public:
-    explicit RoundTiming(app::frmMain &main);
+    // The "rondetijd" file, read and written by the window's settings.
+    struct PlannedTimeFile {
+        std::function<QString()> read;
+        std::function<void(const QString &)> write;
+    };
+    // progressLabel: "Voortgang geplande tijd" (Label5); bar: ProgressBar1;
+    // menuItem: "Ronde Tijd"; plannedTime: the planned time as last read
+    // (the window's working control, read at every tick).
+    RoundTiming(QLabel &progressLabel, QProgressBar &bar, QAction &menuItem, QString &plannedTime,
+                PlannedTimeFile file, QObject *parent);
 
     QTimer *tmrRondeTijd;   // redraws the bar while counting
 
@@ -43,7 +52,10 @@ signals:
 private:
     void setRunning(bool on);
     void warnWhenPassing(double before, double now, double max);
-    app::frmMain &main_;
+    QLabel &label_;
+    QProgressBar &bar_;
+    QString &plannedTime_;
+    PlannedTimeFile file_;
     RoundCount count_;
     double lastCount_ = 0.0;   // the count at the previous tick, for the warning
 };

@@ -1,9 +1,8 @@
 #include "round/turnsandmarks.h"
 
-#include "app/frmMain.h"
 #include "platform/fixedcolours.h"
 #include "round/liveround.h"
-#include "round/roundrules.h"
+#include "round/roundsheet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -32,60 +31,55 @@ QColor TurnsAndMarks::activeRowColour()
     return QColor(255, 255, 192);
 }
 
-TurnsAndMarks::TurnsAndMarks(app::frmMain &main) : QObject(&main), main_(main)
+TurnsAndMarks::TurnsAndMarks(RoundSheet &sheet, LiveRound &live) : QObject(&sheet), sheet_(sheet), live_(live)
 {
-    for (int row = 0; row < app::Rows; ++row) {
-        connect(main_.cmdBeurt[row], &QPushButton::clicked, this, [this, row] { giveTurn(row); });
-        connect(main_.Check1[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, true); });
-        connect(main_.Check2[row], &QCheckBox::toggled, this, [this, row] { markChanged(row, false); });
+    for (int row = 0; row < RoundSheet::Rows; ++row) {
+        connect(sheet_.turnButton(row), &QPushButton::clicked, this, [this, row] { giveTurn(row); });
+        // The sheet setting a mark from the value is no request.
+        connect(sheet_.awayBox(row), &QCheckBox::toggled, this, [this, row](bool on) {
+            if (!sheet_.isShowing())
+                live_.markAway(row, on);
+        });
+        connect(sheet_.listeningBox(row), &QCheckBox::toggled, this, [this, row](bool on) {
+            if (!sheet_.isShowing())
+                live_.markListening(row, on);
+        });
     }
-    connect(&main_.liveRound(), &LiveRound::begun, this, &TurnsAndMarks::clearTurnsAndAway);
+    connect(&live_, &LiveRound::begun, this, &TurnsAndMarks::clearColours);
+    connect(&live_, &LiveRound::turnGiven, this, &TurnsAndMarks::colourActiveRow);
+    connect(&live_, &LiveRound::markChanged, this, [this](int row, bool, bool on) {
+        if (on)
+            fadeMarkedRow(row);
+    });
 }
 
-void TurnsAndMarks::clearTurnsAndAway()
+void TurnsAndMarks::clearColours()
 {
-    for (int row = 0; row < app::Rows; ++row) {
-        QPushButton *button = main_.cmdBeurt[row];
-        button->setText(QStringLiteral("Beurt"));
-        QFont plain = button->font();
-        plain.setBold(false);
-        button->setFont(plain);
-        main_.Check1[row]->setChecked(false);
-        for (QWidget *w : main_.rowColouredControls(row))
+    for (int row = 0; row < RoundSheet::Rows; ++row)
+        for (QWidget *w : sheet_.rowColouredControls(row))
             setBackground(w, windowBackground(w));
-    }
 }
 
 void TurnsAndMarks::giveTurn(int row)
 {
-    if (main_.Text1[row]->text().isEmpty())
-        return;
-    QPushButton *button = main_.cmdBeurt[row];
-    button->setText(nextTurnCaption(button->text()));
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    for (int k = 0; k < app::Rows; ++k)
-        for (QWidget *w : main_.rowColouredControls(k))
+    live_.giveTurn(row);
+}
+
+void TurnsAndMarks::colourActiveRow(int row)
+{
+    for (int k = 0; k < RoundSheet::Rows; ++k)
+        for (QWidget *w : sheet_.rowColouredControls(k))
             setBackground(w, windowBackground(w));
-    for (QWidget *w : main_.rowColouredControls(row))
+    for (QWidget *w : sheet_.rowColouredControls(row))
         setBackground(w, activeRowColour());
     emit turnGiven(row + 1, main_.Text1[row]->text(), main_.Text2[row]->text());
 }
 
-void TurnsAndMarks::markChanged(int row, bool away)
+void TurnsAndMarks::fadeMarkedRow(int row)
 {
-    QCheckBox *mark = away ? main_.Check1[row] : main_.Check2[row];
-    QCheckBox *other = away ? main_.Check2[row] : main_.Check1[row];
-    const bool set = mark->isChecked();
-    const std::array<QLineEdit *, 4> boxes = {main_.Text1[row], main_.Text2[row], main_.Text3[row], main_.Text4[row]};
-    for (QLineEdit *box : boxes)
-        box->setEnabled(!set);
-    other->setEnabled(!set);
-    main_.cmdBeurt[row]->setEnabled(!set);
-    if (set)
-        for (QLineEdit *box : boxes)
-            setBackground(box, windowBackground(box));
+    // The distance box and the turn button keep their colour.
+    for (QLineEdit *box : {sheet_.callBox(row), sheet_.nameBox(row), sheet_.qthBox(row), sheet_.remarkBox(row)})
+        setBackground(box, windowBackground(box));
 }
 
 } // namespace ronde

@@ -1,25 +1,22 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
-
-namespace app {
-class frmMain;
-}
 
 namespace ronde {
 
-// Turns ("Beurt") with their counts and the active row, and the marks
-// "Weg" and "Luisteren" that lock a row.
+class LiveRound;
+class RoundSheet;
+
+// Turns ("Beurt") and the marks "Weg" and "Luisteren": clicks become
+// requests to the live round; the colours of the active and marked rows.
 class TurnsAndMarks : public QObject {
     Q_OBJECT
 public:
-    explicit TurnsAndMarks(app::frmMain &main);
+    TurnsAndMarks(RoundSheet &sheet, LiveRound &live);
 
+    // Asks the live round for a turn (the click on a row's turn button).
     void giveTurn(int row);
-    // Applies the mark whose box changed; away is false for "Luisteren".
-    void markChanged(int row, bool away);
-    // A new round starts clean: no turn counts, no active row, no away marks.
-    void clearTurnsAndAway();
 
     static QColor activeRowColour();
 
@@ -28,7 +25,13 @@ signals:
     void turnGiven(int slot, const QString &call, const QString &name);
 
 private:
-    app::frmMain &main_;
+    // Colours follow the events, not the value: a mark taken off leaves them
+    // as they are until the next turn.
+    void colourActiveRow(int row);
+    void fadeMarkedRow(int row);
+    void clearColours();
+    RoundSheet &sheet_;
+    LiveRound &live_;
 };
 
 } // namespace ronde

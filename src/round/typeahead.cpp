@@ -35,8 +35,13 @@ bool isMouseInput(QEvent::Type type)
 
 } // namespace
 
-TypeAhead::TypeAhead(QWidget &sheetWindow) : QObject(&sheetWindow), sheet_(sheetWindow), quiet_(new QTimer(this))
+TypeAhead::TypeAhead(QWidget &sheetWindow)
+    : QObject(&sheetWindow), sheet_(sheetWindow), quiet_(new QTimer(this)), strayAfterEnd_(new QTimer(this))
 {
+    strayAfterEnd_->setObjectName(QStringLiteral("typeAheadStrays"));
+    strayAfterEnd_->setSingleShot(true);
+    strayAfterEnd_->setInterval(StrayMs);
+    connect(strayAfterEnd_, &QTimer::timeout, this, &TypeAhead::disengageWhenIdle);
     quiet_->setObjectName(QStringLiteral("typeAheadQuiet"));
     quiet_->setSingleShot(true);
     quiet_->setInterval(QuietMs);
@@ -67,7 +72,7 @@ void TypeAhead::engage()
 
 void TypeAhead::disengageWhenIdle()
 {
-    if (holding_ || window_ || quiet_->isActive() || !engaged_)
+    if (holding_ || window_ || quiet_->isActive() || strayAfterEnd_->isActive() || !engaged_)
         return;
     qApp->removeEventFilter(this);
     strayKeys_.reset();
@@ -77,6 +82,7 @@ void TypeAhead::disengageWhenIdle()
 void TypeAhead::hold()
 {
     quiet_->stop();
+    strayAfterEnd_->stop();
     holding_ = true;
     engage();
     // The window in front closes next: the sheet takes the keyboard first.
@@ -86,6 +92,7 @@ void TypeAhead::hold()
 int TypeAhead::run(QDialog &window, QLineEdit &entry)
 {
     quiet_->stop();
+    strayAfterEnd_->stop();
     window_ = &window;
     entry_ = &entry;
     engage();
@@ -109,6 +116,19 @@ void TypeAhead::end(bool dropUntilQuiet)
         quiet_->start();
     }
     disengageWhenIdle();
+}
+
+void TypeAhead::endByUser()
+{
+    end(false);
+    if (!sheet_.isVisible())
+        return;
+    // The window manager would hand the keyboard back only after a while:
+    // keys typed meanwhile would reach no window, and a click would only
+    // bring the window forward.
+    engage();
+    strayAfterEnd_->start();
+    platform::handKeyboardTo(&sheet_);
 }
 
 void TypeAhead::deliverHeld()

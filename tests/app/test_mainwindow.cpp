@@ -5,6 +5,7 @@
 #include "app/webaddresses.h"
 #include "fakeplatform.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "platform/modal.h"
 #include "platform/recordnavigator.h"
 #include "store/database.h"
@@ -65,9 +66,9 @@ private slots:
         QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 3"));   // Monday 13 January 2025
         QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Idle);
         QCOMPARE(w.windowTitle(), QStringLiteral("VUD ozedevividuv"));
-        QCOMPARE(w.Label6[0]->text(), QStringLiteral(" 1"));
-        QCOMPARE(w.Label6[9]->text(), QStringLiteral("10"));
-        QCOMPARE(w.findChild<QLineEdit *>("Text1_29"), w.Text1[29]);
+        QCOMPARE(testsupport::rowLabel(w, 0)->text(), QStringLiteral(" 1"));
+        QCOMPARE(testsupport::rowLabel(w, 9)->text(), QStringLiteral("10"));
+        QCOMPARE(w.findChild<QLineEdit *>("Text1_29"), testsupport::sheetBox(w, "Text1", 29));
         QCOMPARE(w.minimumSize(), w.maximumSize());
     }
 
@@ -182,9 +183,9 @@ private slots:
             set.update();
         }
         frmMain &w = program.quietWindow();
-        QCOMPARE(w.Text1[2]->text(), QStringLiteral("PA3XYZ"));
-        QCOMPARE(w.Text5[2]->text(), QString());
-        QVERIFY(w.Check2[2]->isChecked());
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 2)->text(), QStringLiteral("PA3XYZ"));
+        QCOMPARE(testsupport::sheetBox(w, "Text5", 2)->text(), QString());
+        QVERIFY(testsupport::markBox(w, "Check2", 2)->isChecked());
         QVERIFY(!w.rounds().isDirty());
         w.close();
         QCOMPARE(storedValue(dir->path(), 0, "weg3"), QStringLiteral("95"));
@@ -196,7 +197,7 @@ private slots:
         storeRounds(*program.database, {"R1", "R2"});
         program.context->settings.writeFlag("uit");
         frmMain &w = program.quietWindow();
-        w.Text4[0]->setText("Nieuwe antenne");
+        testsupport::sheetBox(w, "Text4", 0)->setText("Nieuwe antenne");
         w.txtGroepsCall->setText("PI4ZWL");
         w.close();
         QVERIFY(fakes->dialogs.messages.isEmpty());
@@ -227,7 +228,7 @@ private slots:
         program.context->settings.writeFlag(flag);
         frmMain &w = program.quietWindow();
         if (changed)
-            w.Text4[0]->setText("Nieuwe antenne");
+            testsupport::sheetBox(w, "Text4", 0)->setText("Nieuwe antenne");
         w.txtRondeNR->setText("58");
         w.exitProgramma->trigger();
         QCOMPARE(fakes->dialogs.messages.size(), message ? 1 : 0);
@@ -247,7 +248,7 @@ private slots:
         frmMain &w = program.quietWindow();
         QSqlQuery refuse(program.database->sql());
         QVERIFY(refuse.exec("CREATE TRIGGER weiger BEFORE UPDATE ON ronde BEGIN SELECT RAISE(ABORT, 'schijf vol'); END"));
-        w.Text4[0]->setText("Gaat verloren");
+        testsupport::sheetBox(w, "Text4", 0)->setText("Gaat verloren");
         w.txtGroepsCall->setText("PI4ZWL");
         w.close();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
@@ -359,8 +360,8 @@ private slots:
         frmMain &w = program.quietWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Text4[3]->setFocus();
-        QTest::keyClick(w.Text4[3], Qt::Key_Escape);
+        testsupport::sheetBox(w, "Text4", 3)->setFocus();
+        QTest::keyClick(testsupport::sheetBox(w, "Text4", 3), Qt::Key_Escape);
         QVERIFY(fakes->dialogs.messages.isEmpty());
         QApplication::focusWidget()->clearFocus();
         QTest::keyClick(&w, Qt::Key_Escape);

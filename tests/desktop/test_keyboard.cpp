@@ -13,6 +13,7 @@
 #include "platform/modal.h"
 #include "platform/recordnavigator.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -298,7 +299,7 @@ private slots:
         app::frmMain &w = program.quietWindow();
         w.tmrRondeTick();
         makeActive(&w);
-        w.Text4[0]->setFocus();
+        testsupport::sheetBox(w, "Text4", 0)->setFocus();
         const QList<QPair<QKeySequence, QString>> steps = {
             {QKeySequence(Qt::ControlModifier | Qt::Key_Home), "Ronde : 1 van de 3"},
             {QKeySequence(Qt::ControlModifier | Qt::Key_PageDown), "Ronde : 2 van de 3"},
@@ -306,7 +307,7 @@ private slots:
             {QKeySequence(Qt::ControlModifier | Qt::Key_PageUp), "Ronde : 2 van de 3"},
         };
         for (const auto &[keys, caption] : steps) {
-            QTest::keyClick(w.Text4[0], keys[0].key(), keys[0].keyboardModifiers());
+            QTest::keyClick(testsupport::sheetBox(w, "Text4", 0), keys[0].key(), keys[0].keyboardModifiers());
             QCOMPARE(w.Data1->caption(), caption);
         }
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("R2"));

@@ -5,6 +5,7 @@
 
 #include "app/frmMain.h"
 #include "platform/contrast.h"
+#include "sheetcontrols.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -97,13 +98,13 @@ private slots:
         QApplication::setPalette(paletteNamed(palette));
         WindowCatalogue windows;
         auto *main = static_cast<app::frmMain *>(windows.open(QStringLiteral("frmMain")));
-        QCOMPARE(main->Text1[0]->palette().color(QPalette::Text), QColor(192, 0, 0));
-        QCOMPARE(main->Text1[1]->palette().color(QPalette::Text), QColor(192, 0, 0));   // on the active row
+        QCOMPARE(testsupport::sheetBox(*main, "Text1", 0)->palette().color(QPalette::Text), QColor(192, 0, 0));
+        QCOMPARE(testsupport::sheetBox(*main, "Text1", 1)->palette().color(QPalette::Text), QColor(192, 0, 0));   // on the active row
         QCOMPARE(main->txtRondeNR->palette().color(QPalette::Text), QColor(255, 0, 0));
-        for (QWidget *w : main->rowColouredControls(1))
+        for (QWidget *w : testsupport::rowColouredControls(*main, 1))
             QCOMPARE(w->palette().color(w->backgroundRole() == QPalette::Button ? QPalette::Button : QPalette::Base),
                      QColor(255, 255, 192));
-        QCOMPARE(main->cmdBeurt[0]->palette().color(QPalette::Button),
+        QCOMPARE(testsupport::turnButton(*main, 0)->palette().color(QPalette::Button),
                  QApplication::palette().color(QPalette::Base));
     }
 
@@ -112,11 +113,11 @@ private slots:
         QApplication::setPalette(darkPalette());
         WindowCatalogue windows;
         auto *main = static_cast<app::frmMain *>(windows.open(QStringLiteral("frmMain")));
-        QCOMPARE(main->Text2[1]->palette().color(QPalette::Text), QColor(0, 0, 0));
-        QCOMPARE(main->cmdBeurt[1]->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
+        QCOMPARE(testsupport::sheetBox(*main, "Text2", 1)->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(testsupport::turnButton(*main, 1)->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
         // The row that lost the turn follows the system again.
-        QCOMPARE(main->Text2[2]->palette().color(QPalette::Text), QColor(252, 252, 252));
-        QCOMPARE(main->Text2[2]->palette().color(QPalette::Base), QColor(20, 22, 24));
+        QCOMPARE(testsupport::sheetBox(*main, "Text2", 2)->palette().color(QPalette::Text), QColor(252, 252, 252));
+        QCOMPARE(testsupport::sheetBox(*main, "Text2", 2)->palette().color(QPalette::Base), QColor(20, 22, 24));
     }
 
     // The start choice's question is disabled so that it takes no clicks,

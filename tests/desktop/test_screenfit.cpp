@@ -4,6 +4,7 @@
 #include "fakeplatform.h"
 #include "grabs.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "screenchecks.h"
 
 #include <QLineEdit>
@@ -160,7 +161,7 @@ private slots:
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         auto *scroller = w.findChild<QScrollArea *>(QStringLiteral("sheetScroller"));
-        for (QWidget *control : {static_cast<QWidget *>(w.Text4[29]), static_cast<QWidget *>(w.txtGroepsCall)}) {
+        for (QWidget *control : {static_cast<QWidget *>(testsupport::sheetBox(w, "Text4", 29)), static_cast<QWidget *>(w.txtGroepsCall)}) {
             control->setFocus();
             QCoreApplication::processEvents();
             QVERIFY2(onScreen(scroller->viewport()).contains(onScreen(control)),

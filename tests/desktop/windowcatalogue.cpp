@@ -17,6 +17,7 @@
 #include "platform/recordnavigator.h"
 #include "round/frmDialog.h"
 #include "round/frmToevoegen.h"
+#include "sheetcontrols.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,12 +50,12 @@ QWidget *WindowCatalogue::busyMainWindow()
     app::frmMain &w = program_->quietWindow();
     emit w.Data1->lastClicked();
     for (int row : {2, 2, 1, 4, 1})
-        w.cmdBeurt[row]->click();
-    w.cmdBeurt[3]->setText(QStringLiteral("Beurt  1000"));
-    QFont bold = w.cmdBeurt[3]->font();
+        testsupport::turnButton(w, row)->click();
+    testsupport::turnButton(w, 3)->setText(QStringLiteral("Beurt  1000"));
+    QFont bold = testsupport::turnButton(w, 3)->font();
     bold.setBold(true);
-    w.cmdBeurt[3]->setFont(bold);
-    w.Check2[3]->setChecked(true);
+    testsupport::turnButton(w, 3)->setFont(bold);
+    testsupport::markBox(w, "Check2", 3)->setChecked(true);
     w.Label5->setText(QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."
                                      "  Geplande eindtijd 20:45 uur."));
     w.Data1->setCaption(QStringLiteral("Ronde : 999 van de 999"));
@@ -78,9 +79,9 @@ QWidget *WindowCatalogue::open(const QString &name)
     else if (name == QLatin1String("frmNewOld"))
         window = new app::frmNewOld;
     else if (name == QLatin1String("frmDialog"))
-        window = new ronde::frmDialog(main);
+        window = main.makeWelcomeDialog().release();
     else if (name == QLatin1String("frmToevoegen"))
-        window = new ronde::frmToevoegen(main);
+        window = new ronde::frmToevoegen(main.checkIn(), &main);
     else if (name == QLatin1String("frmAmateur")) {
         auto *directory = new directory::frmAmateur(main.stationDirectory(), dir_.path());
         directory->lblMessage->setText(QStringLiteral("opgeslagen!"));

@@ -16,6 +16,7 @@
 #include "platform/modal.h"
 #include "platform/recordnavigator.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/frmToevoegen.h"
@@ -47,8 +48,8 @@ namespace {
 // What a row of the sheet shows: call, name, QTH, distance, topic.
 QStringList shownRow(const frmMain &w, int row)
 {
-    return {w.Text1[row]->text(), w.Text2[row]->text(), w.Text3[row]->text(), w.Text5[row]->text(),
-            w.Text4[row]->text()};
+    return {testsupport::sheetBox(w, "Text1", row)->text(), testsupport::sheetBox(w, "Text2", row)->text(), testsupport::sheetBox(w, "Text3", row)->text(), testsupport::sheetBox(w, "Text5", row)->text(),
+            testsupport::sheetBox(w, "Text4", row)->text()};
 }
 
 QWidget *focused()
@@ -279,38 +280,38 @@ private slots:
         QCOMPARE(focused(), w.txtGridHome);
         press(Qt::Key_Tab);
         QCOMPARE(focused(), w.txtBand);
-        QTest::mouseClick(w.Text4[12], Qt::LeftButton);
+        QTest::mouseClick(testsupport::sheetBox(w, "Text4", 12), Qt::LeftButton);
         QCOMPARE(w.txtBand->text(), QStringLiteral("Mhz"));
 
         // Turns: JAN twice, ANNA, the controller, then the maker has the microphone.
         for (int row : {1, 1, 3, 0, 6})
-            QTest::mouseClick(w.cmdBeurt[row], Qt::LeftButton);
-        QCOMPARE(w.cmdBeurt[1]->text(), QStringLiteral("Beurt  2"));
-        QCOMPARE(w.cmdBeurt[3]->text(), QStringLiteral("Beurt  1"));
-        QCOMPARE(w.cmdBeurt[6]->text(), QStringLiteral("Beurt  1"));
-        QCOMPARE(w.cmdBeurt[2]->text(), QStringLiteral("Beurt"));
+            QTest::mouseClick(testsupport::turnButton(w, row), Qt::LeftButton);
+        QCOMPARE(testsupport::turnButton(w, 1)->text(), QStringLiteral("Beurt  2"));
+        QCOMPARE(testsupport::turnButton(w, 3)->text(), QStringLiteral("Beurt  1"));
+        QCOMPARE(testsupport::turnButton(w, 6)->text(), QStringLiteral("Beurt  1"));
+        QCOMPARE(testsupport::turnButton(w, 2)->text(), QStringLiteral("Beurt"));
         for (int row = 0; row < 12; ++row)
-            QCOMPARE(w.Text2[row]->palette().color(QPalette::Base) == QColor(255, 255, 192), row == 6);
+            QCOMPARE(testsupport::sheetBox(w, "Text2", row)->palette().color(QPalette::Base) == QColor(255, 255, 192), row == 6);
 
         // GERDA has gone for a moment, SASKIA only listens.
-        QTest::mouseClick(w.Check1[7], Qt::LeftButton);
-        QTest::mouseClick(w.Check2[9], Qt::LeftButton);
-        QVERIFY(w.Check1[7]->isChecked() && w.Check2[9]->isChecked());
+        QTest::mouseClick(testsupport::markBox(w, "Check1", 7), Qt::LeftButton);
+        QTest::mouseClick(testsupport::markBox(w, "Check2", 9), Qt::LeftButton);
+        QVERIFY(testsupport::markBox(w, "Check1", 7)->isChecked() && testsupport::markBox(w, "Check2", 9)->isChecked());
         for (int row : {7, 9}) {
-            QVERIFY(!w.Text1[row]->isEnabled() && !w.Text4[row]->isEnabled());
-            QVERIFY(!w.cmdBeurt[row]->isEnabled());
+            QVERIFY(!testsupport::sheetBox(w, "Text1", row)->isEnabled() && !testsupport::sheetBox(w, "Text4", row)->isEnabled());
+            QVERIFY(!testsupport::turnButton(w, row)->isEnabled());
         }
-        QVERIFY(!w.Check2[7]->isEnabled() && !w.Check1[9]->isEnabled());
+        QVERIFY(!testsupport::markBox(w, "Check2", 7)->isEnabled() && !testsupport::markBox(w, "Check1", 9)->isEnabled());
 
         // The unknown station gets a name, a place and a remark typed into its row.
-        QTest::mouseClick(w.Text2[4], Qt::LeftButton);
+        QTest::mouseClick(testsupport::sheetBox(w, "Text2", 4), Qt::LeftButton);
         type(QStringLiteral("BRAM"));
         press(Qt::Key_Tab);
         type(QStringLiteral("kampen"));
-        QCOMPARE(w.Text3[4]->text(), QStringLiteral("KAMPEN"));
+        QCOMPARE(testsupport::sheetBox(w, "Text3", 4)->text(), QStringLiteral("KAMPEN"));
         press(Qt::Key_Tab);
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), w.Text4[4]);
+        QCOMPARE(focused(), testsupport::sheetBox(w, "Text4", 4));
         type(QStringLiteral("Eerste keer in de ronde"));
         press(Qt::Key_Tab);
         // Nothing typed waits for the close: the round reaches the database within seconds.
@@ -400,9 +401,9 @@ private slots:
         QCOMPARE(shownRow(w, 11), (QStringList{"QQ2XYZ", "LIES", "HATTEM", "", "Nieuw lid"}));
         QCOMPARE(shownRow(w, 12), (QStringList{"", "", "", "", ""}));
         // Listening is kept with the round; away marks and turns belong to the run that set them.
-        QVERIFY(w.Check2[9]->isChecked() && !w.Text1[9]->isEnabled());
-        QVERIFY(!w.Check1[7]->isChecked() && w.Text1[7]->isEnabled());
-        QCOMPARE(w.cmdBeurt[1]->text(), QStringLiteral("Beurt"));
+        QVERIFY(testsupport::markBox(w, "Check2", 9)->isChecked() && !testsupport::sheetBox(w, "Text1", 9)->isEnabled());
+        QVERIFY(!testsupport::markBox(w, "Check1", 7)->isChecked() && testsupport::sheetBox(w, "Text1", 7)->isEnabled());
+        QCOMPARE(testsupport::turnButton(w, 1)->text(), QStringLiteral("Beurt"));
         QCOMPARE((QStringList{w.txtGroepsCall->text(), w.txtLocatie->text(), w.txtFrequentie->text(),
                               w.txtBand->text(), w.txtGridHome->text()}),
                  (QStringList{"QQ0ZND", "Deventer", "145.575", "Mhz", "JO32cd"}));
@@ -412,11 +413,11 @@ private slots:
         QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 1 van de 2"));
         QCOMPARE(w.txtNetvoerderNaam->text(), QStringLiteral("Kees"));
         QCOMPARE(shownRow(w, 1), (QStringList{"QQ3CCC", "ANNA", "ENSCHEDE", "", "Vorige week"}));
-        QVERIFY(!w.Check2[9]->isChecked() && w.Text1[9]->isEnabled());
+        QVERIFY(!testsupport::markBox(w, "Check2", 9)->isChecked() && testsupport::sheetBox(w, "Text1", 9)->isEnabled());
         QTest::mouseClick(w.Data1->findChild<QToolButton *>("navNext"), Qt::LeftButton);
         QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 2 van de 2"));
         QCOMPARE(shownRow(w, 4), (QStringList{"QQ9ZZZ", "BRAM", "KAMPEN", "", "Eerste keer in de ronde"}));
-        QVERIFY(w.Check2[9]->isChecked());
+        QVERIFY(testsupport::markBox(w, "Check2", 9)->isChecked());
 
         // The notes as they were left.
         QTest::mouseClick(w.Command2, Qt::LeftButton);

@@ -77,8 +77,6 @@ logs="$work/run*.log"
 
 # --- driving the windows ----------------------------------------------------
 
-typed() { xdotool type --delay 30 "$1"; }
-
 # A check-in series typed at full speed: every callsign with its Enter in one
 # burst of keys, without waiting for the add window to close and open again
 # between the calls. "Escape" ends the series.
@@ -109,7 +107,6 @@ series_over() {
 focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
 tabs() { for _ in $(seq "$1"); do keys Tab; done; }
 
-
 start_program() {   # start_program LOGNAME
     "$program" --map "$folder" >"$work/$1.log" 2>&1 &
     pid=$!
@@ -134,15 +131,6 @@ begin_round() {
     focus "$win"
     typed qq0net
     keys Return
-}
-
-# One callsign typed into the add window; it closes and opens again.
-check_in() {
-    window "Deelnemer Toevoegen"
-    focus "$win"
-    typed "$1"
-    keys Return
-    gone "$win" "Deelnemer Toevoegen"
 }
 
 # A late check-in with the button "Deelnemer Toevoegen"; $main is the main window.

@@ -54,6 +54,8 @@ gone() {   # gone ID TITLE
     fail "window \"$2\" did not close"
 }
 
+typed() { xdotool type --delay 30 "$1"; }
+
 # Types into the window with this title and waits until it has closed.
 in_window() {   # in_window TITLE KEYS...
     local title=$1
@@ -75,4 +77,13 @@ start_window_manager() {
         sleep 0.05
     done
     fail "openbox did not start"
+}
+
+# One callsign typed into the add window; it closes and opens again.
+check_in() {
+    window "Deelnemer Toevoegen"
+    focus "$win"
+    typed "$1"
+    keys Return
+    gone "$win" "Deelnemer Toevoegen"
 }

@@ -7,6 +7,7 @@
 #include "history/frmStatistieken.h"
 #include "platform/modal.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "round/checkin.h"
 #include "round/liveround.h"
 #include "store/checkinstore.h"
@@ -83,7 +84,7 @@ private slots:
         frmMain &w = start();
         QVERIFY(w.liveRound().beginNew());
         w.txtNetvoerderCall->setText("PA0NET");
-        w.Text1[0]->setText("PA0NET");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         QCOMPARE(tip(w, 0), QStringLiteral("Aangemeld om 20:31 uur (19:31 UTC)"));
         fakes->clock.advanceMs(0);
         fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 32, 40)), 3600);
@@ -97,7 +98,7 @@ private slots:
         QCOMPARE(storedTimes(id), (QStringList{"1 PA0NET 2026-12-16T19:31:05Z", "2 PA3ABC 2026-12-16T19:32:40Z"}));
 
         // Emptying the slot forgets; checking in again gets the new time.
-        w.Text1[1]->clear();
+        testsupport::sheetBox(w, "Text1", 1)->clear();
         QCOMPARE(tip(w, 1), QString());
         QCOMPARE(storedTimes(id), QStringList{"1 PA0NET 2026-12-16T19:31:05Z"});
         fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 40, 0)), 3600);
@@ -120,7 +121,7 @@ private slots:
         w.rounds().moveLast();
         QCOMPARE(tip(w, 0), QString());
         w.viewOldRounds();
-        w.Text1[1]->setText("PD1XYZ");
+        testsupport::sheetBox(w, "Text1", 1)->setText("PD1XYZ");
         QCOMPARE(tip(w, 1), QString());
         QVERIFY(w.liveRound().saveNow());
         QCOMPARE(storedTimes(w.rounds().currentId()), QStringList());
@@ -260,10 +261,10 @@ private slots:
         QVERIFY(w.liveRound().beginNew());
         w.txtNetvoerderCall->setText("PA0NET");
         w.txtDatum->setText("woensdag 16 december 2026");
-        w.Text1[0]->setText("PA0NET");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         QVERIFY(w.checkIn().placeEntry("PA3ABC"));
-        w.cmdBeurt[1]->click();
-        w.cmdBeurt[1]->click();
+        testsupport::turnButton(w, 1)->click();
+        testsupport::turnButton(w, 1)->click();
         const QString path = dir->filePath("ronde.csv");
         fakes->dialogs.saveAnswers.enqueue(dir->filePath("ronde"));
         platform::setModalHook([&](QDialog &dialog) {

@@ -3,6 +3,7 @@
 #include "history/checkintimes.h"
 #include "programfixture.h"
 #include "round/liveround.h"
+#include "round/roundvalue.h"
 #include "round/roundjournal.h"
 #include "round/roundseat.h"
 #include "store/database.h"
@@ -358,6 +359,47 @@ private slots:
         QCOMPARE(claimOn(club)->seat, QStringLiteral("zolder/piet"));
         QVERIFY(b.live->canCheckIn());
         b.checkIn(3, "ON4BEL");
+        QVERIFY(b.live->saveNow());
+        QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
+    }
+
+    void aFollowingSeatRefusesEveryRequestBeforeATakeOverAndKeepsTheRoundAfterIt()
+    {
+        auto a = std::make_unique<Seat>(club, "keuken/jan");
+        a->beginNet("PA3JAN", "Jan");
+        a->checkIn(2, "PD0AAA");
+        QVERIFY(a->live->saveNow());
+        const qint64 round = a->live->liveId();
+        Seat b(club, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+
+        // Keys in call boxes, edits, turns, marks, "wis", Ctrl+D: nothing changes.
+        const ronde::RoundValue before = b.live->round();
+        QCOMPARE(before.rows[1].call, QStringLiteral("PD0AAA"));
+        QVERIFY(!b.live->emptySlot(1));
+        QVERIFY(!b.live->placeCall(4, QStringLiteral("PE1XXX")));
+        QVERIFY(!b.live->editSlot(1, ronde::SlotField::Remark, QStringLiteral("Weg ermee")));
+        QVERIFY(!b.live->giveTurn(1));
+        QVERIFY(!b.live->markAway(1, true));
+        QVERIFY(!b.live->markListening(1, true));
+        QVERIFY(!b.live->checkIn(QStringLiteral("PE2YYY")));
+        QVERIFY(!b.live->emptyAll());
+        b.live->deleteShown();
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(b.live->round(), before);
+        QVERIFY(!b.rounds->isDirty());
+        QVERIFY(b.live->saveNow());
+        QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", ""}));
+
+        // The seat running it falls silent; this one takes the round over
+        // with everything stored, and the next check-in takes a free slot.
+        a.reset();
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        b.seat->followTick();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
+        QCOMPARE(b.live->round().rows[1].call, QStringLiteral("PD0AAA"));
+        QVERIFY(b.live->checkIn(QStringLiteral("ON4BEL")));
         QVERIFY(b.live->saveNow());
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }

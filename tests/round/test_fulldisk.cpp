@@ -5,6 +5,7 @@
 
 #include "fakeplatform.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "round/checkin.h"
 #include "round/liveround.h"
 
@@ -53,7 +54,7 @@ private slots:
         ronde::LiveRound &live = w.liveRound();
         QVERIFY(live.beginNew());
         w.txtNetvoerderCall->setText("PB9Q");
-        w.Text1[0]->setText("PB9Q");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PB9Q");
         QVERIFY(live.saveNow());
         auto *notice = w.findChild<QLabel *>("lblSaveNotice");
         QVERIFY(notice && notice->isHidden());
@@ -66,7 +67,7 @@ private slots:
             w.checkIn().tmrToeVoeg->stop();
             QTest::qWait(200);
         }
-        w.Text4[3]->setText(QString(2000, QLatin1Char('o')));   // a long remark while the disk is full
+        testsupport::sheetBox(w, "Text4", 3)->setText(QString(2000, QLatin1Char('o')));   // a long remark while the disk is full
         QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 5000);
         QCOMPARE(notice->text(), QStringLiteral("Ronde nog niet opgeslagen — schijf vol"));
         QTest::qWait(1500);

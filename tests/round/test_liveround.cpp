@@ -2,6 +2,7 @@
 #include "fakeplatform.h"
 #include "platform/modal.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "app/frmNewOld.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
@@ -80,7 +81,8 @@ private slots:
     void welcomeDialogEnablesBeginRoundFromThreeLetters()
     {
         frmMain &w = start();
-        ronde::frmDialog dialog(w);
+        const auto welcome = w.makeWelcomeDialog();
+        ronde::frmDialog &dialog = *welcome;
         QVERIFY(!dialog.OKButton->isEnabled());
         dialog.Text1->setText("PB9Q");
         dialog.Text2->setText("Jo");
@@ -98,7 +100,8 @@ private slots:
         frmMain &w = start();
         w.tmrRondeTick();
         {
-            ronde::frmDialog dialog(w);
+            const auto welcome = w.makeWelcomeDialog();
+            ronde::frmDialog &dialog = *welcome;
             QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
             QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
             QTest::keyClick(dialog.Text1, Qt::Key_Escape);
@@ -143,25 +146,26 @@ private slots:
         frmMain &w = start();
         QVERIFY(w.liveRound().beginNew());
         w.txtNetvoerderCall->setText("PA0NET");
-        w.Text1[0]->setText("PA0NET");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         platform::setModalHook([&](QDialog &dialog) {
             if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
                 QCOMPARE(w.rounds().count(), 1);
                 QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
-                QCOMPARE(w.Text1[0]->text(), QString());
+                QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QString());
                 QTest::keyClick(welcome->Text1, Qt::Key_Escape);
             }
         });
         w.nieuweRonde->trigger();
         QCOMPARE(w.rounds().count(), 1);
         QCOMPARE(w.txtRondeNR->text(), QStringLiteral("1"));
-        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA0NET"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA0NET"));
     }
 
     void closeBoxOfTheWelcomeDialogIsRefused()
     {
         frmMain &w = start();
-        ronde::frmDialog dialog(w);
+        const auto welcome = w.makeWelcomeDialog();
+        ronde::frmDialog &dialog = *welcome;
         dialog.show();
         dialog.close();
         QVERIFY(dialog.isVisible());
@@ -207,24 +211,24 @@ private slots:
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PA0NET"));
         QCOMPARE(w.txtNetvoerderNaam->text(), QStringLiteral("KEES"));
         QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 03 februari 2025"));
-        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA0NET"));
-        QCOMPARE(w.Text2[0]->text(), QStringLiteral("KEES"));
-        QCOMPARE(w.Text3[0]->text(), QStringLiteral("ENSCHEDE"));
-        QCOMPARE(w.Text4[0]->text(), QStringLiteral("Netvoerder"));
-        QCOMPARE(w.Text5[0]->text(), QStringLiteral("1"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA0NET"));
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 0)->text(), QStringLiteral("KEES"));
+        QCOMPARE(testsupport::sheetBox(w, "Text3", 0)->text(), QStringLiteral("ENSCHEDE"));
+        QCOMPARE(testsupport::sheetBox(w, "Text4", 0)->text(), QStringLiteral("Netvoerder"));
+        QCOMPARE(testsupport::sheetBox(w, "Text5", 0)->text(), QStringLiteral("1"));
         QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."));
 
-        QCOMPARE(w.Text1[1]->text(), QStringLiteral("PA3ABC"));
-        QCOMPARE(w.Text2[1]->text(), QStringLiteral("JAN"));
-        QCOMPARE(w.Text4[1]->text(), QStringLiteral("Bouwt antennes"));
-        QCOMPARE(w.Text5[1]->text(), QStringLiteral("6"));
-        QCOMPARE(w.Text1[2]->text(), QStringLiteral("PD1XYZ"));
-        QCOMPARE(w.Text5[2]->text(), QString());   // no grid, no distance
-        QCOMPARE(w.Text1[3]->text(), QStringLiteral("ON4NEW"));
-        QCOMPARE(w.Text2[3]->text(), QString());
-        QCOMPARE(w.Text1[4]->text(), QStringLiteral("QQ1MAK"));
-        QCOMPARE(w.Text4[4]->text(), QStringLiteral("Maker van deze app."));
-        QCOMPARE(w.Text5[4]->text(), QStringLiteral("95"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 1)->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 1)->text(), QStringLiteral("JAN"));
+        QCOMPARE(testsupport::sheetBox(w, "Text4", 1)->text(), QStringLiteral("Bouwt antennes"));
+        QCOMPARE(testsupport::sheetBox(w, "Text5", 1)->text(), QStringLiteral("6"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 2)->text(), QStringLiteral("PD1XYZ"));
+        QCOMPARE(testsupport::sheetBox(w, "Text5", 2)->text(), QString());   // no grid, no distance
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 3)->text(), QStringLiteral("ON4NEW"));
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 3)->text(), QString());
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 4)->text(), QStringLiteral("QQ1MAK"));
+        QCOMPARE(testsupport::sheetBox(w, "Text4", 4)->text(), QStringLiteral("Maker van deze app."));
+        QCOMPARE(testsupport::sheetBox(w, "Text5", 4)->text(), QStringLiteral("95"));
         QCOMPARE(fakes->dialogs.texts(), QStringList{"PA3ABC doet al mee in deze ronde"});
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Dubbele invoer"));
         QCOMPARE(windowsSeen, 5);
@@ -235,9 +239,9 @@ private slots:
     {
         frmMain &w = startInEntry();
         for (int i = 0; i < 29; ++i)
-            w.Text1[i]->setText(QStringLiteral("PA%1X").arg(i));
+            testsupport::sheetBox(w, "Text1", i)->setText(QStringLiteral("PA%1X").arg(i));
         QVERIFY(w.checkIn().placeEntry("PB30"));
-        QCOMPARE(w.Text1[29]->text(), QStringLiteral("PB30"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 29)->text(), QStringLiteral("PB30"));
         QVERIFY(w.checkIn().tmrToeVoeg->isActive());
         QVERIFY(w.checkIn().placeEntry("PB31"));
         QCOMPARE(fakes->dialogs.texts(), QStringList{"De ronde is vol"});
@@ -247,8 +251,8 @@ private slots:
     void duplicateOfAMarkedStationIsRefused()
     {
         frmMain &w = startInEntry();
-        w.Text1[4]->setText("PA3ABC");
-        w.Check1[4]->setChecked(true);
+        testsupport::sheetBox(w, "Text1", 4)->setText("PA3ABC");
+        testsupport::markBox(w, "Check1", 4)->setChecked(true);
         QVERIFY(!w.checkIn().placeEntry(" PA3ABC "));
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(fakes->dialogs.messages[0].icon, platform::MessageIcon::Critical);
@@ -258,7 +262,7 @@ private slots:
     {
         frmMain &w = startInEntry();
         QVERIFY(w.checkIn().placeEntry(""));
-        QCOMPARE(w.Text1[0]->text(), QString());
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QString());
         QVERIFY(w.checkIn().tmrToeVoeg->isActive());
     }
 
@@ -278,29 +282,29 @@ private slots:
         frmMain &w = startInEntry();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Text1[1]->setText("PA3ABC");
-        w.Text1[1]->setFocus();
-        QTest::keyClick(w.Text1[1], Qt::Key_Tab);
-        QCOMPARE(w.Text1[1]->text(), QStringLiteral("PA3ABC"));
-        w.Text1[1]->setFocus();
-        QTest::keyClick(w.Text1[1], Qt::Key_P, Qt::ControlModifier);
-        QTest::keyClick(w.Text1[1], Qt::Key_Shift);
-        QCOMPARE(w.Text1[1]->text(), QStringLiteral("PA3ABC"));
-        QCOMPARE(w.Text2[1]->text(), QStringLiteral("JAN"));
-        QTest::keyClick(w.Text1[1], Qt::Key_Left);
-        QCOMPARE(w.Text1[1]->text(), QString());
-        QCOMPARE(w.Text2[1]->text(), QString());
-        QCOMPARE(w.Text3[1]->text(), QString());
+        testsupport::sheetBox(w, "Text1", 1)->setText("PA3ABC");
+        testsupport::sheetBox(w, "Text1", 1)->setFocus();
+        QTest::keyClick(testsupport::sheetBox(w, "Text1", 1), Qt::Key_Tab);
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 1)->text(), QStringLiteral("PA3ABC"));
+        testsupport::sheetBox(w, "Text1", 1)->setFocus();
+        QTest::keyClick(testsupport::sheetBox(w, "Text1", 1), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(testsupport::sheetBox(w, "Text1", 1), Qt::Key_Shift);
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 1)->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 1)->text(), QStringLiteral("JAN"));
+        QTest::keyClick(testsupport::sheetBox(w, "Text1", 1), Qt::Key_Left);
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 1)->text(), QString());
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 1)->text(), QString());
+        QCOMPARE(testsupport::sheetBox(w, "Text3", 1)->text(), QString());
     }
 
     void rowRules()
     {
         frmMain &w = startInEntry();
-        w.Text3[5]->setText("zwolle");
-        QCOMPARE(w.Text3[5]->text(), QStringLiteral("ZWOLLE"));
+        testsupport::sheetBox(w, "Text3", 5)->setText("zwolle");
+        QCOMPARE(testsupport::sheetBox(w, "Text3", 5)->text(), QStringLiteral("ZWOLLE"));
         w.sheet().rowFieldLeft(5);   // no call in row 6: the row empties
-        QCOMPARE(w.Text3[5]->text(), QString());
-        w.Text1[6]->setText("PA3ABC");
+        QCOMPARE(testsupport::sheetBox(w, "Text3", 5)->text(), QString());
+        testsupport::sheetBox(w, "Text1", 6)->setText("PA3ABC");
         w.sheet().callDoubleClicked(6);
         QCOMPARE(fakes->web.opened.size(), 1);
         QCOMPARE(fakes->web.opened[0].toString(), app::webAddresses().callPageAddress + "PA3ABC");
@@ -313,48 +317,51 @@ private slots:
         Program setup(dir->path());
         testsupport::storeRounds(*setup.database, {"R1"});
         frmMain &w = startInEntry();
-        w.txtRondeNR->setText("7");
-        w.Text1[0]->setText("PA3ABC");
+        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA3ABC");
         w.turns().giveTurn(0);
-        w.Check2[3]->setChecked(true);
+        testsupport::markBox(w, "Check2", 3)->setChecked(true);
         fakes->dialogs.answers.enqueue(platform::MessageAnswer::Cancel);
         w.Command3->click();
-        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA3ABC"));
-        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Verwijder alle deelnemers van ronde 7"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Verwijder alle deelnemers van ronde 2"));
         QCOMPARE(fakes->dialogs.messages[0].text, QStringLiteral("Hiermee verwijder je alle huidige ronde deelnemers"));
-        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::OkCancel);
+        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::OkCancelSafe);
         w.Command3->click();
-        QCOMPARE(w.Text1[0]->text(), QString());
-        QCOMPARE(w.Text2[0]->text(), QString());
-        QCOMPARE(w.cmdBeurt[0]->text(), QStringLiteral("Beurt  1"));
-        QVERIFY(w.Check2[3]->isChecked());
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QString());
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 0)->text(), QString());
+        QCOMPARE(testsupport::turnButton(w, 0)->text(), QStringLiteral("Beurt  1"));
+        QVERIFY(testsupport::markBox(w, "Check2", 3)->isChecked());
         w.rounds().moveFirst();   // a stored round, not the live one
         QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
-        w.Text1[0]->setText("PA3ABC");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA3ABC");
         w.Command3->click();
-        QCOMPARE(w.Text1[0]->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA3ABC"));
         QCOMPARE(fakes->dialogs.messages.size(), 2);
     }
 
     void turnsCountAndMoveTheActiveRow()
     {
         frmMain &w = startInEntry();
-        w.Text1[1]->setText("PA3ABC");
-        w.Text1[4]->setText("PD1XYZ");
+        testsupport::sheetBox(w, "Text1", 1)->setText("PA3ABC");
+        testsupport::sheetBox(w, "Text1", 4)->setText("PD1XYZ");
         w.turns().giveTurn(9);   // no call: nothing
-        QCOMPARE(w.cmdBeurt[9]->text(), QStringLiteral("Beurt"));
-        w.cmdBeurt[1]->click();
-        QCOMPARE(w.cmdBeurt[1]->text(), QStringLiteral("Beurt  1"));
-        QVERIFY(w.cmdBeurt[1]->font().bold());
-        QCOMPARE(w.Text2[1]->palette().color(QPalette::Base), ronde::TurnsAndMarks::activeRowColour());
-        w.cmdBeurt[1]->click();
-        QCOMPARE(w.cmdBeurt[1]->text(), QStringLiteral("Beurt  2"));
-        w.cmdBeurt[4]->click();
-        QVERIFY(w.Text2[1]->palette().color(QPalette::Base) != ronde::TurnsAndMarks::activeRowColour());
-        QCOMPARE(w.Text2[4]->palette().color(QPalette::Base), ronde::TurnsAndMarks::activeRowColour());
-        w.cmdBeurt[4]->setText("Beurt  1000");
-        w.cmdBeurt[4]->click();
-        QCOMPARE(w.cmdBeurt[4]->text(), QStringLiteral("Beurt  1001"));
+        QCOMPARE(testsupport::turnButton(w, 9)->text(), QStringLiteral("Beurt"));
+        testsupport::turnButton(w, 1)->click();
+        QCOMPARE(testsupport::turnButton(w, 1)->text(), QStringLiteral("Beurt  1"));
+        QVERIFY(testsupport::turnButton(w, 1)->font().bold());
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 1)->palette().color(QPalette::Base), ronde::TurnsAndMarks::activeRowColour());
+        testsupport::turnButton(w, 1)->click();
+        QCOMPARE(testsupport::turnButton(w, 1)->text(), QStringLiteral("Beurt  2"));
+        testsupport::turnButton(w, 4)->click();
+        QVERIFY(testsupport::sheetBox(w, "Text2", 1)->palette().color(QPalette::Base) != ronde::TurnsAndMarks::activeRowColour());
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 4)->palette().color(QPalette::Base), ronde::TurnsAndMarks::activeRowColour());
+        for (int turn = 2; turn <= 1000; ++turn)
+            w.turns().giveTurn(4);
+        QCOMPARE(testsupport::turnButton(w, 4)->text(), QStringLiteral("Beurt  1000"));
+        testsupport::turnButton(w, 4)->click();
+        QCOMPARE(testsupport::turnButton(w, 4)->text(), QStringLiteral("Beurt  1001"));
+        QCOMPARE(w.liveRound().round().rows[4].turns, 1001);
     }
 
     void marksExcludeEachOtherAndListeningIsStored()
@@ -362,24 +369,24 @@ private slots:
         Program setup(dir->path());
         testsupport::storeRounds(*setup.database, {"R1", "R2"});
         frmMain &w = start();
-        w.Text1[2]->setText("PA3ABC");
-        w.Check1[2]->setChecked(true);
-        QVERIFY(!w.Text1[2]->isEnabled());
-        QVERIFY(!w.Check2[2]->isEnabled());
-        QVERIFY(!w.cmdBeurt[2]->isEnabled());
-        QVERIFY(w.Text5[2]->isEnabled());
-        w.Check1[2]->setChecked(false);
-        QVERIFY(w.Text1[2]->isEnabled() && w.Check2[2]->isEnabled());
+        testsupport::sheetBox(w, "Text1", 2)->setText("PA3ABC");
+        testsupport::markBox(w, "Check1", 2)->setChecked(true);
+        QVERIFY(!testsupport::sheetBox(w, "Text1", 2)->isEnabled());
+        QVERIFY(!testsupport::markBox(w, "Check2", 2)->isEnabled());
+        QVERIFY(!testsupport::turnButton(w, 2)->isEnabled());
+        QVERIFY(testsupport::sheetBox(w, "Text5", 2)->isEnabled());
+        testsupport::markBox(w, "Check1", 2)->setChecked(false);
+        QVERIFY(testsupport::sheetBox(w, "Text1", 2)->isEnabled() && testsupport::markBox(w, "Check2", 2)->isEnabled());
 
-        w.Check2[3]->setChecked(true);   // listening on round 1, row 4
-        w.Check1[7]->setChecked(true);   // away on row 8
+        testsupport::markBox(w, "Check2", 3)->setChecked(true);   // listening on round 1, row 4
+        testsupport::markBox(w, "Check1", 7)->setChecked(true);   // away on row 8
         w.rounds().moveNext();
-        QVERIFY(!w.Check2[3]->isChecked());
-        QVERIFY(w.Check1[7]->isChecked());
+        QVERIFY(!testsupport::markBox(w, "Check2", 3)->isChecked());
+        QVERIFY(testsupport::markBox(w, "Check1", 7)->isChecked());
         w.rounds().movePrevious();
-        QVERIFY(w.Check2[3]->isChecked());
-        QVERIFY(!w.Text1[3]->isEnabled());
-        QVERIFY(w.Check1[7]->isChecked());
+        QVERIFY(testsupport::markBox(w, "Check2", 3)->isChecked());
+        QVERIFY(!testsupport::sheetBox(w, "Text1", 3)->isEnabled());
+        QVERIFY(testsupport::markBox(w, "Check1", 7)->isChecked());
     }
 
     void roundTimerEndsOncePausesAndResumes()
@@ -459,8 +466,8 @@ private slots:
     {
         frmMain &w = start();
         QVERIFY(w.liveRound().beginNew());
-        w.Text1[0]->setText("PA3ABC");
-        w.Text4[0]->setText("Eerste QSO");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA3ABC");
+        testsupport::sheetBox(w, "Text4", 0)->setText("Eerste QSO");
         QVERIFY(w.liveRound().autosaveTimer()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedValue(dir->path(), 0, "call1"), QStringLiteral("PA3ABC"), 3000);
         QCOMPARE(testsupport::storedValue(dir->path(), 0, "on1"), QStringLiteral("Eerste QSO"));

@@ -8,6 +8,7 @@
 #include "notes/frmNotities.h"
 #include "platform/modal.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/frmToevoegen.h"
@@ -298,7 +299,7 @@ private slots:
         const platform::Message &asked = fakes->dialogs.messages[0];
         QCOMPARE(asked.text, QStringLiteral("Dit is de ronde die je nu voert. Weet je zeker dat je deze ronde wilt verwijderen?"));
         QCOMPARE(asked.title, QStringLiteral("Verwijder onderliggende ronde"));
-        QCOMPARE(asked.buttons, platform::MessageButtons::YesNo);
+        QCOMPARE(asked.buttons, platform::MessageButtons::YesNoSafe);
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PB9Q"));
     }
 
@@ -326,7 +327,7 @@ private slots:
                 run(w, "in:" + call);
                 QTest::qWait(300);
             }
-            w.Text4[1]->setText("Typt tijdens de blokkade");
+            testsupport::sheetBox(w, "Text4", 1)->setText("Typt tijdens de blokkade");
             QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 3000);
             QCOMPARE(notice->text(), QStringLiteral("Ronde nog niet opgeslagen — database bezet"));
             QCOMPARE(w.liveRound().saveNotice(), notice->text());
@@ -383,13 +384,13 @@ private slots:
         run(w, "choice:old");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Text1[0]->setFocus();
+        testsupport::sheetBox(w, "Text1", 0)->setFocus();
         fakes->dialogs.answers.enqueue(answer);
-        QTest::keyClick(w.Text1[0], Qt::Key_A);
+        QTest::keyClick(testsupport::sheetBox(w, "Text1", 0), Qt::Key_A);
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(fakes->dialogs.messages[0].text, QStringLiteral("Wil je R1 uit deze ronde verwijderen?"));
-        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::YesNo);
-        QCOMPARE(w.Text1[0]->text(), left);
+        QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::YesNoSafe);
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), left);
     }
 
     void aKeyInACallBoxOfTheLiveRoundEmptiesItAsBefore()
@@ -400,10 +401,10 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         settleAfterSeries(w);
-        w.Text1[1]->setFocus();
-        QTest::keyClick(w.Text1[1], Qt::Key_A);
+        testsupport::sheetBox(w, "Text1", 1)->setFocus();
+        QTest::keyClick(testsupport::sheetBox(w, "Text1", 1), Qt::Key_A);
         QVERIFY(fakes->dialogs.messages.isEmpty());
-        QCOMPARE(w.Text1[1]->text(), QString());
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 1)->text(), QString());
     }
 
     // Moves grey rows (a stored listening mark) and disable buttons (leaving
@@ -436,11 +437,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), start);
         w.rounds().moveFirst();
         QCOMPARE(w.liveRound().mode(), Mode::Viewing);
-        for (QLineEdit *call : w.Text1)
+        for (QLineEdit *call : testsupport::callBoxes(w))
             QVERIFY2(QApplication::focusWidget() != call, qPrintable(call->objectName()));
         w.rounds().moveLast();
         QCOMPARE(w.liveRound().mode(), Mode::Entry);
-        for (QLineEdit *call : w.Text1)
+        for (QLineEdit *call : testsupport::callBoxes(w))
             QVERIFY2(QApplication::focusWidget() != call, qPrintable(call->objectName()));
     }
 
@@ -452,19 +453,19 @@ private slots:
         run(w, "in:PD1XYZ");
         w.turns().giveTurn(1);
         w.turns().giveTurn(1);
-        w.Check1[2]->setChecked(true);
+        testsupport::markBox(w, "Check1", 2)->setChecked(true);
         run(w, "ctrl+s:begin");
         for (int row = 0; row < 30; ++row) {
-            QCOMPARE(w.cmdBeurt[row]->text(), QStringLiteral("Beurt"));
-            QVERIFY(!w.cmdBeurt[row]->font().bold());
-            QVERIFY(!w.Check1[row]->isChecked());
-            QVERIFY(w.cmdBeurt[row]->isEnabled());
-            QVERIFY(w.Text1[row]->palette().color(QPalette::Base) != ronde::TurnsAndMarks::activeRowColour());
+            QCOMPARE(testsupport::turnButton(w, row)->text(), QStringLiteral("Beurt"));
+            QVERIFY(!testsupport::turnButton(w, row)->font().bold());
+            QVERIFY(!testsupport::markBox(w, "Check1", row)->isChecked());
+            QVERIFY(testsupport::turnButton(w, row)->isEnabled());
+            QVERIFY(testsupport::sheetBox(w, "Text1", row)->palette().color(QPalette::Base) != ronde::TurnsAndMarks::activeRowColour());
         }
         // Escape after Ctrl+S goes back to the net with its turns as they were.
         w.turns().giveTurn(0);
         run(w, "ctrl+s:escape");
-        QCOMPARE(w.cmdBeurt[0]->text(), QStringLiteral("Beurt  1"));
+        QCOMPARE(testsupport::turnButton(w, 0)->text(), QStringLiteral("Beurt  1"));
     }
 
     // The grid edited and left for a menu or shortcut: its rule runs before
@@ -499,7 +500,7 @@ private slots:
         QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
         QCOMPARE(w.locatorPanel.txtLoc[0], QStringLiteral("JO32cd"));
         const int row = use == "in:PA3ABC" ? 1 : 0;
-        QVERIFY2(!w.Text5[row]->text().isEmpty(), "the distance comes from the normalised grid");
+        QVERIFY2(!testsupport::sheetBox(w, "Text5", row)->text().isEmpty(), "the distance comes from the normalised grid");
     }
 
     // Notes typed into a database whose notes table has no row are stored.
@@ -534,11 +535,11 @@ private slots:
         run(w, "in:pa3abc");
         QCOMPARE(placed.size(), 1);
         QCOMPARE(placed[0], (QVariantList{2, QStringLiteral("PA3ABC")}));
-        w.Text1[1]->clear();
+        testsupport::sheetBox(w, "Text1", 1)->clear();
         QCOMPARE(emptied.size(), 1);
         QCOMPARE(emptied[0], QVariantList{2});
         run(w, "first");
-        w.Text1[0]->clear();   // a stored round: no signal
+        testsupport::sheetBox(w, "Text1", 0)->clear();   // a stored round: no signal
         QCOMPARE(emptied.size(), 1);
     }
 };

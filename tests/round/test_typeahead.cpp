@@ -6,6 +6,7 @@
 #include "platform/keyboardconventions.h"
 #include "platform/modal.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "round/checkin.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
@@ -116,11 +117,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.liveRound().beginNew());
-        w.Text1[0]->setText("QQ0NET");
+        testsupport::sheetBox(w, "Text1", 0)->setText("QQ0NET");
         for (int n = 1; n < filledBefore; ++n)
-            w.Text1[n]->setText(call(n).toUpper());
-        w.Text4[0]->setText("Netvoerder");
-        w.Text4[0]->setFocus();   // the keyboard in a box of the sheet, as during a net
+            testsupport::sheetBox(w, "Text1", n)->setText(call(n).toUpper());
+        testsupport::sheetBox(w, "Text4", 0)->setText("Netvoerder");
+        testsupport::sheetBox(w, "Text4", 0)->setFocus();   // the keyboard in a box of the sheet, as during a net
 
         QStringList typed;
         for (int n = filledBefore; n < 30; ++n) {
@@ -150,10 +151,10 @@ private slots:
         QVERIFY(!w.checkIn().openWindow());
 
         for (int n = 1; n < 30; ++n)
-            QCOMPARE(w.Text1[n]->text(), call(n).toUpper());
-        QCOMPARE(w.Text1[0]->text(), QStringLiteral("QQ0NET"));
-        QCOMPARE(w.Text4[0]->text(), QStringLiteral("Netvoerder"));
-        QCOMPARE(w.Text2[3]->text(), QStringLiteral("JAN"));
+            QCOMPARE(testsupport::sheetBox(w, "Text1", n)->text(), call(n).toUpper());
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("QQ0NET"));
+        QCOMPARE(testsupport::sheetBox(w, "Text4", 0)->text(), QStringLiteral("Netvoerder"));
+        QCOMPARE(testsupport::sheetBox(w, "Text2", 3)->text(), QStringLiteral("JAN"));
         QCOMPARE(fakes->dialogs.texts(), (QStringList{"PB03X doet al mee in deze ronde", "De ronde is vol"}));
         QCOMPARE(w.focusWidget(), w.Command1);   // the keyboard waits on the add button
 
@@ -173,11 +174,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.liveRound().beginNew());
-        w.Text1[0]->setText("QQ0NET");
-        w.Text1[0]->setFocus();
+        testsupport::sheetBox(w, "Text1", 0)->setText("QQ0NET");
+        testsupport::sheetBox(w, "Text1", 0)->setFocus();
         int sent = 0;
         platform::setModalHook([&](QDialog &dialog) {
-            if (!qobject_cast<ronde::frmToevoegen *>(&dialog) || w.Text1[1]->text().size() || sent > 0)
+            if (!qobject_cast<ronde::frmToevoegen *>(&dialog) || testsupport::sheetBox(w, "Text1", 1)->text().size() || sent > 0)
                 return;
             QList<Stroke> strokes = strokesFor({"pa1aaa", "pa2bbb"});
             strokes.append({QChar(), false, true});
@@ -185,13 +186,13 @@ private slots:
             typeOn(&w, strokes, 0, w, &sent);
         });
         QTimer::singleShot(0, &w, [&] { w.checkIn().showAddWindow(); });
-        QTRY_VERIFY_WITH_TIMEOUT(w.Text1[2]->text() == QLatin1String("PA2BBB") && !w.checkIn().openWindow()
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::sheetBox(w, "Text1", 2)->text() == QLatin1String("PA2BBB") && !w.checkIn().openWindow()
                                      && !w.checkIn().tmrToeVoeg->isActive(),
                                  10000);
         QTest::qWait(300);
         QVERIFY(!w.checkIn().openWindow());
-        QCOMPARE(w.Text1[0]->text(), QStringLiteral("QQ0NET"));
-        QCOMPARE(w.Text1[3]->text(), QString());
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("QQ0NET"));
+        QCOMPARE(testsupport::sheetBox(w, "Text1", 3)->text(), QString());
         QCOMPARE(w.checkIn().typeAhead().heldCount(), 0);
         QVERIFY(fakes->dialogs.texts().isEmpty());
     }

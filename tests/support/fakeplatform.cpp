@@ -11,8 +11,9 @@ platform::MessageAnswer ScriptedDialogs::message(const platform::Message &messag
         whileShown(message);
     if (!answers.isEmpty())
         return answers.dequeue();
-    return message.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes
-                                                              : platform::MessageAnswer::Ok;
+    const bool yesNo = message.buttons == platform::MessageButtons::YesNo
+                       || message.buttons == platform::MessageButtons::YesNoSafe;
+    return yesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
 }
 
 QString ScriptedDialogs::input(const platform::InputRequest &request)

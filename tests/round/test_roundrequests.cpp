@@ -1,0 +1,278 @@
+// Every change of a round is a request to the live round, accepted or
+// refused from its mode: one table of (mode x request) -> accepted, and what
+// the round value, the store and the journal hold afterwards.
+
+#include "fakeplatform.h"
+#include "round/liveround.h"
+#include "round/roundjournal.h"
+#include "store/database.h"
+#include "store/recordset.h"
+#include "store/schema.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ronde;
+using Mode = LiveRound::Mode;
+using Request = LiveRound::Request;
+
+Q_DECLARE_METATYPE(ronde::LiveRound::Mode)
+Q_DECLARE_METATYPE(ronde::LiveRound::Request)
+
+namespace {
+
+// Every stored round as "rondecall:call1,call2,..."; slot 2 adds its remark
+// in brackets and a * while listening. Rounds are joined by "|".
+QString storedRounds(store::Database &db)
+{
+    store::RecordSet set(db, store::RondeTable, store::rondeColumns());
+    set.open();
+    QStringList rounds;
+    for (int position = 0; position < set.count(); ++position) {
+        set.moveTo(position);
+        QStringList calls;
+        for (int row = 0; row < SlotCount; ++row) {
+            QString call = set.text(store::slotColumn(QStringLiteral("call"), row));
+            if (row == 1) {
+                const QString remark = set.text(store::slotColumn(QStringLiteral("on"), row));
+                if (!remark.isEmpty())
+                    call += QLatin1Char('[') + remark + QLatin1Char(']');
+                if (set.boolValue(store::slotColumn(QStringLiteral("luis"), row)))
+                    call += QLatin1Char('*');
+            }
+            if (!call.isEmpty())
+                calls << call;
+        }
+        rounds << set.text(QStringLiteral("rondecall")) + QLatin1Char(':') + calls.join(QLatin1Char(','));
+    }
+    return rounds.join(QLatin1Char('|'));
+}
+
+void storeRound(store::Database &db, const QStringList &calls)
+{
+    store::RecordSet set(db, store::RondeTable, store::rondeColumns());
+    set.open();
+    set.addNew();
+    set.setValue(QStringLiteral("rondecall"), calls.first());
+    for (int row = 0; row < calls.size(); ++row)
+        set.setValue(store::slotColumn(QStringLiteral("call"), row), calls.at(row));
+    set.update();
+}
+
+// A store with two rounds, R1 (slot 2: PB1OLD) and R2 (slot 2: PA3ABC), and
+// the live round over it, in the mode asked for: Idle and Entry show R2
+// (the live round in Entry), Viewing and Following show R1.
+struct TwoRounds {
+    QTemporaryDir dir;
+    std::unique_ptr<store::Database> db;
+    std::unique_ptr<store::RecordSet> rounds;
+    std::unique_ptr<LiveRound> live;
+
+    explicit TwoRounds(Mode mode, RoundJournal *journal = nullptr)
+    {
+        QString error;
+        db = store::Database::open(QDir(dir.path()).filePath(store::DatabaseFileName), &error);
+        Q_ASSERT_X(db, "TwoRounds", qPrintable(error));
+        storeRound(*db, {"R1", "PB1OLD"});
+        storeRound(*db, {"R2", "PA3ABC"});
+        rounds = std::make_unique<store::RecordSet>(*db, store::RondeTable, store::rondeColumns());
+        live = std::make_unique<LiveRound>(*rounds, [](const QString &) { return true; });
+        if (journal)
+            live->keepChangesIn(journal);
+        rounds->open();
+        const qint64 olderId = rounds->currentId();
+        rounds->moveLast();
+        if (mode != Mode::Idle)
+            live->checkInStarting();   // R2 becomes the live round
+        if (mode == Mode::Viewing)
+            rounds->moveFirst();
+        if (mode == Mode::Following)
+            live->follow(olderId);
+    }
+};
+
+} // namespace
+
+class RoundRequestsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::FakePlatform> fakes;
+
+private slots:
+    void init() { fakes = std::make_unique<testsupport::FakePlatform>(); }
+    void cleanup() { fakes.reset(); }
+
+    void everyRequestIsAcceptedOrRefusedByTheMode_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored");   // the store after the request and a save
+        QTest::addColumn<int>("questions");
+
+        // The live round is R2 (slot 2: PA3ABC); R1 is an older round. Viewing
+        // and Following show R1; Idle and Entry show R2.
+        const QString untouched = QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC");
+        struct Row {
+            const char *name;
+            Mode mode;
+            Request request;
+            bool accepted;
+            QString stored;
+            int questions;
+        };
+        const QList<Row> rows = {
+            {"idle check-in", Mode::Idle, Request::CheckIn, true, "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ", 0},
+            {"idle empty slot asks", Mode::Idle, Request::EmptySlot, true, "R1:R1,PB1OLD|R2:R2", 1},
+            {"idle edit", Mode::Idle, Request::EditSlot, true, "R1:R1,PB1OLD|R2:R2,PA3ABC[Nieuw]", 0},
+            {"idle turn", Mode::Idle, Request::GiveTurn, true, untouched, 0},
+            {"idle away", Mode::Idle, Request::MarkAway, true, untouched, 0},
+            {"idle listening", Mode::Idle, Request::MarkListening, true, "R1:R1,PB1OLD|R2:R2,PA3ABC*", 0},
+            {"idle wis asks", Mode::Idle, Request::EmptyAll, true, "R1:R1,PB1OLD|R2:", 1},
+            {"idle delete", Mode::Idle, Request::DeleteRound, true, "R1:R1,PB1OLD", 0},
+
+            {"entry check-in", Mode::Entry, Request::CheckIn, true, "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ", 0},
+            {"entry empty slot", Mode::Entry, Request::EmptySlot, true, "R1:R1,PB1OLD|R2:R2", 0},
+            {"entry edit", Mode::Entry, Request::EditSlot, true, "R1:R1,PB1OLD|R2:R2,PA3ABC[Nieuw]", 0},
+            {"entry turn", Mode::Entry, Request::GiveTurn, true, untouched, 0},
+            {"entry away", Mode::Entry, Request::MarkAway, true, untouched, 0},
+            {"entry listening", Mode::Entry, Request::MarkListening, true, "R1:R1,PB1OLD|R2:R2,PA3ABC*", 0},
+            {"entry wis asks", Mode::Entry, Request::EmptyAll, true, "R1:R1,PB1OLD|R2:", 1},
+            {"entry delete asks", Mode::Entry, Request::DeleteRound, true, "R1:R1,PB1OLD", 1},
+
+            {"viewing check-in", Mode::Viewing, Request::CheckIn, false, untouched, 0},
+            {"viewing empty slot asks", Mode::Viewing, Request::EmptySlot, true, "R1:R1|R2:R2,PA3ABC", 1},
+            {"viewing edit", Mode::Viewing, Request::EditSlot, true, "R1:R1,PB1OLD[Nieuw]|R2:R2,PA3ABC", 0},
+            {"viewing turn", Mode::Viewing, Request::GiveTurn, true, untouched, 0},
+            {"viewing away", Mode::Viewing, Request::MarkAway, true, untouched, 0},
+            {"viewing listening", Mode::Viewing, Request::MarkListening, true, "R1:R1,PB1OLD*|R2:R2,PA3ABC", 0},
+            {"viewing wis", Mode::Viewing, Request::EmptyAll, false, untouched, 0},
+            {"viewing delete", Mode::Viewing, Request::DeleteRound, true, "R2:R2,PA3ABC", 0},
+
+            {"following check-in", Mode::Following, Request::CheckIn, false, untouched, 0},
+            {"following empty slot", Mode::Following, Request::EmptySlot, false, untouched, 0},
+            {"following edit", Mode::Following, Request::EditSlot, false, untouched, 0},
+            {"following turn", Mode::Following, Request::GiveTurn, false, untouched, 0},
+            {"following away", Mode::Following, Request::MarkAway, false, untouched, 0},
+            {"following listening", Mode::Following, Request::MarkListening, false, untouched, 0},
+            {"following wis", Mode::Following, Request::EmptyAll, false, untouched, 0},
+            {"following delete", Mode::Following, Request::DeleteRound, false, untouched, 0},
+        };
+        for (const Row &row : rows)
+            QTest::newRow(row.name) << row.mode << row.request << row.accepted << row.stored << row.questions;
+    }
+
+    void everyRequestIsAcceptedOrRefusedByTheMode()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(Request, request);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+        QFETCH(int, questions);
+
+        QTemporaryDir journalDir;
+        RoundJournal journal(journalDir.path(), QStringLiteral("netvoerderbase.mdb"));
+        TwoRounds setup(mode, &journal);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
+        store::Database &db = *setup.db;
+        QCOMPARE(live.mode(), mode);
+        QCOMPARE(live.allows(request), accepted);
+
+        const RoundValue before = live.round();
+        QSignalSpy shownAgain(&live, &LiveRound::slotChanged);
+        bool answer = false;
+        switch (request) {
+        case Request::CheckIn: answer = live.checkIn(QStringLiteral("PD1XYZ")); break;
+        case Request::EmptySlot: answer = live.emptySlot(1); break;
+        case Request::EditSlot: answer = live.editSlot(1, SlotField::Remark, QStringLiteral("Nieuw")); break;
+        case Request::GiveTurn: answer = live.giveTurn(1); break;
+        case Request::MarkAway: answer = live.markAway(1, true); break;
+        case Request::MarkListening: answer = live.markListening(1, true); break;
+        case Request::EmptyAll: answer = live.emptyAll(); break;
+        case Request::DeleteRound: {
+            const int count = rounds.count();
+            live.deleteShown();
+            answer = rounds.count() < count;
+            break;
+        }
+        }
+        QCOMPARE(answer, accepted);
+        QCOMPARE(fakes->dialogs.messages.size(), questions);
+        for (const platform::Message &question : fakes->dialogs.messages)
+            QVERIFY(question.buttons == platform::MessageButtons::YesNoSafe
+                    || question.buttons == platform::MessageButtons::OkCancelSafe);
+
+        if (!accepted) {
+            // Nothing anywhere: not the value, not the store, not the journal;
+            // rows that a box may have changed are shown again.
+            QCOMPARE(live.round(), before);
+            QVERIFY(!rounds.isDirty());
+            QVERIFY(!journal.pending());
+            if (request != Request::CheckIn && request != Request::EmptyAll && request != Request::DeleteRound)
+                QVERIFY(!shownAgain.isEmpty());
+        } else if (request != Request::DeleteRound) {
+            QVERIFY(!(live.round() == before));
+            // Changes of the live round are kept on disk before they are
+            // written; a check-in in Idle makes the shown round the live one.
+            const bool storeChanges = stored != QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC");
+            QCOMPARE(bool(journal.pending()), storeChanges && (mode == Mode::Entry || request == Request::CheckIn));
+        }
+        QVERIFY(live.saveNow());
+        QCOMPARE(storedRounds(db), stored);
+        QVERIFY(!journal.pending());
+    }
+
+    void aRefusedAnswerToTheQuestionChangesNothing_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<Request>("request");
+        QTest::newRow("idle empty slot") << Mode::Idle << Request::EmptySlot;
+        QTest::newRow("viewing empty slot") << Mode::Viewing << Request::EmptySlot;
+        QTest::newRow("entry wis") << Mode::Entry << Request::EmptyAll;
+        QTest::newRow("entry delete") << Mode::Entry << Request::DeleteRound;
+    }
+    void aRefusedAnswerToTheQuestionChangesNothing()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(Request, request);
+        TwoRounds setup(mode);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
+        QCOMPARE(live.mode(), mode);
+        const RoundValue before = live.round();
+        fakes->dialogs.answers.enqueue(request == Request::EmptyAll ? platform::MessageAnswer::Cancel
+                                                                    : platform::MessageAnswer::No);
+        switch (request) {
+        case Request::EmptySlot: QVERIFY(!live.emptySlot(1)); break;
+        case Request::EmptyAll: QVERIFY(!live.emptyAll()); break;
+        default: live.deleteShown(); break;
+        }
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        QCOMPARE(live.round(), before);
+        QVERIFY(!rounds.isDirty());
+        QCOMPARE(storedRounds(*setup.db), QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC"));
+    }
+
+    void aStoredRoundShowsNoDistancesButTheLiveRoundKeepsItsOwn()
+    {
+        TwoRounds setup(Mode::Entry);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
+        QVERIFY(live.editSlot(1, SlotField::Distance, QStringLiteral("42")));
+        rounds.moveFirst();
+        QVERIFY(live.editSlot(1, SlotField::Name, QStringLiteral("Piet")));
+        QCOMPARE(live.round().rows[1].distance, QString());
+        rounds.moveLast();
+        QCOMPARE(live.mode(), Mode::Entry);
+        QCOMPARE(live.round().rows[1].distance, QStringLiteral("42"));
+        QVERIFY(live.saveNow());
+        // The blank distance box of a stored round changed nothing stored.
+        store::RecordSet check(*setup.db, store::RondeTable, store::rondeColumns());
+        check.open();
+        QCOMPARE(check.text(QStringLiteral("naam2")), QStringLiteral("Piet"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RoundRequestsTest)
+#include "test_roundrequests.moc"
