@@ -72,7 +72,8 @@ void TurnsAndMarks::colourActiveRow(int row)
             setBackground(w, windowBackground(w));
     for (QWidget *w : sheet_.rowColouredControls(row))
         setBackground(w, activeRowColour());
-    emit turnGiven(row + 1, main_.Text1[row]->text(), main_.Text2[row]->text());
+    const Slot &slot = live_.round().rows[row];
+    emit turnGiven(row + 1, slot.call, slot.name);
 }
 
 void TurnsAndMarks::fadeMarkedRow(int row)
