@@ -4,6 +4,8 @@
 #include "app/webaddresses.h"
 #include "directory/frmAmateur.h"
 #include "history/historymenu.h"
+#include "history/roundexport.h"
+#include "history/roundfacts.h"
 #include "output/frmTip.h"
 #include "output/pdfexport.h"
 #include "output/printerservice.h"
@@ -11,10 +13,13 @@
 #include "output/roundprintout.h"
 #include "platform/modal.h"
 #include "platform/services.h"
+#include "platform/twips.h"
 #include "round/liveround.h"
 #include "store/recordset.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,8 +51,30 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
             turns << main_.cmdBeurt[i]->text().mid(5).trimmed();
         return turns;
     };
+    shown.liveAway = [this] {
+        QVector<bool> away;
+        if (main_.liveRound().mode() == ronde::LiveRound::Mode::Entry)
+            for (int i = 0; i < Rows; ++i)
+                away << main_.Check1[i]->isChecked();
+        return away;
+    };
+    // The mode is chosen beside the net's frequency, in the free space right of the unit box.
+    QComboBox *mode = history::makeModeBox(main_.txtBand->parentWidget(), main_.context().settings.netMode(),
+                                           [this](const QString &text) { main_.context().settings.writeNetMode(text); });
+    mode->setGeometry(platform::twRect(12450, 760, 800, 385));
+    mode->setFont(main_.txtBand->font());
     shown.frequency = [this] { return main_.txtFrequentie->text(); };
     shown.band = [this] { return main_.txtBand->text(); };
+    shown.mode = [mode] { return mode->currentText(); };
+    new history::RoundFactsKeeper(
+        main_.context().database, main_.rounds(),
+        [this] { return main_.liveRound().mode() == ronde::LiveRound::Mode::Entry; },
+        [this, mode] {
+            const QString frequency = main_.txtFrequentie->text(), unit = main_.txtBand->text();
+            return store::RoundFacts{frequency, unit, history::readRadioFields(frequency, unit).band,
+                                     mode->currentText(), QDateTime()};
+        },
+        this);
     history_ = new history::HistoryMenu(*main_.opties, main_.context().database, main_.stationDirectory(),
                                         main_.context().folder, shown, main_);
 }

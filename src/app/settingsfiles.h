@@ -55,6 +55,8 @@ public:
     bool writeFlag(const QString &value) const;
     bool partialCallAtStart() const;         // prtcall holds exactly "1"
     bool writePartialCallAtStart(bool on) const;
+    QString netMode() const;                 // modus: the mode of the net ("FM" ...), as stored
+    bool writeNetMode(const QString &mode) const;
 
 private:
     bool write(const QString &name, const QStringList &lines) const;

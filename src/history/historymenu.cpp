@@ -6,6 +6,7 @@
 #include "history/frmStatistieken.h"
 #include "history/memberimport.h"
 #include "history/progressrun.h"
+#include "platform/checkedfile.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/services.h"
@@ -78,10 +79,9 @@ void HistoryMenu::exportDirectory()
         return;
     ProgressRun progress(QStringLiteral("HAM-lijst exporteren..."), &owner_);
     const WriteResult result = writeDirectoryCsv(path, stations, progress.step(), &error);
+    progress.close();
     if (result == WriteResult::Failed)
-        platform::showMessage(QStringLiteral("Het bestand %1 kon niet worden geschreven.\n\nReden: %2")
-                                  .arg(QDir::toNativeSeparators(path), error),
-                              ExportTitle, platform::MessageIcon::Critical);
+        platform::showMessage(platform::writeFailureMessage(path, error), ExportTitle, platform::MessageIcon::Critical);
     else if (result == WriteResult::Written)
         platform::showMessage(QStringLiteral("%1 stations opgeslagen in %2")
                                   .arg(stations.size())

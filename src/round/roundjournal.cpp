@@ -1,5 +1,6 @@
 #include "round/roundjournal.h"
 
+#include "platform/checkedfile.h"
 #include "store/recordset.h"
 #include "store/schema.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace ronde {
 
@@ -24,14 +24,10 @@ bool RoundJournal::keep(qint64 roundId, const QHash<QString, QVariant> &values)
     const QJsonObject root{{QStringLiteral("server"), server_},
                            {QStringLiteral("ronde"), QString::number(roundId)},
                            {QStringLiteral("waarden"), columns}};
-    // QSaveFile writes aside and renames: a crash mid-write leaves the last
-    // complete state, never half of one.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit()) {
-        lastError_ = file.errorString();
+    // Written aside and renamed: a crash or a full disk mid-write leaves the
+    // last complete state, never half of one.
+    if (!platform::writeFileWhole(path_, QJsonDocument(root).toJson(QJsonDocument::Compact), &lastError_))
         return false;
-    }
     lastError_.clear();
     return true;
 }

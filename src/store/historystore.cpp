@@ -137,19 +137,33 @@ QVector<StationRow> readStations(Database &database, QString *error)
     return stations;
 }
 
-QHash<QString, QString> gridsByCall(Database &database)
+namespace {
+
+QHash<QString, QString> firstByCall(Database &database, const QString &column)
 {
-    QHash<QString, QString> grids;
+    QHash<QString, QString> values;
     QSqlQuery query(database.sql());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT \"call\", grid FROM qrz ORDER BY id")))
-        return grids;
+    if (!query.exec(QStringLiteral("SELECT \"call\", \"%1\" FROM qrz ORDER BY id").arg(column)))
+        return values;
     while (query.next()) {
         const QString call = query.value(0).toString().trimmed().toUpper();
-        if (!call.isEmpty() && !grids.contains(call))
-            grids.insert(call, query.value(1).toString().trimmed());
+        if (!call.isEmpty() && !values.contains(call))
+            values.insert(call, query.value(1).toString().trimmed());
     }
-    return grids;
+    return values;
+}
+
+} // namespace
+
+QHash<QString, QString> gridsByCall(Database &database)
+{
+    return firstByCall(database, QStringLiteral("grid"));
+}
+
+QHash<QString, QString> namesByCall(Database &database)
+{
+    return firstByCall(database, QStringLiteral("naam"));
 }
 
 QString applyStationChanges(Database &database, const QVector<StationChange> &changes,

@@ -55,6 +55,8 @@ QVector<StationRow> readStations(Database &database, QString *error = nullptr);
 // The grid of the first station (in stored order) of each call, keyed by the
 // upper-case call.
 QHash<QString, QString> gridsByCall(Database &database);
+// The same for the name.
+QHash<QString, QString> namesByCall(Database &database);
 
 // A change to the directory: a new station (id 0, all columns) or new values
 // for some columns of an existing one.

@@ -78,8 +78,17 @@ bool migrateTo2(QSqlQuery &query)
                                      "utc text NOT NULL, PRIMARY KEY (ronde_id, slot))"));
 }
 
+// A round's own radio facts, as in the program's own file.
+bool migrateTo3(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE rondegegevens (ronde_id bigint PRIMARY KEY REFERENCES ronde (id) "
+                                     "ON DELETE CASCADE, frequentie text NOT NULL DEFAULT '', "
+                                     "eenheid text NOT NULL DEFAULT '', band text NOT NULL DEFAULT '', "
+                                     "mode text NOT NULL DEFAULT '', begin text NOT NULL DEFAULT '')"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3};
 
 } // namespace
 

@@ -1,0 +1,319 @@
+#include "history/adifexport.h"
+
+#include "history/roundexport.h"
+
+#include <QRegularExpression>
+
+namespace history {
+
+namespace {
+
+struct Band {
+    double low, high;
+    const char *name;
+};
+
+const Band bands[] = {
+    {0.1357, 0.1378, "2190m"}, {0.472, 0.479, "630m"},      {1.8, 2.0, "160m"},         {3.5, 4.0, "80m"},
+    {5.06, 5.45, "60m"},       {7.0, 7.3, "40m"},           {10.1, 10.15, "30m"},       {14.0, 14.35, "20m"},
+    {18.068, 18.168, "17m"},   {21.0, 21.45, "15m"},        {24.89, 24.99, "12m"},      {28.0, 29.7, "10m"},
+    {50.0, 54.0, "6m"},        {70.0, 71.0, "4m"},          {144.0, 148.0, "2m"},       {222.0, 225.0, "1.25m"},
+    {420.0, 450.0, "70cm"},    {902.0, 928.0, "33cm"},      {1240.0, 1300.0, "23cm"},   {2300.0, 2450.0, "13cm"},
+    {3300.0, 3500.0, "9cm"},   {5650.0, 5925.0, "6cm"},     {10000.0, 10500.0, "3cm"},  {24000.0, 24250.0, "1.25cm"},
+    {47000.0, 47200.0, "6mm"}, {75500.0, 81000.0, "4mm"},   {119980.0, 123000.0, "2.5mm"},
+    {134000.0, 149000.0, "2mm"}, {241000.0, 250000.0, "1mm"},
+};
+
+bool isAdifBand(const QString &name)
+{
+    for (const Band &b : bands)
+        if (name == QLatin1String(b.name))
+            return true;
+    return false;
+}
+
+QString mhzText(double mhz)
+{
+    QString text = QString::number(mhz, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString bandOfMhz(double mhz)
+{
+    for (const Band &b : bands)
+        if (mhz >= b.low && mhz <= b.high)
+            return QString::fromLatin1(b.name);
+    return QString();
+}
+
+RadioFields readRadioFields(const QString &frequency, const QString &band)
+{
+    RadioFields radio;
+    const QString bandText = band.trimmed().toLower().remove(QLatin1Char(' '));
+    static const QRegularExpression bandName(QStringLiteral("^(\\d+(?:[.,]\\d+)?)(m|cm|mm)(eter|tr)?$"));
+    const QRegularExpressionMatch named = bandName.match(bandText);
+    if (named.hasMatch()) {
+        radio.band = named.captured(1).replace(QLatin1Char(','), QLatin1Char('.')) + named.captured(2);
+        if (!isAdifBand(radio.band))
+            radio.band.clear();
+    }
+
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(?:[.,]\\d+)?)\\s*([kmg]?hz)?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = number.match(frequency);
+    if (!m.hasMatch())
+        return radio;
+    const double value = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    QString unit = m.captured(2).toLower();
+    if (unit.isEmpty() && (bandText == QLatin1String("khz") || bandText == QLatin1String("mhz")
+                           || bandText == QLatin1String("ghz")))
+        unit = bandText;
+    double mhz = value;
+    if (unit == QLatin1String("khz"))
+        mhz = value / 1000.0;
+    else if (unit == QLatin1String("ghz"))
+        mhz = value * 1000.0;
+    else if (unit.isEmpty() && value >= 1000 && bandOfMhz(value).isEmpty())
+        mhz = value / 1000.0;   // without a unit a large number is taken for kHz unless it is a band in MHz
+    const QString derived = bandOfMhz(mhz);
+    if (!derived.isEmpty()) {
+        radio.freqMhz = mhzText(mhz);
+        // The frequency decides when the two disagree.
+        radio.band = derived;
+    }
+    return radio;
+}
+
+const QVector<NetMode> &netModes()
+{
+    static const QVector<NetMode> modes = {
+        {QStringLiteral("FM"), QStringLiteral("FM"), QString()},
+        {QStringLiteral("SSB"), QStringLiteral("SSB"), QString()},
+        {QStringLiteral("LSB"), QStringLiteral("SSB"), QStringLiteral("LSB")},
+        {QStringLiteral("USB"), QStringLiteral("SSB"), QStringLiteral("USB")},
+        {QStringLiteral("AM"), QStringLiteral("AM"), QString()},
+        {QStringLiteral("CW"), QStringLiteral("CW"), QString()},
+        {QStringLiteral("DMR"), QStringLiteral("DIGITALVOICE"), QStringLiteral("DMR")},
+        {QStringLiteral("D-STAR"), QStringLiteral("DIGITALVOICE"), QStringLiteral("DSTAR")},
+        {QStringLiteral("C4FM"), QStringLiteral("DIGITALVOICE"), QStringLiteral("C4FM")},
+        {QStringLiteral("FreeDV"), QStringLiteral("DIGITALVOICE"), QStringLiteral("FREEDV")},
+        {QStringLiteral("M17"), QStringLiteral("DIGITALVOICE"), QStringLiteral("M17")},
+        {QStringLiteral("RTTY"), QStringLiteral("RTTY"), QString()},
+    };
+    return modes;
+}
+
+NetMode netMode(const QString &shown)
+{
+    for (const NetMode &mode : netModes())
+        if (mode.shown.compare(shown.trimmed(), Qt::CaseInsensitive) == 0)
+            return mode;
+    return netModes().first();
+}
+
+QString asciiText(const QString &text)
+{
+    // Letters that do not fall apart into a plain letter and an accent.
+    static const QHash<QChar, QString> own = {
+        {QChar(0x00DF), QStringLiteral("ss")}, {QChar(0x00D8), QStringLiteral("O")},  {QChar(0x00F8), QStringLiteral("o")},
+        {QChar(0x00C6), QStringLiteral("AE")}, {QChar(0x00E6), QStringLiteral("ae")}, {QChar(0x0152), QStringLiteral("OE")},
+        {QChar(0x0153), QStringLiteral("oe")}, {QChar(0x0141), QStringLiteral("L")},  {QChar(0x0142), QStringLiteral("l")},
+        {QChar(0x0110), QStringLiteral("D")},  {QChar(0x0111), QStringLiteral("d")},  {QChar(0x00D0), QStringLiteral("D")},
+        {QChar(0x00F0), QStringLiteral("d")},  {QChar(0x00DE), QStringLiteral("TH")}, {QChar(0x00FE), QStringLiteral("th")},
+        {QChar(0x0131), QStringLiteral("i")},  {QChar(0x20AC), QStringLiteral("EUR")}, {QChar(0x2018), QStringLiteral("'")},
+        {QChar(0x2019), QStringLiteral("'")},  {QChar(0x201C), QStringLiteral("\"")}, {QChar(0x201D), QStringLiteral("\"")},
+        {QChar(0x2013), QStringLiteral("-")},  {QChar(0x2014), QStringLiteral("-")},  {QChar(0x00A0), QStringLiteral(" ")},
+    };
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() >= 32 && c.unicode() < 127) {
+            result += c;
+            continue;
+        }
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+            result += QLatin1Char(' ');
+            continue;
+        }
+        const auto mapped = own.constFind(c);
+        if (mapped != own.cend()) {
+            result += *mapped;
+            continue;
+        }
+        // Decomposed, the letter comes first and its accents after it.
+        const QString parts = QString(c).normalized(QString::NormalizationForm_KD);
+        QString plain;
+        for (QChar p : parts)
+            if (p.unicode() >= 32 && p.unicode() < 127)
+                plain += p;
+        result += plain.isEmpty() ? QStringLiteral("?") : plain;
+    }
+    return result;
+}
+
+QString gridSquare(const QString &text)
+{
+    static const QRegularExpression locator(QStringLiteral("^[A-R]{2}[0-9]{2}(?:[A-X]{2}(?:[0-9]{2})?)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString t = text.trimmed();
+    if (!locator.match(t).hasMatch())
+        return QString();
+    // Field letters in upper case, subsquare letters in lower case, as logbooks show them.
+    return t.left(4).toUpper() + t.mid(4, 2).toLower() + t.mid(6);
+}
+
+QString adifField(const QString &name, const QString &value)
+{
+    return QStringLiteral("<%1:%2>%3").arg(name).arg(value.toUtf8().size()).arg(value);
+}
+
+namespace {
+
+// One line of text, trimmed: ADIF fields of a contact hold no line breaks
+// or other control characters (nor could an XML file).
+QString oneLine(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\x{0}-\\x{1f}\\x{7f}]+"));
+    return QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
+}
+
+// The moment of a contact without a check-in time of its own.
+QDateTime roundStart(const ExportRound &round)
+{
+    const QDateTime firstCheckIn = round.start();
+    return firstCheckIn.isValid() ? firstCheckIn : round.facts.startUtc;
+}
+
+} // namespace
+
+QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString, QString> &grids,
+                                   const ContactContext &context, ContactCount *count)
+{
+    const QString controller = round.rondecall.trimmed().toUpper();
+    const QDateTime start = roundStart(round);
+    RadioFields radio = context.radio;
+    QString modeName = context.mode;
+    if (round.hasFacts) {
+        radio = readRadioFields(round.facts.frequency, round.facts.unit);
+        if (radio.band.isEmpty())
+            radio.band = round.facts.band;
+        if (!round.facts.mode.isEmpty())
+            modeName = round.facts.mode;
+    }
+    const NetMode mode = netMode(modeName);
+    QVector<AdifContact> contacts;
+    for (const ExportSlot &s : round.participants) {
+        if (s.call.toUpper() == controller)
+            continue;
+        QDateTime on = s.checkIn.isValid() ? s.checkIn.toUTC() : start.toUTC();
+        bool usual = false;
+        if (!on.isValid() && round.date && context.usualStart.isValid()) {
+            on = QDateTime(*round.date, context.usualStart, Qt::LocalTime).toUTC();
+            usual = true;
+        }
+        if (!on.isValid()) {
+            ++count->undated;
+            continue;
+        }
+        count->usualStart += usual ? 1 : 0;
+        ++count->written;
+
+        AdifContact contact;
+        auto add = [&contact](const char *name, const QString &value) {
+            const QString line = oneLine(value);
+            if (line.isEmpty())
+                return;
+            const QString ascii = asciiText(line);
+            contact.fields.append({QLatin1String(name), ascii});
+            if (ascii != line)
+                contact.international.append({QLatin1String(name) + QStringLiteral("_INTL"), line});
+        };
+        add("CALL", s.call.toUpper());
+        add("QSO_DATE", on.toString(QStringLiteral("yyyyMMdd")));
+        add("TIME_ON", on.toString(QStringLiteral("HHmmss")));
+        add("BAND", radio.band);
+        add("FREQ", radio.freqMhz);
+        add("MODE", mode.mode);
+        add("SUBMODE", mode.submode);
+        add("NAME", s.naam);
+        add("QTH", s.qth);
+        add("GRIDSQUARE", gridSquare(grids.value(s.call.toUpper())));
+        add("STATION_CALLSIGN", controller);
+        add("OPERATOR", controller);
+        add("COMMENT", s.remark);
+        contacts.append(contact);
+    }
+    return contacts;
+}
+
+QString adiHeader(const QDateTime &createdUtc, const QString &programVersion)
+{
+    return QStringLiteral("Netvoerder: de rondes als verbindingen van de netvoerder\r\n")
+           + adifField(QStringLiteral("ADIF_VER"), QStringLiteral("3.1.4")) + QStringLiteral("\r\n")
+           + adifField(QStringLiteral("CREATED_TIMESTAMP"), createdUtc.toUTC().toString(QStringLiteral("yyyyMMdd HHmmss")))
+           + QStringLiteral("\r\n") + adifField(QStringLiteral("PROGRAMID"), QStringLiteral("Netvoerder"))
+           + QStringLiteral("\r\n") + adifField(QStringLiteral("PROGRAMVERSION"), asciiText(programVersion))
+           + QStringLiteral("\r\n<EOH>\r\n");
+}
+
+QString adiRecords(const QVector<AdifContact> &contacts)
+{
+    QString text;
+    for (const AdifContact &contact : contacts) {
+        for (const auto &field : contact.fields)
+            text += adifField(field.first, field.second) + QLatin1Char(' ');
+        text += QStringLiteral("<EOR>\r\n");
+    }
+    return text;
+}
+
+namespace {
+
+QString xmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString xmlElement(const QString &name, const QString &value)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(name, xmlEscaped(value));
+}
+
+} // namespace
+
+QString adxHeader(const QDateTime &createdUtc, const QString &programVersion)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ADX>\r\n<HEADER>")
+           + xmlElement(QStringLiteral("ADIF_VER"), QStringLiteral("3.1.4"))
+           + xmlElement(QStringLiteral("CREATED_TIMESTAMP"), createdUtc.toUTC().toString(QStringLiteral("yyyyMMdd HHmmss")))
+           + xmlElement(QStringLiteral("PROGRAMID"), QStringLiteral("Netvoerder"))
+           + xmlElement(QStringLiteral("PROGRAMVERSION"), asciiText(programVersion))
+           + QStringLiteral("</HEADER>\r\n<RECORDS>\r\n");
+}
+
+QString adxRecords(const QVector<AdifContact> &contacts)
+{
+    QString text;
+    for (const AdifContact &contact : contacts) {
+        text += QStringLiteral("<RECORD>");
+        for (const auto &field : contact.fields)
+            text += xmlElement(field.first, field.second);
+        for (const auto &field : contact.international)
+            text += xmlElement(field.first, field.second);
+        text += QStringLiteral("</RECORD>\r\n");
+    }
+    return text;
+}
+
+QString adxFooter()
+{
+    return QStringLiteral("</RECORDS>\r\n</ADX>\r\n");
+}
+
+} // namespace history
