@@ -3,6 +3,7 @@
 #include "history/roundexport.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace history {
 
@@ -119,6 +120,8 @@ NetMode netMode(const QString &shown)
 
 QString asciiText(const QString &text)
 {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; }))
+        return text;
     // Letters that do not fall apart into a plain letter and an accent.
     static const QHash<QChar, QString> own = {
         {QChar(0x00DF), QStringLiteral("ss")}, {QChar(0x00D8), QStringLiteral("O")},  {QChar(0x00F8), QStringLiteral("o")},
@@ -176,11 +179,22 @@ QString adifField(const QString &name, const QString &value)
 namespace {
 
 // One line of text, trimmed: ADIF fields of a contact hold no line breaks
-// or other control characters (nor could an XML file).
+// or other control characters (nor could an XML file); a run of them becomes
+// one blank.
 QString oneLine(const QString &text)
 {
-    static const QRegularExpression breaks(QStringLiteral("[\\x{0}-\\x{1f}\\x{7f}]+"));
-    return QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
+    auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text.trimmed();
+    QString line;
+    line.reserve(text.size());
+    for (QChar c : text) {
+        if (!isControl(c))
+            line += c;
+        else if (!line.endsWith(QLatin1Char(' ')))
+            line += QLatin1Char(' ');
+    }
+    return line.trimmed();
 }
 
 // The moment of a contact without a check-in time of its own.

@@ -92,7 +92,10 @@ QString writeFailureReason(const QString &path, const QString &detail)
         return QStringLiteral("%1 is geen map").arg(folderName);
     if (file.isDir())
         return QStringLiteral("er staat al een map met die naam");
-    const qint64 room = QStorageInfo(folder.absoluteFilePath()).bytesAvailable();
+    const QStorageInfo storage(folder.absoluteFilePath());
+    if (storage.isReadOnly())
+        return QStringLiteral("het bestand of de map is alleen-lezen");
+    const qint64 room = storage.bytesAvailable();
     if (room >= 0 && room < NearlyFull)
         return QStringLiteral("de schijf is vol");
     if (file.exists() && !file.isWritable())
