@@ -100,6 +100,24 @@ void BM_StatisticsFigures(benchmark::State &state)
 }
 BENCHMARK(BM_StatisticsFigures)->Unit(benchmark::kMillisecond);
 
+// The two halves of the figures: reading the rounds, and counting them.
+void BM_StatisticsReadOnly(benchmark::State &state)
+{
+    GeneratedRounds &g = generated();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::readRoundCalls(*g.database));
+}
+BENCHMARK(BM_StatisticsReadOnly)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsCountOnly(benchmark::State &state)
+{
+    GeneratedRounds &g = generated();
+    const QVector<store::RoundCalls> rounds = store::readRoundCalls(*g.database);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history::computeAttendance(rounds, QDate(2000, 1, 1), QDate(2030, 12, 31)));
+}
+BENCHMARK(BM_StatisticsCountOnly)->Unit(benchmark::kMillisecond);
+
 // The anchor: the same query through SQLite's C interface, every value read.
 void BM_RawSqliteAnchor(benchmark::State &state)
 {
@@ -214,8 +232,9 @@ constexpr int MemberLines = 100000;
 // A member list as clubs keep it: semicolons, a few quoted cells.
 const QString &memberFile()
 {
+    static QTemporaryDir folder;
     static const QString path = [] {
-        const QString file = generated().folder.filePath(QStringLiteral("leden.csv"));
+        const QString file = folder.filePath(QStringLiteral("leden.csv"));
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             qFatal("cannot write the member list");
@@ -244,21 +263,31 @@ qint64 peakMegabytes()
 void BM_MemberImport(benchmark::State &state)
 {
     const QString path = memberFile();
+    qint64 planning = 0, storing = 0;   // ms, the two halves
+    qint64 peakAfterPlanning = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
         QString error;
         auto database = store::Database::open(folder.filePath(store::DatabaseFileName), &error);
         state.ResumeTiming();
+        QElapsedTimer phase;
+        phase.start();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         const history::MemberImportPlan plan = history::planMemberImport(file.readAll(), store::readStations(*database));
+        planning += phase.restart();
+        peakAfterPlanning = std::max(peakAfterPlanning, peakMegabytes());
         bool cancelled = false;
         error = store::applyStationChanges(*database, history::memberChanges(plan, false), {}, &cancelled);
+        storing += phase.elapsed();
         if (!error.isEmpty() || plan.added.size() != MemberLines)
             state.SkipWithError("import failed");
     }
     state.counters["peak_MB"] = peakMegabytes();
+    state.counters["plan_peak_MB"] = peakAfterPlanning;
+    state.counters["plan_ms"] = double(planning) / state.iterations();
+    state.counters["store_ms"] = double(storing) / state.iterations();
 }
 BENCHMARK(BM_MemberImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

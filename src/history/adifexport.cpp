@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace history {
 
@@ -118,6 +120,28 @@ NetMode netMode(const QString &shown)
     return netModes().first();
 }
 
+namespace {
+
+// The ASCII left of a character once its accents are taken apart from it
+// ("Ü" gives "U"), "?" when nothing is left; worked out once per character.
+QString decomposedAscii(QChar c)
+{
+    static QHash<QChar, QString> known;
+    auto it = known.constFind(c);
+    if (it != known.cend())
+        return *it;
+    QString plain;
+    for (QChar p : QString(c).normalized(QString::NormalizationForm_KD))
+        if (p.unicode() >= 32 && p.unicode() < 127)
+            plain += p;
+    if (plain.isEmpty())
+        plain = QStringLiteral("?");
+    known.insert(c, plain);
+    return plain;
+}
+
+} // namespace
+
 QString asciiText(const QString &text)
 {
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; }))
@@ -149,13 +173,7 @@ QString asciiText(const QString &text)
             result += *mapped;
             continue;
         }
-        // Decomposed, the letter comes first and its accents after it.
-        const QString parts = QString(c).normalized(QString::NormalizationForm_KD);
-        QString plain;
-        for (QChar p : parts)
-            if (p.unicode() >= 32 && p.unicode() < 127)
-                plain += p;
-        result += plain.isEmpty() ? QStringLiteral("?") : plain;
+        result += decomposedAscii(c);
     }
     return result;
 }
@@ -206,11 +224,50 @@ QDateTime roundStart(const ExportRound &round)
 
 } // namespace
 
-QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString, QString> &grids,
+QHash<QString, QString> gridSquares(const QHash<QString, QString> &grids)
+{
+    QHash<QString, QString> squares;
+    for (auto it = grids.cbegin(); it != grids.cend(); ++it) {
+        const QString square = gridSquare(it.value());
+        if (!square.isEmpty())
+            squares.insert(it.key(), square);
+    }
+    return squares;
+}
+
+namespace {
+
+// Numbers written one after another with leading zeros, each to its width:
+// {{2026, 4}, {12, 2}, {16, 2}} gives "20261216".
+QString fixedDigits(std::initializer_list<std::pair<int, int>> numbers)
+{
+    QString text;
+    for (auto [value, width] : numbers)
+        text += QString::number(value).rightJustified(width, QLatin1Char('0'));
+    return text;
+}
+
+QString adifDate(const QDate &date)
+{
+    return fixedDigits({{date.year(), 4}, {date.month(), 2}, {date.day(), 2}});
+}
+
+QString adifTime(const QTime &time)
+{
+    return fixedDigits({{time.hour(), 2}, {time.minute(), 2}, {time.second(), 2}});
+}
+
+} // namespace
+
+QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString, QString> &squares,
                                    const ContactContext &context, ContactCount *count)
 {
     const QString controller = round.rondecall.trimmed().toUpper();
-    const QDateTime start = roundStart(round);
+    const QDateTime start = roundStart(round).toUTC();
+    // Contacts of a round without any stored time get the usual start on its date.
+    const QDateTime usualStart = round.date && context.usualStart.isValid()
+                                     ? QDateTime(*round.date, context.usualStart, Qt::LocalTime).toUTC()
+                                     : QDateTime();
     RadioFields radio = context.radio;
     QString modeName = context.mode;
     if (round.hasFacts) {
@@ -222,15 +279,15 @@ QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString
     }
     const NetMode mode = netMode(modeName);
     QVector<AdifContact> contacts;
+    contacts.reserve(round.participants.size());
     for (const ExportSlot &s : round.participants) {
-        if (s.call.toUpper() == controller)
+        const QString call = s.call.toUpper();
+        if (call == controller)
             continue;
-        QDateTime on = s.checkIn.isValid() ? s.checkIn.toUTC() : start.toUTC();
-        bool usual = false;
-        if (!on.isValid() && round.date && context.usualStart.isValid()) {
-            on = QDateTime(*round.date, context.usualStart, Qt::LocalTime).toUTC();
-            usual = true;
-        }
+        QDateTime on = s.checkIn.isValid() ? s.checkIn.toUTC() : start;
+        const bool usual = !on.isValid() && usualStart.isValid();
+        if (usual)
+            on = usualStart;
         if (!on.isValid()) {
             ++count->undated;
             continue;
@@ -239,6 +296,7 @@ QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString
         ++count->written;
 
         AdifContact contact;
+        contact.fields.reserve(13);
         auto add = [&contact](const char *name, const QString &value) {
             const QString line = oneLine(value);
             if (line.isEmpty())
@@ -246,18 +304,18 @@ QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString
             const QString ascii = asciiText(line);
             contact.fields.append({QLatin1String(name), ascii});
             if (ascii != line)
-                contact.international.append({QLatin1String(name) + QStringLiteral("_INTL"), line});
+                contact.international.append({QByteArray(name) + "_INTL", line});
         };
-        add("CALL", s.call.toUpper());
-        add("QSO_DATE", on.toString(QStringLiteral("yyyyMMdd")));
-        add("TIME_ON", on.toString(QStringLiteral("HHmmss")));
+        add("CALL", call);
+        add("QSO_DATE", adifDate(on.date()));
+        add("TIME_ON", adifTime(on.time()));
         add("BAND", radio.band);
         add("FREQ", radio.freqMhz);
         add("MODE", mode.mode);
         add("SUBMODE", mode.submode);
         add("NAME", s.naam);
         add("QTH", s.qth);
-        add("GRIDSQUARE", gridSquare(grids.value(s.call.toUpper())));
+        add("GRIDSQUARE", squares.value(call));
         add("STATION_CALLSIGN", controller);
         add("OPERATOR", controller);
         add("COMMENT", s.remark);
@@ -276,53 +334,89 @@ QString adiHeader(const QDateTime &createdUtc, const QString &programVersion)
            + QStringLiteral("\r\n<EOH>\r\n");
 }
 
-QString adiRecords(const QVector<AdifContact> &contacts)
-{
-    QString text;
-    for (const AdifContact &contact : contacts) {
-        for (const auto &field : contact.fields)
-            text += adifField(field.first, field.second) + QLatin1Char(' ');
-        text += QStringLiteral("<EOR>\r\n");
-    }
-    return text;
-}
-
 namespace {
 
-QString xmlEscaped(const QString &text)
+// ADI values are ASCII: one byte a character.
+void appendAscii(QByteArray &out, const QString &text)
 {
-    return text.toHtmlEscaped();
+    const qsizetype from = out.size();
+    out.resize(from + text.size());
+    char *to = out.data() + from;
+    for (QChar c : text)
+        *to++ = char(c.unicode());
 }
 
-QString xmlElement(const QString &name, const QString &value)
+void appendEscaped(QByteArray &out, const QString &text)
 {
-    return QStringLiteral("<%1>%2</%1>").arg(name, xmlEscaped(value));
+    const QByteArray bytes = text.toUtf8();
+    for (char c : bytes) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+}
+
+void appendElement(QByteArray &out, const char *name, qsizetype nameLength, const QString &value)
+{
+    out += '<';
+    out.append(name, nameLength);
+    out += '>';
+    appendEscaped(out, value);
+    out += "</";
+    out.append(name, nameLength);
+    out += '>';
 }
 
 } // namespace
 
-QString adxHeader(const QDateTime &createdUtc, const QString &programVersion)
+QByteArray adiRecords(const QVector<AdifContact> &contacts)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ADX>\r\n<HEADER>")
-           + xmlElement(QStringLiteral("ADIF_VER"), QStringLiteral("3.1.4"))
-           + xmlElement(QStringLiteral("CREATED_TIMESTAMP"), createdUtc.toUTC().toString(QStringLiteral("yyyyMMdd HHmmss")))
-           + xmlElement(QStringLiteral("PROGRAMID"), QStringLiteral("Netvoerder"))
-           + xmlElement(QStringLiteral("PROGRAMVERSION"), asciiText(programVersion))
-           + QStringLiteral("</HEADER>\r\n<RECORDS>\r\n");
+    QByteArray out;
+    out.reserve(contacts.size() * 260);
+    for (const AdifContact &contact : contacts) {
+        for (const AdifField &field : contact.fields) {
+            out += '<';
+            out.append(field.name.data(), field.name.size());
+            out += ':';
+            out += QByteArray::number(field.value.size());
+            out += '>';
+            appendAscii(out, field.value);
+            out += ' ';
+        }
+        out += "<EOR>\r\n";
+    }
+    return out;
 }
 
-QString adxRecords(const QVector<AdifContact> &contacts)
+QString adxHeader(const QDateTime &createdUtc, const QString &programVersion)
 {
-    QString text;
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ADX>\r\n<HEADER>";
+    appendElement(out, "ADIF_VER", 8, QStringLiteral("3.1.4"));
+    appendElement(out, "CREATED_TIMESTAMP", 17, createdUtc.toUTC().toString(QStringLiteral("yyyyMMdd HHmmss")));
+    appendElement(out, "PROGRAMID", 9, QStringLiteral("Netvoerder"));
+    appendElement(out, "PROGRAMVERSION", 14, asciiText(programVersion));
+    out += "</HEADER>\r\n<RECORDS>\r\n";
+    return QString::fromUtf8(out);
+}
+
+QByteArray adxRecords(const QVector<AdifContact> &contacts)
+{
+    QByteArray out;
+    out.reserve(contacts.size() * 420);
     for (const AdifContact &contact : contacts) {
-        text += QStringLiteral("<RECORD>");
-        for (const auto &field : contact.fields)
-            text += xmlElement(field.first, field.second);
+        out += "<RECORD>";
+        for (const AdifField &field : contact.fields)
+            appendElement(out, field.name.data(), field.name.size(), field.value);
         for (const auto &field : contact.international)
-            text += xmlElement(field.first, field.second);
-        text += QStringLiteral("</RECORD>\r\n");
+            appendElement(out, field.first.constData(), field.first.size(), field.second);
+        out += "</RECORD>\r\n";
     }
-    return text;
+    return out;
 }
 
 QString adxFooter()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QLatin1String>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -59,21 +61,32 @@ struct ContactCount {
     int undated = 0;      // left out: their round has no readable date
 };
 
-// One contact as named fields; the *_INTL fields only in ADX.
-struct AdifContact {
-    QVector<QPair<QString, QString>> fields;   // name, ASCII value
-    QVector<QPair<QString, QString>> international;
+// One field of a contact: its ADIF name and its ASCII value.
+struct AdifField {
+    QLatin1String name;
+    QString value;
 };
 
+// One contact as named fields; the *_INTL fields (the text as typed, where it
+// differs from its ASCII form) only in ADX.
+struct AdifContact {
+    QVector<AdifField> fields;
+    QVector<QPair<QByteArray, QString>> international;
+};
+
+// The GRIDSQUARE of each upper-case call, from the directory's locators
+// (invalid ones left out).
+QHash<QString, QString> gridSquares(const QHash<QString, QString> &grids);
+
 // The contacts of a round: every participant but the controller himself.
-// grids: the directory's locator by upper-case call.
-QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString, QString> &grids,
+// squares: from gridSquares().
+QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString, QString> &squares,
                                    const ContactContext &context, ContactCount *count);
 
 QString adiHeader(const QDateTime &createdUtc, const QString &programVersion);
-QString adiRecords(const QVector<AdifContact> &contacts);
+QByteArray adiRecords(const QVector<AdifContact> &contacts);
 QString adxHeader(const QDateTime &createdUtc, const QString &programVersion);
-QString adxRecords(const QVector<AdifContact> &contacts);
+QByteArray adxRecords(const QVector<AdifContact> &contacts);
 QString adxFooter();
 
 } // namespace history

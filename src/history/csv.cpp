@@ -77,6 +77,30 @@ QByteArray utf8WithMark(const QString &text)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+namespace {
+
+// Whether the bytes hold at least one well-formed UTF-8 sequence of two or
+// more bytes: a file with such letters and a few bad bytes is damaged UTF-8,
+// not Windows text.
+bool hasUtf8Letters(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const uchar lead = uchar(bytes.at(i));
+        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > bytes.size())
+            continue;
+        bool well = true;
+        for (int k = 1; k < length; ++k)
+            well = well && (uchar(bytes.at(i + k)) & 0xC0) == 0x80;
+        if (well)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString decodeCsvBytes(const QByteArray &bytes, CsvEncoding *encoding)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -85,15 +109,17 @@ QString decodeCsvBytes(const QByteArray &bytes, CsvEncoding *encoding)
             *encoding = CsvEncoding::Utf16;
         return utf16.decode(bytes.mid(2));
     }
-    QByteArray body = bytes;
+    // A view, not a copy: member lists can be tens of megabytes.
+    QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
+        body = body.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(body);
-    const bool ok = !utf8.hasError();
+    // Bytes that are no UTF-8 come out as U+FFFD, for the caller to name.
+    const bool ok = !utf8.hasError() || hasUtf8Letters(body);
     if (encoding)
         *encoding = ok ? CsvEncoding::Utf8 : CsvEncoding::Windows1252;
-    return ok ? text : app::decodeWindows1252(body);
+    return ok ? text : app::decodeWindows1252(body.toByteArray());
 }
 
 QChar detectSeparator(const QString &text)

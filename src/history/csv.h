@@ -28,9 +28,10 @@ QString guardedCsvLine(const QStringList &fields, QChar separator);
 QByteArray utf8WithMark(const QString &text);
 
 // A file's text: UTF-16 when it starts with a UTF-16 byte order mark; UTF-8
-// (a byte order mark is skipped) when its bytes are valid UTF-8; otherwise
-// Windows code page 1252, whose undefined bytes come out as C1 control
-// characters (U+0080..U+009F) for the caller to name.
+// (a byte order mark is skipped) when its bytes are UTF-8, a byte that is not
+// coming out as U+FFFD; otherwise Windows code page 1252, whose undefined
+// bytes come out as C1 control characters (U+0080..U+009F). The caller names
+// both with their line.
 enum class CsvEncoding { Utf8, Utf16, Windows1252 };
 QString decodeCsvBytes(const QByteArray &bytes, CsvEncoding *encoding = nullptr);
 
@@ -55,6 +56,7 @@ public:
     CsvRecord next();
     // Goes on reading at the start of the given 1-based line.
     void restartAt(int line);
+    int lineCount() const { return int(lineStarts_.size()); }
 
 private:
     const QString &text_;

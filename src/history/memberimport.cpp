@@ -68,6 +68,11 @@ QString cleanValue(const QString &column, const QString &value, QStringList &not
     QStringList removed;
     for (QChar c : value) {
         const ushort u = c.unicode();
+        if (u == 0xFFFD) {
+            if (!removed.contains(QStringLiteral("onleesbaar teken")))
+                removed << QStringLiteral("onleesbaar teken");
+            continue;
+        }
         const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
         if (!control || (lines && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))) {
             clean += c;
@@ -169,6 +174,8 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
             existing.insert(call, &station);
     }
 
+    // Room for every line at once: growing by doubling would leave half again unused.
+    plan.added.reserve(reader.lineCount());
     QHash<QString, int> seenOnLine;
     while (!reader.atEnd()) {
         const CsvRecord record = reader.next();
@@ -226,6 +233,7 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
         }
         plan.existing.append(member);
     }
+    plan.added.squeeze();
     return plan;
 }
 
@@ -235,11 +243,12 @@ QVector<store::StationChange> memberChanges(const MemberImportPlan &plan, bool u
     for (const MemberLine &member : plan.added)
         changes.append({0, member.values});
     if (updateExisting) {
+        const QStringList columns = store::qrzColumns();
         for (const MemberLine &member : plan.existing) {
             store::StationChange change{member.existingId, {}};
-            for (auto it = member.values.cbegin(); it != member.values.cend(); ++it)
-                if (it.key() != QLatin1String("call") && !it.value().isEmpty())
-                    change.values.insert(it.key(), it.value());
+            for (int c = 0; c < columns.size(); ++c)
+                if (columns.at(c) != QLatin1String("call") && member.values.has(c) && !member.values.at(c).isEmpty())
+                    change.values.insert(columns.at(c), member.values.at(c));
             if (!change.values.isEmpty())
                 changes.append(change);
         }

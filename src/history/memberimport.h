@@ -16,7 +16,7 @@ namespace history {
 // A station read from a member list, its values in the directory's forms.
 struct MemberLine {
     int line = 0;
-    QHash<QString, QString> values;   // qrz column -> value (only columns the file has)
+    store::StationValues values;      // by qrz column (only columns the file has)
     qint64 existingId = 0;            // the directory's station with this call, 0: new
     QStringList notes;                // what was changed on the way in ("naam ingekort tot 50 tekens")
     QStringList updates;              // for an existing station: "naam: JAN → JANTJE" per changed field

@@ -103,6 +103,8 @@ WriteResult writeExport(const QString &path, ExportFormat format, const ExportIn
     ChunkedWriter out(path);
     ContactCount contacts;
     const int total = input.rounds.size();
+    const QHash<QString, QString> squares = format == ExportFormat::Csv ? QHash<QString, QString>()
+                                                                        : gridSquares(input.grids);
     switch (format) {
     case ExportFormat::Csv:
         out.add(utf8WithMark(roundsCsvHeader(input.separator)));
@@ -119,8 +121,8 @@ WriteResult writeExport(const QString &path, ExportFormat format, const ExportIn
         if (format == ExportFormat::Csv) {
             out.add(roundCsvLines(round, input.separator).toUtf8());
         } else {
-            const QVector<AdifContact> records = roundContacts(round, input.grids, input.contacts, &contacts);
-            out.add((format == ExportFormat::Adi ? adiRecords(records) : adxRecords(records)).toUtf8());
+            const QVector<AdifContact> records = roundContacts(round, squares, input.contacts, &contacts);
+            out.add(format == ExportFormat::Adi ? adiRecords(records) : adxRecords(records));
         }
         if (progress && !progress(i + 1, total))
             return out.cancel();

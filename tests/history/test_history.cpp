@@ -302,6 +302,9 @@ private slots:
                                        << QString(50, 'A') << QStringList{"naam ingekort tot 50 tekens"};
         QTest::newRow("byte undefined in Windows-1252") << QByteArray("PA1A;J\x81rgen;JO22") << "naam" << "JRGEN"
                                                         << QStringList{"naam: onleesbaar teken 0x81 weggelaten"};
+        // UTF-8 letters elsewhere: the file stays UTF-8 and only the bad byte goes.
+        QTest::newRow("bad byte in a UTF-8 file") << QByteArray("PA1A;J\xFCrgen Zo\xC3\xAB;JO22") << "naam" << "JRGEN ZOË"
+                                                  << QStringList{"naam: onleesbaar teken weggelaten"};
     }
     void memberValuesObeyTheDirectoryWindowsRules()
     {
@@ -315,6 +318,46 @@ private slots:
         QCOMPARE(plan.added[0].line, 2);
         QCOMPARE(plan.added[0].values.value(column), stored);
         QCOMPARE(plan.added[0].notes, notes);
+    }
+
+    // A large import goes past the search index's row-by-row trigger; the
+    // index holds every new station afterwards and the trigger is back, also
+    // after a cancelled import.
+    void aLargeImportKeepsTheSearchIndexWhole()
+    {
+        open();
+        addStation("PA3ABC", "JAN");
+        QByteArray file("call;naam\n");
+        for (int i = 0; i < 600; ++i)
+            file += QStringLiteral("PA1N%1X;Naam %1\n").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+        const auto changes = history::memberChanges(history::planMemberImport(file, store::readStations(*db)), false);
+        QCOMPARE(changes.size(), 600);
+        auto indexed = [&](const QString &text) {
+            QSqlQuery q(db->sql());
+            // MATCH answers from the index alone.
+            q.prepare("SELECT count(*) FROM qrz_search WHERE qrz_search MATCH ?");
+            q.addBindValue("\"" + text + "\"");
+            return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        };
+        auto triggers = [&] {
+            QSqlQuery q(db->sql());
+            return q.exec("SELECT count(*) FROM sqlite_master WHERE name = 'qrz_search_insert'") && q.next()
+                       ? q.value(0).toInt() : -1;
+        };
+        bool cancelled = false;
+        QCOMPARE(store::applyStationChanges(*db, changes, [](int done) { return done < 300; }, &cancelled), QString());
+        QVERIFY(cancelled);
+        QCOMPARE(triggers(), 1);
+        QCOMPARE(indexed("PA1N"), 0);
+
+        QCOMPARE(store::applyStationChanges(*db, changes, {}, &cancelled), QString());
+        QCOMPARE(triggers(), 1);
+        QCOMPARE(indexed("PA1N"), 600);
+        QCOMPARE(indexed("N599X"), 1);
+        addStation("PA9LAST", "NA");
+        QCOMPARE(indexed("PA9LAST"), 1);
+        QSqlQuery q(db->sql());
+        QVERIFY2(q.exec("INSERT INTO qrz_search (qrz_search) VALUES ('integrity-check')"), qPrintable(q.lastError().text()));
     }
 
     void anUpdateShowsOldAndNewValues()
