@@ -293,6 +293,7 @@ QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString
             continue;
         }
         count->usualStart += usual ? 1 : 0;
+        count->withoutBand += radio.band.isEmpty() ? 1 : 0;
         ++count->written;
 
         AdifContact contact;

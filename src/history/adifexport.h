@@ -59,6 +59,7 @@ struct ContactCount {
     int written = 0;
     int usualStart = 0;   // got the usual start time
     int undated = 0;      // left out: their round has no readable date
+    int withoutBand = 0;  // written without BAND or FREQ: the frequency could not be read
 };
 
 // One field of a contact: its ADIF name and its ASCII value.

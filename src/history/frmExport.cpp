@@ -212,6 +212,9 @@ void frmExport::exportNow()
                         .arg(countText(contacts.usualStart, QStringLiteral("verbinding"), QStringLiteral("verbindingen")),
                              contacts.usualStart == 1 ? QStringLiteral("kreeg") : QStringLiteral("kregen"),
                              input.contacts.usualStart.toString(QStringLiteral("HH:mm")));
+        if (contacts.withoutBand > 0)
+            done += QStringLiteral("\n%1 zonder band: de frequentie is niet te lezen (bijvoorbeeld \"145.375\" met \"MHz\").")
+                        .arg(countText(contacts.withoutBand, QStringLiteral("verbinding"), QStringLiteral("verbindingen")));
         if (contacts.undated > 0)
             done += QStringLiteral("\n%1 zonder leesbare datum %2 niet meegenomen.")
                         .arg(countText(contacts.undated, QStringLiteral("verbinding"), QStringLiteral("verbindingen")),

@@ -1,6 +1,7 @@
 #include "history/historymenu.h"
 
 #include "directory/directory.h"
+#include "history/dutchcount.h"
 #include "history/frmExport.h"
 #include "history/frmLedenImport.h"
 #include "history/frmStatistieken.h"
@@ -83,9 +84,9 @@ void HistoryMenu::exportDirectory()
     if (result == WriteResult::Failed)
         platform::showMessage(platform::writeFailureMessage(path, error), ExportTitle, platform::MessageIcon::Critical);
     else if (result == WriteResult::Written)
-        platform::showMessage(QStringLiteral("%1 stations opgeslagen in %2")
-                                  .arg(stations.size())
-                                  .arg(QDir::toNativeSeparators(path)),
+        platform::showMessage(QStringLiteral("%1 opgeslagen in %2")
+                                  .arg(countText(int(stations.size()), QStringLiteral("station"), QStringLiteral("stations")),
+                                       QDir::toNativeSeparators(path)),
                               ExportTitle, platform::MessageIcon::Information);
 }
 

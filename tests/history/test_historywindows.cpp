@@ -11,9 +11,11 @@
 #include "round/liveround.h"
 #include "store/checkinstore.h"
 #include "store/historystore.h"
+#include "store/roundfactsstore.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +231,43 @@ private slots:
                                             "1;2026-12-16;2;PA3ABC;JAN;ZWOLLE;6;;2;ja;nee;2026-12-16 19:31:05", ""}));
         QCOMPARE(fakes->dialogs.messages.last().text,
                  QStringLiteral("1 ronde opgeslagen in %1").arg(QDir::toNativeSeparators(path)));
+    }
+
+    // The mode is chosen beside the net's frequency and kept with each round
+    // the controller writes; a round shown later keeps what it had.
+    void theLiveRoundKeepsItsFrequencyAndMode()
+    {
+        frmMain &w = start();
+        auto *mode = w.findChild<QComboBox *>(QStringLiteral("cboMode"));
+        QVERIFY(mode);
+        QCOMPARE(mode->currentText(), QStringLiteral("FM"));
+        mode->setCurrentText(QStringLiteral("DMR"));
+        w.txtFrequentie->setText(QStringLiteral("438,600"));
+        w.txtBand->setText(QStringLiteral("MHz"));
+        QVERIFY(w.liveRound().beginNew());
+        w.txtNetvoerderCall->setText("PA0NET");
+        w.Text1[0]->setText("PA0NET");
+        QVERIFY(w.liveRound().saveNow());
+        const qint64 id = w.rounds().currentId();
+        bool found = false;
+        store::RoundFacts facts = store::RoundFactsStore(*program->database).forRound(id, &found);
+        QVERIFY(found);
+        QCOMPARE(QStringList({facts.frequency, facts.unit, facts.band, facts.mode, facts.startUtc.toString(Qt::ISODate)}),
+                 QStringList({"438,600", "MHz", "70cm", "DMR", "2026-12-16T19:31:05Z"}));
+        // The choice is kept for the next start.
+        QCOMPARE(app::SettingsFiles(dir->path()).netMode(), QStringLiteral("DMR"));
+        // The next round gets the fields of its own evening; the first keeps its own.
+        mode->setCurrentText(QStringLiteral("FM"));
+        w.txtFrequentie->setText(QStringLiteral("145.375"));
+        QVERIFY(w.liveRound().beginNew());
+        w.txtNetvoerderCall->setText("PA0NET");
+        w.Text1[0]->setText("PA0NET");
+        QVERIFY(w.liveRound().saveNow());
+        QVERIFY(w.rounds().currentId() != id);
+        const store::RoundFacts next = store::RoundFactsStore(*program->database).forRound(w.rounds().currentId(), &found);
+        QCOMPARE(QStringList({next.frequency, next.band, next.mode}), QStringList({"145.375", "2m", "FM"}));
+        facts = store::RoundFactsStore(*program->database).forRound(id, &found);
+        QCOMPARE(QStringList({facts.frequency, facts.mode}), QStringList({"438,600", "DMR"}));
     }
 
     // The box of a finished run is gone before its result message shows, and
