@@ -61,8 +61,8 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
     // The mode is chosen beside the net's frequency, in the free space right of the unit box.
     QComboBox *mode = history::makeModeBox(main_.txtBand->parentWidget(), main_.context().settings.netMode(),
                                            [this](const QString &text) { main_.context().settings.writeNetMode(text); });
-    mode->setGeometry(platform::twRect(12450, 760, 800, 385));
-    mode->setFont(main_.txtBand->font());
+    mode->setGeometry(platform::twRect(12420, 760, 870, 385));
+    mode->setFont(platform::verdana(8));
     shown.frequency = [this] { return main_.txtFrequentie->text(); };
     shown.band = [this] { return main_.txtBand->text(); };
     shown.mode = [mode] { return mode->currentText(); };

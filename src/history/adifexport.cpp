@@ -103,9 +103,8 @@ const QVector<NetMode> &netModes()
         {QStringLiteral("AM"), QStringLiteral("AM"), QString()},
         {QStringLiteral("CW"), QStringLiteral("CW"), QString()},
         {QStringLiteral("DMR"), QStringLiteral("DIGITALVOICE"), QStringLiteral("DMR")},
-        {QStringLiteral("D-STAR"), QStringLiteral("DIGITALVOICE"), QStringLiteral("DSTAR")},
+        {QStringLiteral("DSTAR"), QStringLiteral("DIGITALVOICE"), QStringLiteral("DSTAR")},
         {QStringLiteral("C4FM"), QStringLiteral("DIGITALVOICE"), QStringLiteral("C4FM")},
-        {QStringLiteral("FreeDV"), QStringLiteral("DIGITALVOICE"), QStringLiteral("FREEDV")},
         {QStringLiteral("M17"), QStringLiteral("DIGITALVOICE"), QStringLiteral("M17")},
         {QStringLiteral("RTTY"), QStringLiteral("RTTY"), QString()},
     };
@@ -114,8 +113,10 @@ const QVector<NetMode> &netModes()
 
 NetMode netMode(const QString &shown)
 {
+    // "D-STAR" as often written, for the shown "DSTAR".
+    const QString name = shown.trimmed().remove(QLatin1Char('-'));
     for (const NetMode &mode : netModes())
-        if (mode.shown.compare(shown.trimmed(), Qt::CaseInsensitive) == 0)
+        if (mode.shown.compare(name, Qt::CaseInsensitive) == 0)
             return mode;
     return netModes().first();
 }

@@ -26,7 +26,7 @@ QString bandOfMhz(double mhz);
 
 // A mode the net controller can choose, with the names ADIF gives it.
 struct NetMode {
-    QString shown;     // as chosen in the window, e.g. "D-STAR"
+    QString shown;     // as chosen in the window, e.g. "DSTAR" (short: the box beside the frequency is small)
     QString mode;      // ADIF MODE, e.g. "DIGITALVOICE"
     QString submode;   // ADIF SUBMODE, e.g. "DSTAR"; empty when none
 };
