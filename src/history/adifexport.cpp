@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <utility>
 
@@ -242,10 +243,14 @@ namespace {
 // {{2026, 4}, {12, 2}, {16, 2}} gives "20261216".
 QString fixedDigits(std::initializer_list<std::pair<int, int>> numbers)
 {
-    QString text;
-    for (auto [value, width] : numbers)
-        text += QString::number(value).rightJustified(width, QLatin1Char('0'));
-    return text;
+    QChar digits[16];
+    int length = 0;
+    for (auto [value, width] : numbers) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            digits[length + i] = QLatin1Char(char('0' + value % 10));
+        length += width;
+    }
+    return QString(digits, length);
 }
 
 QString adifDate(const QDate &date)
@@ -385,7 +390,8 @@ QByteArray adiRecords(const QVector<AdifContact> &contacts)
             out += '<';
             out.append(field.name.data(), field.name.size());
             out += ':';
-            out += QByteArray::number(field.value.size());
+            char digits[12];
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, field.value.size()).ptr - digits);
             out += '>';
             appendAscii(out, field.value);
             out += ' ';
