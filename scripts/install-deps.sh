@@ -10,10 +10,13 @@ packages=(
   qt6-qpa-plugins qt6-translations-l10n libgl-dev
   mdbtools mdbtools-dev libsqlite3-dev libxcb1-dev
   fonts-arkpandora fonts-dejavu-core
+  libespeak-ng-dev espeak-ng-data libpcaudio-dev   # speech: espeak-ng's Dutch voice, sound through pcaudiolib
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool openbox x11-utils sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
-             dpkg-dev file desktop-file-utils libsqlite3-dev python3 nodejs postgresql)
+             dpkg-dev file desktop-file-utils libsqlite3-dev python3 nodejs postgresql sox
+             faketime   # the screenshots show a fixed date
+             lintian appstream)   # the package checked as a Debian maintainer would
   # npm reads the exported ADIF back with an independent reader; a Node.js
   # from elsewhere may bring its own npm, which the Debian package would clash with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -1,22 +1,29 @@
 #include "app/application.h"
 
 #include "app/clubtransfer.h"
-
+#include "app/commandline.h"
 #include "app/frmMain.h"
 #include "app/programcontext.h"
 #include "app/programfolder.h"
 #include "app/programlock.h"
 #include "app/storechoice.h"
 #include "app/webaddresses.h"
+#include "platform/closerequests.h"
 #include "platform/desktop_services.h"
+#include "platform/espeakspeech.h"
 #include "platform/keyboardconventions.h"
 #include "platform/messages.h"
 #include "platform/toolkittranslation.h"
+#include "platform/unattendeddialogs.h"
 #include "store/accessimport.h"
 #include "store/database.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QSessionManager>
+#include <QSettings>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QTextStream>
@@ -24,6 +31,9 @@
 namespace app {
 
 namespace {
+
+// "QT_LOGGING_RULES=netvoerder.start.info=true" shows how the start went.
+Q_LOGGING_CATEGORY(startLog, "netvoerder.start", QtWarningMsg)
 
 // Brings an Access database over when one is asked for with --importeer or
 // lies in the program folder. False when the program cannot go on.
@@ -72,15 +82,56 @@ int runClubTransferOnly(int argc, char *argv[])
     return runClubTransfer(QCoreApplication::arguments(), folder, out, err);
 }
 
+// A signal or the session's logout runs the window's own close: the round is
+// saved (waiting for a busy database as the close always does), the station
+// fields written and the lock given back. Nobody may be at the screen, so
+// every box of that close goes to the error output instead.
+void closeWhenAsked(frmMain &main, platform::CloseRequests &requests, QApplication &application)
+{
+    static platform::UnattendedDialogs unattended;
+    auto closeUnattended = [&main](const QString &cause) {
+        if (!main.isVisible())
+            return;   // closed already, the usual way
+        qCInfo(startLog, "closing on %s", qPrintable(cause));
+        platform::setDialogs(&unattended);
+        main.close();
+        QCoreApplication::quit();
+    };
+    QObject::connect(&requests, &platform::CloseRequests::closeRequested, &main, closeUnattended);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &main,
+                     [closeUnattended](QSessionManager &) { closeUnattended(QStringLiteral("logout")); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &main,
+                     [closeUnattended] { closeUnattended(QStringLiteral("quit")); });
+    if (requests.requested())
+        closeUnattended(QStringLiteral("a signal during the start"));
+}
+
 } // namespace
 
 int runApplication(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument.startsWith("--naar-club") || argument.startsWith("--van-club"))
-            return runClubTransferOnly(argc, argv);
+    // Read before any toolkit object exists: --help and --version need no
+    // display and touch no program folder.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        QTextStream(stdout) << usageText();
+        return 0;
+    case CommandLine::Action::Version:
+        QTextStream(stdout) << versionText() << Qt::endl;
+        return 0;
+    case CommandLine::Action::Refuse:
+        QTextStream(stderr) << command.message << Qt::endl;
+        return CommandLineRefused;
+    case CommandLine::Action::Run:
+        break;
     }
+    if (!commandLineValue(arguments, QStringLiteral("naar-club")).isEmpty()
+        || !commandLineValue(arguments, QStringLiteral("van-club")).isEmpty())
+        return runClubTransferOnly(argc, argv);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("netvoerder"));
@@ -101,6 +152,9 @@ int runApplication(int argc, char *argv[])
         return 1;
     };
 
+    // From here on a signal closes the program as its menu does.
+    platform::CloseRequests closeRequests;
+
     QString error;
     const QString folder = resolveProgramFolder(QApplication::arguments(), QApplication::applicationDirPath(), &error);
     if (folder.isEmpty())
@@ -109,22 +163,39 @@ int runApplication(int argc, char *argv[])
     ProgramFolderLock lock(folder);
     if (!lock.acquire(&error))
         return refuse(error);
+    // The file dialogs keep their last folder in QtProject.conf: here in the
+    // program folder with the program's other settings, not in the desktop's
+    // shared ~/.config.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
 
     if (!importAccessWhenNeeded(folder))
         return 1;
 
     // After a run that was killed or crashed every page is read once; otherwise
     // the start stays as quick for a large directory as for a small one.
-    std::unique_ptr<store::Database> database = openChosenStore(
-        QApplication::arguments(), folder, &error,
-        lock.previousRunEndedUncleanly() ? store::Database::Check::EveryPage : store::Database::Check::Layout);
+    const bool readEveryPage = lock.previousRunEndedUncleanly();
+    QElapsedTimer opening;
+    opening.start();
+    std::unique_ptr<store::Database> database =
+        openChosenStore(QApplication::arguments(), folder, &error,
+                        readEveryPage ? store::Database::Check::EveryPage : store::Database::Check::Layout);
+    qCInfo(startLog, "database opened in %lld ms, %s", static_cast<long long>(opening.elapsed()),
+           readEveryPage ? "every page read (the last run did not end cleanly)" : "layout checked");
     if (!database)
         return error.isEmpty() ? 1 : refuse(error);
+    if (closeRequests.requested())
+        return 0;   // asked to stop before there was a round to save
 
     setWebAddresses(loadWebAddresses(folder));
     ProgramContext context{folder, SettingsFiles(folder), *database};
+    // Its thread and the sound device start only when something is said.
+    platform::EspeakSpeech speech;
+    platform::setSpeech(&speech);
     frmMain main(context);
     main.show();
+    closeWhenAsked(main, closeRequests, application);
+    if (closeRequests.requested())
+        return 0;   // closed already; the event loop would wait for nothing
     return application.exec();
 }
 

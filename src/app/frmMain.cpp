@@ -1,10 +1,12 @@
 #include "app/frmMain.h"
 
+#include "app/clubindicator.h"
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "app/greeting.h"
 #include "app/mainmenu.h"
 #include "app/screenfit.h"
+#include "app/speechwiring.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
 #include "output/rememberedprinter.h"
@@ -15,6 +17,7 @@
 #include "history/checkintips.h"
 #include "platform/eventhooks.h"
 #include "platform/fixedcolours.h"
+#include "platform/menuletters.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
 #include "round/liveround.h"
@@ -178,17 +181,26 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     if (seat_)
         seat_->start();
     followMode();
+    wireSpeech(*this);
 }
 
 void frmMain::takeSeat()
 {
     if (!context_.database.isServer())
         return;
+    addClubIndicator(centralWidget(), twRect(14600, 40, 2100, 700), context_.database);
     // A round left on this disk by a run that ended while the server was
-    // away goes to the server first; kept until the server has it.
+    // away goes to the server first; kept aside (and told) until it has it.
+    const QString keptAside = ronde::writeKeptRounds(context_.folder, context_.database);
+    if (!keptAside.isEmpty())
+        platform::showMessage(keptAside, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
     journal_ = std::make_unique<ronde::RoundJournal>(context_.folder, context_.database.path());
-    ronde::writeKeptRound(*journal_, context_.database);
     live_->keepChangesIn(journal_.get());
+    // Check-in times taken while the server is away are kept with their calls.
+    connect(checkInTimes_, &history::CheckInTimes::timesChanged, this, [this] {
+        if (live_->mode() == ronde::LiveRound::Mode::Entry)
+            journal_->keepTimes(checkInTimes_->shownTimes());
+    });
     seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, ronde::RoundSeat::thisComputersSeat(), this);
     connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
         lblFollow->setText(line);
@@ -247,6 +259,20 @@ void frmMain::buildHeader(QWidget *central)
     txtBand = lineEdit(central, QStringLiteral("txtBand"), twRect(11400, 780, 1000, 345));
     for (QLineEdit *box : {txtGroepsCall, txtLocatie, txtFrequentie, txtBand, txtGridHome})
         box->setFrame(false);
+    // What a screen reader says for each box: the text of its label, or for
+    // the boxes without one what they hold.
+    const std::pair<QLineEdit *, QString> spokenNames[] = {
+        {txtRondeNR, QStringLiteral("Ronde")},
+        {txtNetvoerderCall, QStringLiteral("Netvoerder call")},
+        {txtNetvoerderNaam, QStringLiteral("Netvoerder naam")},
+        {txtDatum, QStringLiteral("Datum")},
+        {txtGroepsCall, QStringLiteral("Zender Call")},
+        {txtLocatie, QStringLiteral("Locatie")},
+        {txtFrequentie, QStringLiteral("Frequentie")},
+        {txtGridHome, QStringLiteral("Grid")},
+        {txtBand, QStringLiteral("Band")}};
+    for (const auto &[box, name] : spokenNames)
+        box->setAccessibleName(name);
 
     Picture2 = new QLabel(central);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -342,6 +368,9 @@ void frmMain::buildFooter(QWidget *central)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName(QStringLiteral("Voortgang geplande tijd"));
+    ProgressBar1->setAccessibleDescription(
+        QStringLiteral("Deel van de geplande rondetijd dat verstreken is. Klik om de tijd te pauzeren of verder te laten lopen."));
 
     // Notice lines over the sheet frame's top edge, so they show without
     // moving anything.
@@ -397,6 +426,7 @@ void frmMain::buildMenu()
     connect(verwijderRonde, &QAction::triggered, this, &frmMain::deleteShownRound);
     connect(exitProgramma, &QAction::triggered, this, &QWidget::close);
     connect(versieInfo, &QAction::triggered, this, &frmMain::showVersionInfo);
+    platform::makeMenusKeyboardReady(*bar);   // items added later get their letters too
 }
 
 void frmMain::buildTimers()
@@ -662,8 +692,8 @@ void frmMain::deleteShownRound()
 void frmMain::toggleSpeech()
 {
     // The action has already turned its tick over.
+    // What the mark turns on or off is wired in speechwiring.cpp.
     context_.settings.writeSpeechMark(spraak->isChecked());
-    platform::showMessage(QStringLiteral("Moet nog gemaakt worden :)"));
 }
 
 void frmMain::showVersionInfo()

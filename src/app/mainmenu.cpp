@@ -1,7 +1,9 @@
 #include "app/mainmenu.h"
 
 #include "app/frmMain.h"
+#include "app/userguide.h"
 #include "app/webaddresses.h"
+#include "directory/fileactions.h"
 #include "directory/frmAmateur.h"
 #include "history/historymenu.h"
 #include "history/roundexport.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,11 +78,22 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
                                      mode->currentText(), QDateTime()};
         },
         this);
-    history_ = new history::HistoryMenu(*main_.opties, main_.context().database, main_.stationDirectory(),
+    history_ = new history::HistoryMenu(*main_.opties, main_.exitProgramma, main_.context().database, main_.stationDirectory(),
                                         main_.context().folder, shown, main_);
+    // Beside "Geschiedenis", the program's own items keeping their order.
+    handleiding = new QAction(QStringLiteral("Handleiding"), this);
+    handleiding->setObjectName(QStringLiteral("handleiding"));
+    main_.opties->insertAction(main_.exitProgramma, handleiding);
+    main_.opties->insertSeparator(main_.exitProgramma);
+    connect(handleiding, &QAction::triggered, this, &MainMenu::openGuide);
+    // The directory window offers the same export and import in its own menu.
+    directory::setFileActions({[this] { history_->exportDirectory(); }, [this] { history_->importMembers(); }});
 }
 
-MainMenu::~MainMenu() = default;
+MainMenu::~MainMenu()
+{
+    directory::setFileActions({});
+}
 
 output::RoundPrintSheet MainMenu::sheetFromWindow() const
 {
@@ -125,6 +139,11 @@ void MainMenu::choosePrinter()
 void MainMenu::showTips()
 {
     output::showTips(*printers_, &main_);
+}
+
+void MainMenu::openGuide()
+{
+    openUserGuide(QCoreApplication::applicationDirPath());
 }
 
 void MainMenu::showDirectory()

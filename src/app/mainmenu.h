@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+class QAction;
 #include <memory>
 
 namespace output {
@@ -27,10 +29,13 @@ public:
     output::PrinterService &printers() { return *printers_; }
     history::HistoryMenu &historyMenu() { return *history_; }
 
+    QAction *handleiding = nullptr;   // "Opties", after "Geschiedenis"
+
     void printRound();        // "Ronde Uitprinten"
     void exportRound();       // "Ronde Exporteren naar PDF"
     void choosePrinter();     // "Printer Setup"
     void showTips();          // "Help"
+    void openGuide();         // "Handleiding"
     void showDirectory();     // "HAM-lijst"
     void openMessenger();     // "WhatsApp"
     void openMeetingRoom();   // "Jitsy"

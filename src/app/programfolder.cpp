@@ -1,5 +1,6 @@
 #include "app/programfolder.h"
 
+#include "app/commandline.h"
 #include "store/database.h"
 
 #include <QDir>
@@ -11,14 +12,7 @@ namespace app {
 
 QString optionValue(const QStringList &arguments, const QString &name)
 {
-    const QString flag = QStringLiteral("--") + name;
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i) == flag && i + 1 < arguments.size())
-            return arguments.at(i + 1);
-        if (arguments.at(i).startsWith(flag + QLatin1Char('=')))
-            return arguments.at(i).mid(flag.size() + 1);
-    }
-    return QString();
+    return commandLineValue(arguments, name);
 }
 
 QString resolveProgramFolder(const QStringList &arguments, const QString &executableFolder, QString *error)

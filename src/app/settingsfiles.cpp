@@ -161,4 +161,14 @@ bool SettingsFiles::writeNetMode(const QString &mode) const
     return write(QStringLiteral("modus"), {mode});
 }
 
+platform::SpeechSettings SettingsFiles::speechSettings() const
+{
+    return platform::speechSettingsFromLines(readSettingsLines(path(SpeechSettingsFileName)));
+}
+
+bool SettingsFiles::writeSpeechSettings(const platform::SpeechSettings &settings) const
+{
+    return write(SpeechSettingsFileName, platform::speechSettingsLines(settings));
+}
+
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/speech.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,10 @@ bool writeSettingsLines(const QString &path, const QStringList &lines, QString *
 // The numeric start of a text: leading blanks skipped, an optional sign,
 // digits with an optional decimal point; 0 when there is no number.
 double leadingNumber(const QString &text);
+
+// The voice and pace of the program's speech, kept apart from the tick mark
+// in "stem" that turns speech on and off.
+inline const QString SpeechSettingsFileName = QStringLiteral("spraakinstellingen");
 
 // The five station fields of the "basis" file, in file order.
 struct StationFields {
@@ -57,6 +63,8 @@ public:
     bool writePartialCallAtStart(bool on) const;
     QString netMode() const;                 // modus: the mode of the net ("FM" ...), as stored
     bool writeNetMode(const QString &mode) const;
+    platform::SpeechSettings speechSettings() const;   // spraakinstellingen: voice, pace
+    bool writeSpeechSettings(const platform::SpeechSettings &settings) const;
 
 private:
     bool write(const QString &name, const QStringList &lines) const;

@@ -33,8 +33,8 @@ std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, c
     if (club)
         return club;
 
-    const QString question = QStringLiteral("%1\n\nWilt u verder met de eigen database op deze computer (%2)? "
-                                            "Wat u dan invoert, staat niet in de clubdatabase.")
+    const QString question = QStringLiteral("%1\n\nWil je verder met de eigen database op deze computer (%2)? "
+                                            "Wat je dan invoert, staat niet in de clubdatabase.")
                                  .arg(reason, QDir::toNativeSeparators(localFile));
     if (platform::showMessage(question, QStringLiteral("Clubdatabase"), platform::MessageIcon::Exclamation,
                               platform::MessageButtons::YesNo)

@@ -73,6 +73,14 @@ WebAddresses loadWebAddresses(const QString &folder)
     return readWebAddresses(folder);
 }
 
+QString settingNameOf(const QString &address)
+{
+    for (const auto &[key, member] : fields())
+        if (current().*member == address)
+            return key;
+    return QString();
+}
+
 const WebAddresses &webAddresses() { return current(); }
 void setWebAddresses(const WebAddresses &addresses) { current() = addresses; }
 

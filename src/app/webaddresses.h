@@ -23,6 +23,10 @@ bool writeWebAddresses(const QString &folder, const WebAddresses &addresses);
 // Reads the file, first writing the defaults when it does not exist.
 WebAddresses loadWebAddresses(const QString &folder);
 
+// The name in the file of the setting that holds this address ("CallPageAddress"),
+// or empty when none of the running program's settings holds it.
+QString settingNameOf(const QString &address);
+
 // The addresses of the running program.
 const WebAddresses &webAddresses();
 void setWebAddresses(const WebAddresses &addresses);

@@ -4,12 +4,14 @@
 #include "app/webaddresses.h"
 #include "directory/directory.h"
 #include "directory/emailrule.h"
+#include "directory/fileactions.h"
 #include "directory/frmMessage.h"
 #include "directory/frmMultiFound.h"
 #include "directory/normalforms.h"
 #include "directory/searchchooser.h"
 #include "directory/weblookup.h"
 #include "platform/fixedcolours.h"
+#include "platform/menuletters.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/recordnavigator.h"
@@ -31,6 +33,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -74,7 +77,12 @@ frmAmateur::frmAmateur(Directory &directory, const QString &programFolder, QWidg
     buildControls();
 
     store::RecordSet &records = directory_.records();
-    connect(&records, &store::RecordSet::aboutToLeave, this, [this] { setBusy(true); });
+    connect(&records, &store::RecordSet::aboutToLeave, this, [this] {
+        // Whatever leaves the station (navigator, search, "&Nieuw"), the
+        // field being edited gets its normal form on this station first.
+        leaveEnteredField();
+        setBusy(true);
+    });
     connect(&records, &store::RecordSet::currentChanged, this, &frmAmateur::showCurrent);
     const auto navigate = [this](bool (store::RecordSet::*move)()) {
         return [this, move] {
@@ -123,6 +131,25 @@ void frmAmateur::buildControls()
     startmetgedeeltecall->setObjectName(QStringLiteral("startmetgedeeltecall"));
     startmetgedeeltecall->setCheckable(true);
     connect(startmetgedeeltecall, &QAction::triggered, this, &frmAmateur::startmetgedeeltecallClick);
+    // The list as a whole, out and in, after the window's own items.
+    opties->addSeparator();
+    exporteren = opties->addAction(QStringLiteral("Exporteren naar CSV…"));
+    exporteren->setObjectName(QStringLiteral("exporteren"));
+    ledenimporteren = opties->addAction(QStringLiteral("Ledenlijst importeren…"));
+    ledenimporteren->setObjectName(QStringLiteral("ledenimporteren"));
+    exporteren->setEnabled(bool(fileActions().exportCsv));
+    ledenimporteren->setEnabled(bool(fileActions().importMembers));
+    connect(exporteren, &QAction::triggered, this, [this] {
+        // The station on the screen goes along as it stands now.
+        if (directory_.records().isDirty() && !directory_.save())
+            return;
+        fileActions().exportCsv();
+    });
+    connect(ledenimporteren, &QAction::triggered, this, [this] {
+        if (directory_.records().isDirty() && !directory_.save())
+            return;
+        fileActions().importMembers();
+    });
 
     auto *canvas = new QWidget(this);
     canvas->setObjectName(QStringLiteral("canvas"));
@@ -186,6 +213,8 @@ void frmAmateur::buildControls()
             field = line;
         }
         field->setObjectName(QStringLiteral("txtFields_%1").arg(i));
+        // A screen reader names the field by its label.
+        field->setAccessibleName(labelOfField.at(i)->text().remove(QLatin1Char(':')));
         field->installEventFilter(this);
         txtFields << field;
         labelOfField.at(i)->setGeometry(twRect(120, rowTop(i) + 30, FieldLeft - 160, 285));
@@ -215,6 +244,9 @@ void frmAmateur::buildControls()
     cmdMap = smallButton(QStringLiteral("cmdMap"), QStringLiteral("map"), Adres, &frmAmateur::cmdMapClick);
     cmdZoekGrid = smallButton(QStringLiteral("cmdZoekGrid"), QStringLiteral("Grid"), Grid, &frmAmateur::cmdZoekGridClick);
     Command3 = smallButton(QStringLiteral("Command3"), QStringLiteral("copy"), Email, &frmAmateur::Command3Click);
+    // The two "copy" buttons told apart by what they copy.
+    Command2->setAccessibleName(QStringLiteral("Call kopiëren"));
+    Command3->setAccessibleName(QStringLiteral("E-mailadres kopiëren"));
 
     // The search frame: blue caption, black contents.
     Frame1 = new QGroupBox(QStringLiteral("Vul eerst zoekitem in:"), canvas);
@@ -283,6 +315,8 @@ void frmAmateur::buildControls()
     opstarttimer = timer(QStringLiteral("opstarttimer"), 300, &frmAmateur::opstarttimerTick);
     Timer1 = timer(QStringLiteral("Timer1"), 2000, &frmAmateur::Timer1Tick);
     tmrKlik = timer(QStringLiteral("tmrKlik"), 500, &frmAmateur::tmrKlikTick);
+    // After the buttons, so the menu's letters keep clear of theirs.
+    platform::makeMenusKeyboardReady(*menuBar);
 }
 
 QString frmAmateur::fieldText(int index) const
@@ -320,6 +354,8 @@ void frmAmateur::showCurrent()
     for (int i = 0; i < FieldCount; ++i)
         setFieldText(i, records.text(columnOf(i)));
     loading_ = false;
+    // Another station: the field with the focus is entered again by typing in it.
+    enteredField_ = -1;
     Data1->setCaption(QStringLiteral("Amateur : %1 van de %2").arg(records.position() + 1).arg(records.count()));
     setBusy(false);
 }
@@ -348,7 +384,14 @@ void frmAmateur::txtFieldsChange(int index)
             remarks->setTextCursor(cursor);
             return;
         }
-        directory_.records().setValue(columnOf(index), now);
+        if (proposing_)
+            directory_.records().setProposal(columnOf(index), now);
+        else
+            directory_.records().setValue(columnOf(index), now);
+        const bool typed = !applyingRule_
+                           && (txtFields.at(index)->hasFocus() || (index == Byzonderheden && remarksViewport_->hasFocus()));
+        if (typed)
+            enteredField_ = index;   // typed after a save or a move: left again later
     }
     cmdUpdate->setEnabled(true);
     cmdAdd->setEnabled(true);
@@ -426,8 +469,24 @@ bool frmAmateur::txtFieldsKeyPress(int index, QKeyEvent *event)
     return true;
 }
 
+void frmAmateur::leaveEnteredField()
+{
+    const int index = enteredField_;
+    if (index < 0 || leaving_)
+        return;
+    leaving_ = true;
+    enteredField_ = -1;
+    txtFieldsLostFocus(index);
+    leaving_ = false;
+}
+
 void frmAmateur::txtFieldsLostFocus(int index)
 {
+    // On a new station nobody typed in, the normal forms are a proposal like
+    // its country: leaving it still stores nothing.
+    const store::RecordSet &records = directory_.records();
+    const QScopedValueRollback<bool> proposing(proposing_, records.isAdding() && !records.isDirty());
+    const QScopedValueRollback<bool> applying(applyingRule_, true);
     const QString text = fieldText(index);
     switch (index) {
     case Call:
@@ -448,6 +507,7 @@ void frmAmateur::txtFieldsLostFocus(int index)
             platform::showMessage(QStringLiteral("Grid locatie moet uit 6 tekens bestaan"));
             setFieldText(index, upperTrimmed(text));
             txtFields.at(index)->setFocus(Qt::OtherFocusReason);
+            enteredField_ = index;   // checked again when left again
         } else {
             setFieldText(index, gridForm(text));
         }
@@ -521,6 +581,7 @@ void frmAmateur::cmdAddClick()
 
 void frmAmateur::cmdUpdateClick()
 {
+    leaveEnteredField();   // Alt+O from inside a field stores its normal form
     const bool saved = directory_.save();
     setBusy(false);
     if (!saved)
@@ -554,6 +615,7 @@ void frmAmateur::startmetgedeeltecallClick()
 
 void frmAmateur::done(int result)
 {
+    leaveEnteredField();
     txtZoek->clear();
     setBusy(false);
     directory_.records().update();

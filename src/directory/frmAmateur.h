@@ -54,6 +54,8 @@ public:
     QMenu *opties;
     QAction *delham;
     QAction *startmetgedeeltecall;
+    QAction *exporteren;        // "Exporteren naar CSV…"
+    QAction *ledenimporteren;   // "Ledenlijst importeren…"
 
     QLabel *lblMessage;
     QList<QWidget *> txtFields;   // 0..8 QLineEdit, 9 QPlainTextEdit
@@ -116,6 +118,9 @@ private:
     void showCurrent();
     void afterMove();
     void txtFieldsChange(int index);
+    // Runs the leave rule of the field being edited now, on the station it
+    // belongs to, before anything leaves or writes that station.
+    void leaveEnteredField();
     bool txtFieldsKeyPress(int index, QKeyEvent *event);
     bool txtZoekKeyPress(QKeyEvent *event);
     void txtZoekChange();
@@ -129,7 +134,10 @@ private:
     frmMultiFound *multiFound_ = nullptr;
     QWidget *remarksViewport_ = nullptr;
     bool loading_ = false;
-    int enteredField_ = -1;
+    int enteredField_ = -1;   // the field whose leave rule is still to run
+    bool leaving_ = false;
+    bool proposing_ = false;  // a leave rule runs on an untouched new station
+    bool applyingRule_ = false;
     bool busy_ = false;
     bool startsOnLookedUpStation_ = false;
 };

@@ -1,5 +1,7 @@
 #include "directory/weblookup.h"
 
+#include "app/webaddresses.h"
+#include "platform/messages.h"
 #include "platform/services.h"
 
 #include <QHash>
@@ -87,9 +89,43 @@ bool staysOnHost(const QString &base, const QString &address)
            && from.host().compare(to.host(), Qt::CaseInsensitive) == 0 && from.port() == to.port();
 }
 
+QString lookupRefusal(const QString &base, const QString &address)
+{
+    const QString shownBase = base.trimmed();
+    const QUrl from = asOpened(base);
+    const QString scheme = from.scheme().toLower();
+    if (shownBase.isEmpty())
+        return QStringLiteral("Er is geen basisadres ingesteld.");
+    if (!from.isValid())
+        return QStringLiteral("Het basisadres \"%1\" is geen geldig webadres.").arg(shownBase);
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return QStringLiteral("Het basisadres \"%1\" begint niet met http:// of https://; alleen webpagina's "
+                              "worden geopend.")
+            .arg(shownBase);
+    if (from.host().isEmpty())
+        return QStringLiteral("In het basisadres \"%1\" staat geen website (na http:// of https:// hoort de "
+                              "naam van de website te staan).")
+            .arg(shownBase);
+    if (!staysOnHost(base, address))
+        return QStringLiteral("Het adres \"%1\" zou naar een andere website gaan dan het basisadres \"%2\".")
+            .arg(address.trimmed(), shownBase);
+    return QString();
+}
+
 bool openLookup(const QString &base, const QString &address)
 {
-    return staysOnHost(base, address) && platform::openWebAddress(address);
+    const QString refusal = lookupRefusal(base, address);
+    if (refusal.isEmpty())
+        return platform::openWebAddress(address);
+    const QString setting = app::settingNameOf(base);
+    const QString where = setting.isEmpty()
+                              ? QStringLiteral("het bestand %1 in de programmamap").arg(app::WebAddressesFileName)
+                              : QStringLiteral("de regel %1= van het bestand %2 in de programmamap")
+                                    .arg(setting, app::WebAddressesFileName);
+    platform::showMessage(QStringLiteral("De webpagina wordt niet geopend. %1\n\nPas het adres aan in %2.")
+                              .arg(refusal, where),
+                          QStringLiteral("Webadres openen"), platform::MessageIcon::Exclamation);
+    return false;
 }
 
 } // namespace directory

@@ -29,7 +29,14 @@ QString gridLookupAddress(const QString &base, const QString &adres, const QStri
 // both read as the opener reads them.
 bool staysOnHost(const QString &base, const QString &address);
 
-// Opens an address built on base, only when it stays on base's host.
+// Why an address built on base is not opened, in the user's words, or empty
+// when it may be opened: a base that is no web address, that does not begin
+// with http:// or https://, that names no host (file:///...), or a built
+// address that would go to another host than its base.
+QString lookupRefusal(const QString &base, const QString &address);
+
+// Opens an address built on base, only when it stays on base's host; a
+// refused address gets a message saying why and where to change the base.
 bool openLookup(const QString &base, const QString &address);
 
 } // namespace directory

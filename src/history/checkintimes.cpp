@@ -52,6 +52,15 @@ QDateTime CheckInTimes::timeOf(int slotIndex) const
     return t.utc;
 }
 
+QVector<store::CheckInTime> CheckInTimes::shownTimes() const
+{
+    QVector<store::CheckInTime> shown;
+    for (int i = 0; i < 30; ++i)
+        if (!timeOf(i).isNull())
+            shown.append(times_[i]);
+    return shown;
+}
+
 void CheckInTimes::callChanged(int slotIndex, const QString &call)
 {
     if (slotIndex < 0 || slotIndex >= 30)

@@ -29,6 +29,8 @@ public:
     // The time of a slot of the round on the sheet, null when it has none
     // or the slot holds another call than the one that checked in.
     QDateTime timeOf(int slotIndex) const;
+    // Every slot of the round on the sheet that has a time, with its call.
+    QVector<store::CheckInTime> shownTimes() const;
 
     // A slot's call changed to the text given (called from the round's
     // changes; public for tests and for callers without a record set).

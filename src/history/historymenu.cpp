@@ -26,15 +26,17 @@ const QString ExportTitle = QStringLiteral("HAM-lijst exporteren");
 const QString ImportTitle = QStringLiteral("HAM-lijst importeren");
 }
 
-HistoryMenu::HistoryMenu(QMenu &bar, store::Database &database, directory::Directory &stations,
+HistoryMenu::HistoryMenu(QMenu &bar, QAction *before, store::Database &database, directory::Directory &stations,
                          QString programFolder, ShownRound shown, QWidget &owner)
     : QObject(&owner), database_(database), directory_(stations), folder_(std::move(programFolder)),
       shown_(std::move(shown)), owner_(owner)
 {
-    // A submenu at the end of "Opties": the menu bar has no room left at large scales.
-    bar.addSeparator();
-    geschiedenis = bar.addMenu(QStringLiteral("Geschiedenis"));
+    // A submenu in "Opties", set apart from the items above it: the menu bar
+    // has no room left at large scales.
+    bar.insertSeparator(before);
+    geschiedenis = new QMenu(QStringLiteral("Geschiedenis"), &bar);
     geschiedenis->setObjectName(QStringLiteral("geschiedenis"));
+    bar.insertMenu(before, geschiedenis);
     auto item = [this](const char *name, const QString &text) {
         QAction *action = geschiedenis->addAction(text);
         action->setObjectName(QLatin1String(name));

@@ -19,12 +19,13 @@ class Directory;
 
 namespace history {
 
-// The submenu "Geschiedenis", placed behind the existing items of "Opties": statistics,
-// exporting rounds, and the directory out to and in from CSV.
+// The submenu "Geschiedenis" in "Opties", just above the item before (its
+// "Exit  programma"): statistics, exporting rounds, and the directory out to
+// and in from CSV.
 class HistoryMenu : public QObject {
     Q_OBJECT
 public:
-    HistoryMenu(QMenu &bar, store::Database &database, directory::Directory &stations, QString programFolder,
+    HistoryMenu(QMenu &bar, QAction *before, store::Database &database, directory::Directory &stations, QString programFolder,
                 ShownRound shown, QWidget &owner);
 
     QMenu *geschiedenis;

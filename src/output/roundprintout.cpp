@@ -36,6 +36,14 @@ constexpr int ColumnGap = 90;
 // long club call and date stay on the page.
 constexpr double TitleSize = 16;
 constexpr double SmallestTitleSize = 10;
+// The list's lines and footer, and the smallest size a text too long for its
+// column is set in: still read easily on paper.
+constexpr double LineSize = 11;
+constexpr double SmallestLineSize = 8;
+constexpr double SizeStep = 0.5;
+// Ends a text that had to be cut even at the smallest size, so a cut call
+// (PA3WWW/M…) never reads as another valid call.
+const QString CutMark = QString(QChar(0x2026));
 
 // The system's button-shadow grey.
 const QColor MakerMarkColor(160, 160, 160);
@@ -47,8 +55,8 @@ void printAt(Printer &printer, int x, int y, const QString &text)
     printer.print(text);
 }
 
-// The text as far as it fits in width twips in the current font; a longer
-// one is cut, so it never runs into the column to its right.
+// The text as far as it fits in width twips in the current font, followed
+// by the cut mark; the whole text when it fits.
 QString cutToWidth(Printer &printer, const QString &text, int width)
 {
     if (printer.textWidth(text) <= width)
@@ -57,18 +65,39 @@ QString cutToWidth(Printer &printer, const QString &text, int width)
     qsizetype tooLong = text.size();
     while (tooLong - fits > 1) {
         const qsizetype middle = (fits + tooLong) / 2;
-        if (printer.textWidth(text.left(middle).trimmed()) <= width)
+        if (printer.textWidth(text.left(middle).trimmed() + CutMark) <= width)
             fits = middle;
         else
             tooLong = middle;
     }
-    return text.left(fits).trimmed();
+    return text.left(fits).trimmed() + CutMark;
 }
 
-// Prints the text at x, cut where the next column begins.
-void printInColumn(Printer &printer, int x, int y, const QString &text, int nextColumn)
+// The size a text is set in so that it fits in width twips: the current size
+// when it fits, else smaller in half points down to smallest. Leaves the
+// printer at the size found.
+double shrinkToWidth(Printer &printer, const QString &text, int width, double smallest)
 {
-    printAt(printer, x, y, cutToWidth(printer, text, nextColumn - ColumnGap - x));
+    double size = printer.font().size;
+    while (size - SizeStep >= smallest && printer.textWidth(text) > width)
+        printer.setFontSize(size -= SizeStep);
+    return size;
+}
+
+// Prints the text at x so that it ends before the next column: whole in the
+// current size, else set smaller down to smallest, else cut and marked. The
+// size is restored afterwards. Returns the width printed.
+int printInColumn(Printer &printer, int x, int y, const QString &text, int nextColumn,
+                  double smallest = SmallestLineSize)
+{
+    const double size = printer.font().size;
+    const int width = nextColumn - ColumnGap - x;
+    shrinkToWidth(printer, text, width, smallest);
+    const QString printed = cutToWidth(printer, text, width);
+    printAt(printer, x, y, printed);
+    const int printedWidth = printer.textWidth(printed);
+    printer.setFontSize(size);
+    return printedWidth;
 }
 
 void printSlot(Printer &printer, SlotLine &slot, int y)
@@ -85,10 +114,9 @@ void printSlot(Printer &printer, SlotLine &slot, int y)
         // A distance wider than its room pushes " Km" (with its blank) to the
         // right, up to where a three-digit turn count may begin.
         const int turnsColumn = TurnsLeft - TurnDigitWidth;
-        const QString distance =
-            cutToWidth(printer, slot.distance, turnsColumn - ColumnGap - printer.textWidth(km) - DistanceLeft);
-        printAt(printer, DistanceLeft, y, distance);
-        printAt(printer, std::max(KmLeft, DistanceLeft + printer.textWidth(distance)), y, km);
+        const int distanceWidth =
+            printInColumn(printer, DistanceLeft, y, slot.distance, turnsColumn - printer.textWidth(km));
+        printAt(printer, std::max(KmLeft, DistanceLeft + distanceWidth), y, km);
     }
     if (slot.turnCaption.size() > 5) {
         const QString count = turnCountText(slot.turnCaption);
@@ -127,9 +155,7 @@ bool printRoundList(RoundPrintSheet &sheet, Printer &printer)
     printAt(printer, TitleLeft, 1300, QStringLiteral("Deelnemers"));
     // A long title is set smaller, so it stays within the page's rules.
     const QString title = QStringLiteral("Radioronde ") + sheet.groepsCall + QStringLiteral(" van ") + sheet.datum;
-    for (double size = TitleSize; size > SmallestTitleSize && printer.textWidth(title) > RuleRight - TitleLeft;)
-        printer.setFontSize(size -= 0.5);
-    printInColumn(printer, TitleLeft, 1700, title, RuleRight + ColumnGap);
+    printInColumn(printer, TitleLeft, 1700, title, RuleRight + ColumnGap, SmallestTitleSize);
 
     printer.line(RuleLeft, 2800, RuleRight, 2800, Qt::black);
     printer.line(RuleLeft, 3200, RuleRight, 3200, Qt::black);
@@ -137,7 +163,7 @@ bool printRoundList(RoundPrintSheet &sheet, Printer &printer)
     printer.setFontSize(12);
     printAt(printer, TextLeft, 2850, RoundListHeader);
 
-    printer.setFontSize(11);
+    printer.setFontSize(LineSize);
     for (int i = 0; i < int(sheet.rows.size()); ++i)
         printSlot(printer, sheet.rows[size_t(i)], FirstSlotTop + SlotPitch * i);
 

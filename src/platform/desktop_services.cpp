@@ -4,9 +4,14 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -25,6 +30,24 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
 }
 
 } // namespace
+
+int widthForTitle(const QString &title, const QWidget &box)
+{
+    // The window manager draws the title in a font of its own; the larger of
+    // the toolkit's title-bar font and the box's own, in bold, stands for it.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    QFont boxFont = box.font();
+    boxFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics boxMetrics(boxFont);
+    const int text = std::max(titleMetrics.horizontalAdvance(title), boxMetrics.horizontalAdvance(title));
+    // The icon left and up to three buttons right, each about a title bar
+    // high, and the bar's margins.
+    const int bar = std::max({box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box),
+                              titleMetrics.height() * 3 / 2, boxMetrics.height() * 3 / 2});
+    return text + 5 * bar;
+}
 
 MessageAnswer DesktopDialogs::message(const Message &message)
 {
@@ -48,6 +71,12 @@ MessageAnswer DesktopDialogs::message(const Message &message)
     }
     if (cancelling)
         box.setEscapeButton(cancelling);
+    // The box sizes itself to its text; a spacer across the bottom keeps it
+    // wide enough for its title too.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(message.title, box), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (message.buttons == MessageButtons::YesNo)
@@ -65,6 +94,11 @@ QString DesktopDialogs::input(const InputRequest &request)
     box.setTextValue(request.defaultAnswer);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annuleren"));
+    // The box keeps its layout's size; a strut across its column widens it.
+    if (auto *column = qobject_cast<QBoxLayout *>(box.layout()))
+        column->addStrut(widthForTitle(request.title, box));
+    else
+        box.setMinimumWidth(widthForTitle(request.title, box));
     if (box.exec() != QDialog::Accepted)
         return QString();
     return box.textValue();

@@ -3,6 +3,8 @@
 #include "platform/messages.h"
 #include "platform/services.h"
 
+class QWidget;
+
 namespace platform {
 
 // The real boxes of the windowing toolkit, modal over the active window.
@@ -26,6 +28,11 @@ public:
     void setText(const QString &text) override;
     QString text() const override;
 };
+
+// The width a small box needs so that the window manager shows its title
+// whole: the title in a bold title-bar font, plus room for the window icon,
+// the title bar's buttons and its margins.
+int widthForTitle(const QString &title, const QWidget &box);
 
 // Installs the desktop services for the running program.
 void installDesktopServices();

@@ -56,6 +56,14 @@ bool openWebAddress(const QString &address)
                     title, MessageIcon::Exclamation);
         return false;
     }
+    if (url.host().isEmpty()) {
+        showMessage(QStringLiteral("Het webadres \"%1\" wordt niet geopend: er staat geen website in (na http:// of "
+                                   "https:// hoort de naam van de website te staan).\n\nHet adres staat in het "
+                                   "bestand webadressen in de programmamap.")
+                        .arg(address.trimmed()),
+                    title, MessageIcon::Exclamation);
+        return false;
+    }
     if (webOpener().open(url))
         return true;
     showMessage(QStringLiteral("Het webadres %1 kon niet worden geopend: er is geen webbrowser of ander programma "

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "round/roundjournal.h"
+#include "store/clubfailure.h"
 #include "store/database.h"
 #include "store/recordset.h"
 
@@ -253,8 +254,9 @@ QString LiveRound::noticeFor(const QString &storeError)
     const QString lower = storeError.toLower();
     if (isBusyError(storeError))
         return NoticeStart + QStringLiteral("database bezet");
-    if (store::isConnectionLoss(storeError))
-        return NoticeStart + QStringLiteral("server niet bereikbaar");
+    // A club database's causes in the controller's words (store/clubfailure.h).
+    if (const QString club = store::clubNoticeReason(storeError); !club.isEmpty())
+        return NoticeStart + club;
     if (lower.contains(QLatin1String("full")))
         return NoticeStart + QStringLiteral("schijf vol");
     if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))

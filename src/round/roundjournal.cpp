@@ -1,29 +1,95 @@
 #include "round/roundjournal.h"
 
 #include "platform/checkedfile.h"
+#include "platform/services.h"
+#include "store/clubfailure.h"
+#include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace ronde {
 
-RoundJournal::RoundJournal(const QString &folder, QString server)
-    : path_(QDir(folder).filePath(FileName)), server_(std::move(server))
+namespace {
+
+const QString KeptAsidePrefix = QStringLiteral("rondejournaal-bewaard-");
+const QString UnreadablePrefix = QStringLiteral("rondejournaal-onleesbaar-");
+
+QJsonObject readRoot(const QString &path, bool *readable)
+{
+    QFile file(path);
+    *readable = false;
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonObject root = document.object();
+    bool idOk = false;
+    root.value(QStringLiteral("ronde")).toString().toLongLong(&idOk);
+    *readable = parseError.error == QJsonParseError::NoError && document.isObject()
+                && root.value(QStringLiteral("server")).isString() && idOk
+                && root.value(QStringLiteral("waarden")).isObject();
+    return root;
+}
+
+// A name of its own in the folder for a journal kept aside.
+QString asideName(const QString &folder, const QString &prefix)
+{
+    const QString stamp = platform::clock().localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = prefix + stamp;
+    for (int n = 2; QFile::exists(QDir(folder).filePath(name)); ++n)
+        name = prefix + stamp + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+// "PA3JAN Jan, dinsdag 3 maart 2026, 3 aanmeldingen: PA3JAN, PD0AAA, PD0BBB"
+QString contentsOf(const RoundJournal::Entry &entry)
+{
+    QStringList calls;
+    for (int slot = 1; slot <= 30; ++slot) {
+        const QString call = entry.values.value(QStringLiteral("call%1").arg(slot)).toString().trimmed();
+        if (!call.isEmpty())
+            calls << call;
+    }
+    const QString controller = (entry.values.value(QStringLiteral("rondecall")).toString().trimmed() + QLatin1Char(' ')
+                                + entry.values.value(QStringLiteral("netvoerder")).toString().trimmed())
+                                   .trimmed();
+    QStringList parts;
+    parts << (controller.isEmpty() ? QStringLiteral("netvoerder onbekend") : QStringLiteral("netvoerder ") + controller);
+    const QString date = entry.values.value(QStringLiteral("datum")).toString().trimmed();
+    if (!date.isEmpty())
+        parts << date;
+    parts << (calls.isEmpty() ? QStringLiteral("geen aanmeldingen")
+                              : QStringLiteral("%1 aanmelding(en): %2").arg(calls.size()).arg(calls.join(QStringLiteral(", "))));
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+RoundJournal::RoundJournal(const QString &folder, QString server, const QString &file)
+    : path_(QDir(folder).filePath(file)), server_(std::move(server))
 {
 }
 
-bool RoundJournal::keep(qint64 roundId, const QHash<QString, QVariant> &values)
+bool RoundJournal::write()
 {
     QJsonObject columns;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
+    for (auto it = kept_->values.cbegin(); it != kept_->values.cend(); ++it)
         columns.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    QJsonArray times;
+    for (const store::CheckInTime &t : times_)
+        times.append(QJsonObject{{QStringLiteral("slot"), t.slotIndex + 1},
+                                 {QStringLiteral("call"), t.call},
+                                 {QStringLiteral("utc"), t.utc.toUTC().toString(Qt::ISODate)}});
     const QJsonObject root{{QStringLiteral("server"), server_},
-                           {QStringLiteral("ronde"), QString::number(roundId)},
-                           {QStringLiteral("waarden"), columns}};
+                           {QStringLiteral("ronde"), QString::number(kept_->roundId)},
+                           {QStringLiteral("waarden"), columns},
+                           {QStringLiteral("aanmeldtijden"), times}};
     // Written aside and renamed: a crash or a full disk mid-write leaves the
     // last complete state, never half of one.
     if (!platform::writeFileWhole(path_, QJsonDocument(root).toJson(QJsonDocument::Compact), &lastError_))
@@ -32,28 +98,59 @@ bool RoundJournal::keep(qint64 roundId, const QHash<QString, QVariant> &values)
     return true;
 }
 
+bool RoundJournal::keep(qint64 roundId, const QHash<QString, QVariant> &values)
+{
+    kept_ = Entry{roundId, values, {}};
+    return write();
+}
+
+bool RoundJournal::keepTimes(const QVector<store::CheckInTime> &times)
+{
+    times_ = times;
+    // Nothing kept yet: the times go with the next change kept.
+    return !kept_ || write();
+}
+
 void RoundJournal::forget()
 {
+    kept_.reset();
+    times_.clear();
     QFile::remove(path_);
 }
 
 std::optional<RoundJournal::Entry> RoundJournal::pending() const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    bool readable = false;
+    const QJsonObject root = readRoot(path_, &readable);
+    if (!readable || root.value(QStringLiteral("server")).toString() != server_)
         return std::nullopt;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    if (root.value(QStringLiteral("server")).toString() != server_)
-        return std::nullopt;
-    bool ok = false;
     Entry entry;
-    entry.roundId = root.value(QStringLiteral("ronde")).toString().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
+    entry.roundId = root.value(QStringLiteral("ronde")).toString().toLongLong();
     const QJsonObject columns = root.value(QStringLiteral("waarden")).toObject();
     for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
         entry.values.insert(it.key(), it.value().toVariant());
+    for (const QJsonValue &value : root.value(QStringLiteral("aanmeldtijden")).toArray()) {
+        const QJsonObject time = value.toObject();
+        const QDateTime utc = QDateTime::fromString(time.value(QStringLiteral("utc")).toString(), Qt::ISODate);
+        const int slot = time.value(QStringLiteral("slot")).toInt();
+        if (utc.isValid() && slot >= 1 && slot <= 30)
+            entry.times.append({slot - 1, time.value(QStringLiteral("call")).toString(), utc.toUTC()});
+    }
     return entry;
+}
+
+bool RoundJournal::isDamaged() const
+{
+    bool readable = false;
+    readRoot(path_, &readable);
+    return QFile::exists(path_) && !readable;
+}
+
+bool RoundJournal::isOtherServers() const
+{
+    bool readable = false;
+    const QJsonObject root = readRoot(path_, &readable);
+    return readable && root.value(QStringLiteral("server")).toString() != server_;
 }
 
 bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *error)
@@ -62,27 +159,73 @@ bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *e
     if (!kept)
         return true;
     store::RecordSet rounds(database, store::RondeTable, store::rondeColumns());
-    auto failed = [&] {
+    auto failed = [&](const QString &reason) {
         if (error)
-            *error = rounds.lastError();
+            *error = reason;
         return false;
     };
     if (!rounds.open())
-        return failed();
+        return failed(rounds.lastError());
     const int position = rounds.positionOf(kept->roundId);
     if (position >= 0) {
         if (!rounds.moveTo(position))
-            return failed();
+            return failed(rounds.lastError());
     } else if (!rounds.addNew()) {
         // A new round, or one removed on another seat since: stored anew.
-        return failed();
+        return failed(rounds.lastError());
     }
     for (auto it = kept->values.cbegin(); it != kept->values.cend(); ++it)
         rounds.setValue(it.key(), it.value());
     if (!rounds.update())
-        return failed();
+        return failed(rounds.lastError());
+    store::CheckInStore times(database);
+    for (const store::CheckInTime &t : kept->times)
+        if (!times.record(rounds.currentId(), t.slotIndex, t.call, t.utc))
+            return failed(times.lastError());
     journal.forget();
     return true;
+}
+
+QString writeKeptRounds(const QString &folder, store::Database &database)
+{
+    const QDir dir(folder);
+    QStringList told;
+    const QString server = database.path();
+
+    // The journal of the last run first goes aside when it cannot go to the
+    // server now: the next net's journal must never write over it.
+    RoundJournal last(folder, server);
+    if (last.isDamaged()) {
+        const QString aside = asideName(folder, UnreadablePrefix);
+        QFile::rename(last.path(), dir.filePath(aside));
+        told << QStringLiteral("Het rondejournaal van een vorige keer (%1) is beschadigd en kon niet gelezen worden; "
+                               "wat erin staat is niet op de clubserver gezet. Het is bewaard als %2, zodat je "
+                               "de aanmeldingen er zelf uit kunt halen.")
+                    .arg(QDir::toNativeSeparators(last.path()), QDir::toNativeSeparators(dir.filePath(aside)));
+    } else if (last.isOtherServers()) {
+        // Kept for another club database: written when that one is used.
+        QFile::rename(last.path(), dir.filePath(asideName(folder, KeptAsidePrefix)));
+    } else if (last.pending()) {
+        QFile::rename(last.path(), dir.filePath(asideName(folder, KeptAsidePrefix)));
+    }
+
+    QStringList kept = dir.entryList({KeptAsidePrefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
+    for (const QString &name : kept) {
+        RoundJournal journal(folder, server, name);
+        const std::optional<RoundJournal::Entry> entry = journal.pending();
+        if (!entry)
+            continue;   // another club database's
+        QString error;
+        if (writeKeptRound(journal, database, &error))
+            continue;
+        const QString reason = store::clubNoticeReason(error);
+        told << QStringLiteral("Een ronde die op deze computer bewaard was (%1) staat nog niet op de clubserver: %2. "
+                               "Ze blijft bewaard in %3; Netvoerder probeert haar bij elke start opnieuw te "
+                               "schrijven.\n\nMelding van PostgreSQL: %4")
+                    .arg(contentsOf(*entry), reason.isEmpty() ? QStringLiteral("de server weigerde het schrijven") : reason,
+                         QDir::toNativeSeparators(journal.path()), store::oneLine(error));
+    }
+    return told.join(QStringLiteral("\n\n"));
 }
 
 } // namespace ronde

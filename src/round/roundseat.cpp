@@ -2,52 +2,130 @@
 
 #include "platform/messages.h"
 #include "round/liveround.h"
+#include "store/clubwatch.h"
 #include "store/database.h"
 #include "store/recordset.h"
 
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace ronde {
 
 RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, QString seatName,
                      QObject *parent)
-    : QObject(parent), live_(live), rounds_(rounds), database_(database), seats_(database, std::move(seatName)),
-      heartbeatTimer_(new QTimer(this)), followTimer_(new QTimer(this))
+    : QObject(parent), live_(live), rounds_(rounds), database_(database), seats_(database, seatName),
+      watch_(new store::ClubWatch(database.serverAddress(), seatName, this)), heartbeatTimer_(new QTimer(this)),
+      followTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("roundSeat"));
     heartbeatTimer_->setObjectName(QStringLiteral("heartbeatTimer"));
     heartbeatTimer_->setInterval(HeartbeatIntervalMs);
     followTimer_->setObjectName(QStringLiteral("followTimer"));
     followTimer_->setInterval(FollowIntervalMs);
-    connect(heartbeatTimer_, &QTimer::timeout, this, &RoundSeat::heartbeatTick);
-    connect(followTimer_, &QTimer::timeout, this, &RoundSeat::followTick);
+    connect(heartbeatTimer_, &QTimer::timeout, watch_, &store::ClubWatch::beatNow);
+    // The fallback that catches a notification lost: the watch reads the
+    // followed round again every second.
+    connect(followTimer_, &QTimer::timeout, this, [this] {
+        if (live_.isFollowing())
+            watch_->readRound(live_.followedId());
+    });
+    connect(watch_, &store::ClubWatch::claimRead, this, &RoundSeat::claimRead);
+    connect(watch_, &store::ClubWatch::roundWritten, this, [this](qint64 id) {
+        if (live_.isFollowing() && id == live_.followedId())
+            watch_->readRound(id);
+    });
+    // The followed round as the watch read it: shown without a read here.
+    connect(watch_, &store::ClubWatch::roundRead, this, [this](qint64 id, const QVariantList &values) {
+        if (live_.mode() == LiveRound::Mode::Following && id == live_.followedId())
+            rounds_.showRead(id, values);
+    });
+    connect(watch_, &store::ClubWatch::heartbeatDone, this, &RoundSeat::heartbeatDone);
+    connect(watch_, &store::ClubWatch::reachableChanged, this, &RoundSeat::reachableChanged);
     connect(&live_, &LiveRound::liveIdChanged, this, &RoundSeat::liveIdChanged);
     connect(&live_, &LiveRound::modeChanged, this, &RoundSeat::modeChanged);
+    // Seats that follow see a check-in at once: it is written at once, not
+    // after the autosave's delay.
+    connect(&live_, &LiveRound::callPlaced, this, [this] {
+        if (held_ >= 0)
+            QTimer::singleShot(0, &live_, [this] {
+                if (held_ >= 0)
+                    live_.saveNow();
+            });
+    });
+    // Viewing stored rounds while another seat's net is offered: arriving on
+    // that round (Ctrl+End) follows it.
+    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] {
+        if (offered_ >= 0 && !rounds_.isAdding() && rounds_.currentId() == offered_)
+            QTimer::singleShot(0, this, [this] {
+                const qint64 round = offered_;
+                if (round >= 0 && rounds_.currentId() == round) {
+                    withdrawOffer();
+                    beginFollowing(round);
+                }
+            });
+    });
     // A seat that fell silent and was taken over must not write its older
-    // version of the round over the other seat's.
-    rounds_.setWriteGuard([this] { return mayWriteCurrent(); },
-                          QStringLiteral("de ronde is overgenomen door een andere computer"));
+    // version of the round over the other seat's; and nothing from the
+    // window waits on a server known to be away.
+    const QPointer<RoundSeat> self(this);
+    rounds_.setWriteGuard([self] { return self ? self->writeRefusal() : QString(); });
+    database_.setReachableProbe([self] { return !self || self->watch_->isReachable(); });
 }
 
-bool RoundSeat::mayWriteCurrent()
+QString RoundSeat::writeRefusal()
 {
+    if (!watch_->isReachable())
+        return QStringLiteral("no connection to the server (%1)").arg(watch_->unreachableReason());
+    const QString takenOver = QStringLiteral("de ronde is overgenomen door een andere computer");
+    // Until the window has shown what did not get in, the lost round takes no write.
+    if (lostRound_ >= 0 && !rounds_.isAdding() && rounds_.currentId() == lostRound_)
+        return takenOver;
     if (held_ < 0 || rounds_.isAdding() || rounds_.currentId() != held_)
-        return true;
+        return QString();
     QString error;
     if (seats_.heartbeat(held_, &error) || !error.isEmpty())
-        return true;   // still this seat's; or the server is away and the write fails by itself
+        return QString();   // still this seat's; or the server is away and the write fails by itself
     const qint64 lost = held_;
     held_ = -1;
+    lostRound_ = lost;
+    watch_->setHeldRound(-1);
     heartbeatTimer_->stop();
     QTimer::singleShot(0, this, [this, lost] { roundTakenOver(lost); });
-    return false;
+    return takenOver;
+}
+
+void RoundSeat::heartbeatDone(qint64 roundId, bool heldByThisSeat)
+{
+    if (heldByThisSeat || roundId != held_)
+        return;
+    // Another seat took the round over after this one fell silent.
+    held_ = -1;
+    watch_->setHeldRound(-1);
+    heartbeatTimer_->stop();
+    roundTakenOver(roundId);
+}
+
+void RoundSeat::reachableChanged(bool reachable)
+{
+    if (held_ >= 0)
+        return;   // the save notice of the net this seat runs says it
+    if (!reachable)
+        setFollowLine(QStringLiteral("Clubdatabase niet bereikbaar (%1) — er wordt opnieuw verbonden")
+                          .arg(watch_->unreachableReason().split(QLatin1Char('\n')).first()));
+    else if (!live_.isFollowing() && offered_ < 0)
+        setFollowLine(QString());
+    else
+        watch_->pollNow();   // the follow line comes back with the claim
 }
 
 void RoundSeat::roundTakenOver(qint64 roundId)
 {
+    lostRound_ = roundId;
+    const auto writableAgain = qScopeGuard([this] { lostRound_ = -1; });
     if (live_.liveId() != roundId)
         return;
     QStringList own;
@@ -108,6 +186,7 @@ void RoundSeat::start()
         beginFollowing(claim->roundId);
         setFollowLine(followLineFor(*claim));
     }
+    watch_->start();
 }
 
 void RoundSeat::liveIdChanged(qint64 id)
@@ -117,14 +196,17 @@ void RoundSeat::liveIdChanged(qint64 id)
     if (held_ >= 0)
         seats_.release(held_);
     held_ = -1;
+    watch_->setHeldRound(-1);
     heartbeatTimer_->stop();
     if (id < 0)
         return;
+    withdrawOffer();
     const QString controller =
         (rounds_.text(QStringLiteral("rondecall")).trimmed() + QLatin1Char(' ') + rounds_.text(QStringLiteral("netvoerder")).trimmed())
             .trimmed();
     if (seats_.claim(id, controller)) {
         held_ = id;
+        watch_->setHeldRound(id);
         heartbeatTimer_->start();
     }
 }
@@ -141,40 +223,75 @@ void RoundSeat::heartbeatTick()
         database_.reconnectIfLost();
         return;
     }
-    // Another seat took the round over after this one fell silent.
-    const qint64 lost = held_;
-    held_ = -1;
-    heartbeatTimer_->stop();
-    roundTakenOver(lost);
+    heartbeatDone(held_, false);
 }
 
 void RoundSeat::followTick()
 {
-    if (!live_.isFollowing()) {
-        endFollowing();
-        return;
-    }
     QString error;
     const std::optional<store::LiveClaim> claim = seats_.liveRound(&error);
     if (!error.isEmpty()) {
         database_.reconnectIfLost();
         return;
     }
-    if (!claim || claim->seat == seats_.seatName()) {
+    claimRead(claim.has_value(), claim.value_or(store::LiveClaim()));
+}
+
+void RoundSeat::claimRead(bool found, const store::LiveClaim &claim)
+{
+    const bool others = found && claim.seat != seats_.seatName();
+    if (!live_.isFollowing()) {
+        if (followTimer_->isActive())
+            endFollowing();
+        if (!others) {
+            withdrawOffer();
+            return;
+        }
+        if (held_ >= 0 || live_.hasLiveRound())
+            return;   // running a net of its own: not disturbed
+        if (live_.mode() == LiveRound::Mode::Idle) {
+            // Nothing begun yet: following takes nothing away.
+            beginFollowing(claim.roundId);
+            if (live_.isFollowing())
+                setFollowLine(followLineFor(claim));
+            return;
+        }
+        offer(claim);
+        return;
+    }
+    if (!others) {
         // The net ended: its round stays on the sheet as a stored round.
         live_.stopFollowing();
         endFollowing();
         return;
     }
-    if (claim->roundId != live_.followedId())
-        live_.follow(claim->roundId);
-    else
-        live_.refreshFollowed();
-    setFollowLine(followLineFor(*claim));
-    if (claim->silentSeconds < store::Seats::StaleSeconds)
+    if (claim.roundId != live_.followedId())
+        live_.follow(claim.roundId);
+    setFollowLine(followLineFor(claim));
+    if (claim.silentSeconds < store::Seats::StaleSeconds)
         askedFor_ = -1;   // alive again: a later silence is asked about anew
-    else if (askedFor_ != claim->roundId)
-        askToTakeOver(*claim);
+    else if (askedFor_ != claim.roundId)
+        askToTakeOver(claim);
+}
+
+void RoundSeat::offer(const store::LiveClaim &claim)
+{
+    if (offered_ != claim.roundId) {
+        offered_ = claim.roundId;
+        rounds_.forgetKeys();   // the new round becomes the last one, for Ctrl+End
+    }
+    const QString controller = claim.controller.trimmed().isEmpty() ? claim.seat : claim.controller.trimmed();
+    const int position = rounds_.positionOf(claim.roundId);
+    setFollowLine(QStringLiteral("%1 voert nu ronde %2 — volgen met Ctrl+End")
+                      .arg(controller, position >= 0 ? QString::number(position + 1) : QStringLiteral("?")));
+}
+
+void RoundSeat::withdrawOffer()
+{
+    if (offered_ < 0)
+        return;
+    offered_ = -1;
+    setFollowLine(QString());
 }
 
 void RoundSeat::askToTakeOver(const store::LiveClaim &claim)
@@ -190,6 +307,7 @@ void RoundSeat::askToTakeOver(const store::LiveClaim &claim)
         QStringLiteral("Ronde overnemen"), platform::MessageIcon::Question, platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes && seats_.takeOver(claim.roundId)) {
         held_ = claim.roundId;
+        watch_->setHeldRound(held_);
         heartbeatTimer_->start();
         endFollowing();
         live_.takeOver(claim.roundId);

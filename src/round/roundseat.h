@@ -8,6 +8,7 @@
 class QTimer;
 
 namespace store {
+class ClubWatch;
 class Database;
 class RecordSet;
 }
@@ -18,11 +19,15 @@ class LiveRound;
 
 // This computer's seat at a club database. While this seat runs a net it
 // holds the round's claim and renews its heartbeat; while another seat runs
-// one, this seat follows it: the live round's row is read again every
-// second by its key (a short poll rather than LISTEN/NOTIFY: the driver
-// hands notifications to one connection only and loses them across a
-// reconnect), and a controlling seat silent for Seats::StaleSeconds may be
-// taken over after a question.
+// one, this seat follows it; a controlling seat silent for
+// Seats::StaleSeconds may be taken over after a question. Everything that
+// waits on the server for this runs on the ClubWatch's thread: it reads the
+// claim every second and at once when the server announces a change
+// (LISTEN/NOTIFY), so a check-in shows on a following seat within a
+// fraction of a second; the second's poll catches a notification lost.
+// A seat that runs no net notices another seat's new net: idle after start
+// it follows at once; viewing stored rounds it is not pulled away, a line
+// offers the net (Ctrl+End, the last round, follows it).
 class RoundSeat : public QObject {
     Q_OBJECT
 public:
@@ -38,11 +43,14 @@ public:
     // At program start: gives up what this seat still held after a run that
     // ended without doing so, and follows a net that another seat runs.
     void start();
-    // Renews the heartbeat of the round this seat runs.
+    // Renews the heartbeat of the round this seat runs, now (the timer has
+    // the watch's thread do it).
     void heartbeatTick();
-    // Reads the claim and the followed round again; asks to take a silent
-    // seat's round over.
+    // Reads the claim now and acts on it as on the watch's reading.
     void followTick();
+    // Acts on a reading of the claim: follows, offers or ends a net, reads
+    // the followed round again, asks to take a silent seat's round over.
+    void claimRead(bool found, const store::LiveClaim &claim);
     // At close: gives up the round this seat runs.
     void release();
 
@@ -51,6 +59,9 @@ public:
     // The line in the window while following; empty otherwise.
     const QString &followLine() const { return followLine_; }
     QTimer *heartbeatTimer() const { return heartbeatTimer_; }
+    store::ClubWatch *watch() const { return watch_; }
+    // The round another seat runs that this seat offers to follow; -1 for none.
+    qint64 offeredRound() const { return offered_; }
     QTimer *followTimer() const { return followTimer_; }
 
     // "Volgen (alleen lezen) — netvoerder X, ronde begonnen om ..." for a claim.
@@ -66,16 +77,23 @@ private:
     void endFollowing();
     void askToTakeOver(const store::LiveClaim &claim);
     void setFollowLine(const QString &line);
-    bool mayWriteCurrent();
+    QString writeRefusal();
     void roundTakenOver(qint64 roundId);
+    void offer(const store::LiveClaim &claim);
+    void withdrawOffer();
+    void reachableChanged(bool reachable);
+    void heartbeatDone(qint64 roundId, bool heldByThisSeat);
 
     LiveRound &live_;
     store::RecordSet &rounds_;
     store::Database &database_;
     store::Seats seats_;
+    store::ClubWatch *watch_;
     QTimer *heartbeatTimer_;
     QTimer *followTimer_;
     qint64 held_ = -1;
+    qint64 offered_ = -1;
+    qint64 lostRound_ = -1;   // taken over by another seat; refused until the window has told
     qint64 askedFor_ = -1;   // the silent round already asked about
     QString followLine_;
 };

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace ronde {
 
@@ -63,7 +64,15 @@ void RoundTiming::setRunning(bool on)
 void RoundTiming::startRound()
 {
     count_.start(platform::clock().monotonicMs());
+    lastCount_ = 0.0;
     tmrRondeTijd->start();
+}
+
+void RoundTiming::warnWhenPassing(double before, double now, double max)
+{
+    const double warningAt = max - WarningMinutes * UnitsPerMinute;
+    if (warningAt > 0.0 && before < warningAt && now >= warningAt)
+        emit fiveMinutesLeft();
 }
 
 void RoundTiming::tick()
@@ -81,10 +90,14 @@ void RoundTiming::tick()
     }
     main_.ProgressBar1->setMaximum(barUnits(max));
     const qint64 now = platform::clock().monotonicMs();
+    const double before = std::exchange(lastCount_, count_.value(now));
+    warnWhenPassing(before, lastCount_, max);
     if (count_.value(now) >= max) {
         count_.set(max, now);
+        lastCount_ = max;
         setRunning(false);
         main_.ProgressBar1->setValue(barUnits(max));
+        emit plannedTimeUp();
         platform::showMessage(QStringLiteral("Ronde tijd zit er op, brei er maar een eind aan!"));
         return;
     }
@@ -122,6 +135,7 @@ void RoundTiming::newPlannedTime()
     main_.ProgressBar1->setMinimum(0);
     main_.ProgressBar1->setValue(0);
     count_.set(0.0, platform::clock().monotonicMs());
+    lastCount_ = 0.0;
 }
 
 } // namespace ronde

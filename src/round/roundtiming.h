@@ -30,10 +30,22 @@ public:
     bool running() const { return count_.running(); }
     double tijdTeller() const;
 
+    // How long before the planned end the warning comes.
+    static constexpr int WarningMinutes = 5;
+
+signals:
+    // The count passed the point five minutes before the planned end while
+    // it ran; not when less than that was planned or left when counting began.
+    void fiveMinutesLeft();
+    // The count reached the planned end (the end message follows).
+    void plannedTimeUp();
+
 private:
     void setRunning(bool on);
+    void warnWhenPassing(double before, double now, double max);
     app::frmMain &main_;
     RoundCount count_;
+    double lastCount_ = 0.0;   // the count at the previous tick, for the warning
 };
 
 } // namespace ronde

@@ -70,6 +70,7 @@ void TurnsAndMarks::giveTurn(int row)
             setBackground(w, windowBackground(w));
     for (QWidget *w : main_.rowColouredControls(row))
         setBackground(w, activeRowColour());
+    emit turnGiven(row + 1, main_.Text1[row]->text(), main_.Text2[row]->text());
 }
 
 void TurnsAndMarks::markChanged(int row, bool away)

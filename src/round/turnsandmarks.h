@@ -23,6 +23,10 @@ public:
 
     static QColor activeRowColour();
 
+signals:
+    // Slot (1 to 30) was given the turn; its call and name as on the sheet.
+    void turnGiven(int slot, const QString &call, const QString &name);
+
 private:
     app::frmMain &main_;
 };

@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "store/clubfailure.h"
 #include "store/schema.h"
 #include "store/serveraddress.h"
 #include "store/serverschema.h"
@@ -181,6 +182,32 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
     return database;
 }
 
+namespace {
+
+// The program writes every one of its tables and takes keys from their
+// sequences; a user with fewer rights must hear so before a net begins.
+bool mayWriteClubTables(QSqlDatabase &db, QString *detail)
+{
+    QSqlQuery query(db);
+    const QString check = QStringLiteral(
+        "SELECT bool_and(has_table_privilege(t, 'SELECT') AND has_table_privilege(t, 'INSERT') "
+        "AND has_table_privilege(t, 'UPDATE') AND has_table_privilege(t, 'DELETE')) "
+        "AND (SELECT bool_and(has_sequence_privilege(s, 'USAGE')) "
+        "     FROM unnest(ARRAY['ronde_id_seq', 'qrz_id_seq', 'notes_id_seq']) AS s) "
+        "FROM unnest(ARRAY['ronde', 'qrz', 'notes', 'zetel', 'aanmelding']) AS t");
+    if (!query.exec(check) || !query.next()) {
+        *detail = query.lastError().text();
+        return false;
+    }
+    if (!query.value(0).toBool()) {
+        detail->clear();   // nothing failed on the server: the rights are simply not there
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QString *error)
 {
     const QString shown = address.shown();
@@ -191,33 +218,61 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
     }
     std::unique_ptr<Database> database(
         new Database(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nextConnectionName()), shown, Backend::Server));
+    database->server_ = address;
     QSqlDatabase &sql = database->sql();
     sql.setHostName(address.host);
     sql.setPort(address.port);
     sql.setUserName(address.user);
     sql.setDatabaseName(address.databaseName);
-    // No password here: libpq reads ~/.pgpass and PGPASSWORD itself.
-    // A network that goes away mid-net must fail a statement within seconds,
-    // not after the system's TCP retries of many minutes: the round then goes
-    // on from the local journal.
-    sql.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=netvoerder;keepalives_idle=10;"
-                                         "keepalives_interval=5;keepalives_count=3;tcp_user_timeout=15000"));
-    if (!sql.open()) {
-        *error = QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: %2")
-                     .arg(shown, sql.lastError().text().trimmed());
+    sql.setConnectOptions(clubConnectOptions());
+    auto fail = [&](ClubFailure cause, const QString &detail) {
+        // libpq ignores a password file others may read, and says so only on stderr.
+        if (cause == ClubFailure::NoPassword && passwordFileIgnoredForMode(passwordFilePath()))
+            cause = ClubFailure::PasswordFileOpen;
+        *error = clubFailureMessage(cause, address, detail);
         return nullptr;
+    };
+    if (!sql.open()) {
+        const QString detail = sql.lastError().text();
+        return fail(clubFailureOf(detail), detail);
     }
     const ServerSchemaResult result = migrateServer(sql);
     if (!result.ok) {
-        *error = result.newer ? QStringLiteral("De clubdatabase %1 is gemaakt door een nieuwere versie van Netvoerder "
-                                               "(versie %2 van de gegevens, deze versie kent %3). Gebruik de nieuwere "
-                                               "versie; de database is niet gewijzigd.")
-                                    .arg(shown).arg(result.version).arg(ServerSchemaVersion)
-                              : QStringLiteral("De clubdatabase %1 kan niet in gebruik genomen worden; er is niets "
-                                               "gewijzigd.\n\nReden: %2").arg(shown, result.reason);
+        if (result.newer) {
+            *error = QStringLiteral("De clubdatabase %1 is gemaakt door een nieuwere versie van Netvoerder "
+                                    "(versie %2 van de gegevens, deze versie kent %3). Gebruik de nieuwere "
+                                    "versie; de database is niet gewijzigd.")
+                         .arg(shown).arg(result.version).arg(ServerSchemaVersion);
+            return nullptr;
+        }
+        const ClubFailure cause = clubFailureOf(result.reason);
+        if (cause != ClubFailure::Other)
+            return fail(cause, result.reason);
+        *error = QStringLiteral("De clubdatabase %1 kan niet in gebruik genomen worden; er is niets "
+                                "gewijzigd.\n\nReden: %2").arg(shown, result.reason);
         return nullptr;
     }
+    QString detail;
+    if (!mayWriteClubTables(sql, &detail)) {
+        const ClubFailure cause = clubFailureOf(detail);
+        return fail(cause == ClubFailure::Other ? ClubFailure::NoRights : cause, detail);
+    }
     return database;
+}
+
+QString clubConnectOptions()
+{
+    // No password here: libpq reads ~/.pgpass and PGPASSWORD itself.
+    // A dead connection is noticed within seconds, not after the system's
+    // TCP retries of many minutes: keepalives after 2 s idle, and unanswered
+    // data gives up after 4 s. A lock held elsewhere or a statement the
+    // server never finishes ends after a second, so it falls into the
+    // notice-and-retry path instead of holding anything up.
+    return QStringLiteral("connect_timeout=5;application_name=netvoerder;keepalives_idle=2;"
+                          "keepalives_interval=1;keepalives_count=2;tcp_user_timeout=4000;"
+                          "options='-c lock_timeout=%1 -c statement_timeout=%2'")
+        .arg(ClubLockTimeoutMs)
+        .arg(ClubStatementTimeoutMs);
 }
 
 bool isConnectionLoss(const QString &storeError)
@@ -234,6 +289,8 @@ bool Database::reconnectIfLost()
 {
     if (!isServer())
         return true;
+    if (reachable_ && !reachable_())
+        return false;
     {
         QSqlQuery probe(db_);
         if (db_.isOpen() && probe.exec(QStringLiteral("SELECT 1")))

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "store/serveraddress.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace store {
-
-struct ServerAddress;
 
 // The two kinds of store: the SQLite file of one computer, or a club's
 // PostgreSQL database shared by several seats.
@@ -28,6 +29,13 @@ QString sqliteHeaderFault(const QByteArray &header, qint64 fileSize);
 // code: in use by another program, disk full, read-only, damaged; otherwise
 // a general sentence. Names the file; the driver's text is not included.
 QString storeFailureText(const QSqlError &error, const QString &databasePath);
+
+// Every session with a club database waits this long for a lock or a
+// statement before it fails into the caller's retry path.
+constexpr int ClubLockTimeoutMs = 1000;
+constexpr int ClubStatementTimeoutMs = 1000;
+// The connection settings of every session with a club database.
+QString clubConnectOptions();
 
 // The store error says that a club server cannot be reached: stopped,
 // restarted, or the network is away.
@@ -54,9 +62,15 @@ public:
     static std::unique_ptr<Database> open(const QString &path, QString *error, Check check = Check::Layout);
 
     // Connects to a club database, creating or bringing its tables up to date
-    // on first use. On failure returns null and sets *error (Dutch, with the
-    // server's reason); a database with a newer layout is left untouched.
+    // on first use, and checks that its user may write the program's tables.
+    // On failure returns null and sets *error to a Dutch message naming the
+    // cause and what to do (store/clubfailure.h), the server's text only as a
+    // detail; a database with a newer layout is left untouched.
     static std::unique_ptr<Database> openServer(const ServerAddress &address, QString *error);
+
+    // The club database's address (no password is ever part of it); empty
+    // for the SQLite file.
+    const ServerAddress &serverAddress() const { return server_; }
 
     QSqlDatabase &sql() { return db_; }
     // The file, or the club database's address.
@@ -67,6 +81,9 @@ public:
     // away) is connected again; true when the connection works now. The
     // SQLite file never loses its connection: always true.
     bool reconnectIfLost();
+    // Asked before reconnecting: false while the server is known to be away
+    // (see store/clubwatch.h), so a reconnect never waits on the network.
+    void setReachableProbe(std::function<bool()> probe) { reachable_ = std::move(probe); }
 
 private:
     Database(QSqlDatabase db, QString path, Backend backend);
@@ -74,6 +91,8 @@ private:
     QString path_;
     QString connectionName_;
     Backend backend_;
+    ServerAddress server_;
+    std::function<bool()> reachable_;
 };
 
 } // namespace store

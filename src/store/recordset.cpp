@@ -18,6 +18,17 @@ namespace store {
 
 namespace {
 
+// Why a prepare failed. The PostgreSQL driver leaves the text empty when the
+// connection is gone; the connection's own error, or libpq's words for it,
+// then name the cause.
+QString prepareFailure(const QSqlQuery &query, const QSqlDatabase &db)
+{
+    QString text = query.lastError().text().trimmed();
+    if (text.isEmpty())
+        text = db.lastError().text().trimmed();
+    return text.isEmpty() ? QStringLiteral("no connection to the server") : text;
+}
+
 struct StatementFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
@@ -203,22 +214,31 @@ void RecordSet::setValue(const QString &column, const QVariant &value)
     emit valueChanged(column, stored);
 }
 
+void RecordSet::setProposal(const QString &column, const QVariant &value)
+{
+    const int index = columns_.indexOf(column);
+    if (!adding_ || dirty_ || index < 0 || readOnly_) {
+        setValue(column, value);
+        return;
+    }
+    values_[index] = textValue(value.toString());
+}
+
 bool RecordSet::load()
 {
     clearValues();
     QSqlQuery query(database_.sql());
     const QString version = versionColumn_.isEmpty() ? QString() : QStringLiteral(", \"%1\"").arg(versionColumn_);
-    query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_));
+    // A prepare the server refused (a lock or statement time-out) is the
+    // failure to report: executing it anyway only adds a syntax error.
+    if (!query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_)))
+        return fail(prepareFailure(query, database_.sql()));
     query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
     if (query.next()) {
-        for (int i = 0; i < columns_.size(); ++i) {
-            const QVariant v = query.value(i);
-            if (!v.isNull())
-                values_[i] = columns_.at(i).startsWith(QLatin1String("luis")) ? QVariant(v.toInt() != 0 ? 1 : 0)
-                                                                            : textValue(v.toString());
-        }
+        for (int i = 0; i < columns_.size(); ++i)
+            takeStored(i, query.value(i));
         if (!versionColumn_.isEmpty())
             loadedVersion_ = query.value(columns_.size()).toLongLong();
     }
@@ -270,17 +290,18 @@ bool RecordSet::update()
 {
     if (!dirty_)
         return true;
-    if (writeGuard_ && !writeGuard_()) {
-        lastError_ = guardReason_;
+    if (const QString refused = writeGuard_ ? writeGuard_() : QString(); !refused.isEmpty()) {
+        lastError_ = refused;
         return false;
     }
     QSqlQuery query(database_.sql());
+    bool prepared = false;
     if (adding_) {
         QStringList marks;
         for (int i = 0; i < columns_.size(); ++i)
             marks << QStringLiteral("?");
-        query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(table_, quotedColumns(), marks.join(QStringLiteral(", "))));
+        prepared = query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                     .arg(table_, quotedColumns(), marks.join(QStringLiteral(", "))));
     } else {
         if (position_ == NoRow)
             return true;
@@ -292,8 +313,11 @@ bool RecordSet::update()
             sets << QStringLiteral("\"%1\" = \"%1\" + 1").arg(versionColumn_);
             where += QStringLiteral(" AND \"%1\" = ?").arg(versionColumn_);
         }
-        query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(table_, sets.join(QStringLiteral(", ")), where));
+        prepared = query.prepare(
+            QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(table_, sets.join(QStringLiteral(", ")), where));
     }
+    if (!prepared)
+        return fail(prepareFailure(query, database_.sql()));
     for (const QVariant &value : values_)
         query.addBindValue(value);
     if (!adding_) {
@@ -328,7 +352,9 @@ bool RecordSet::refuseOverwrite()
 {
     const qint64 id = currentId_;
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("SELECT %1, \"%2\" FROM \"%3\" WHERE id = ?").arg(quotedColumns(), versionColumn_, table_));
+    if (!query.prepare(
+            QStringLiteral("SELECT %1, \"%2\" FROM \"%3\" WHERE id = ?").arg(quotedColumns(), versionColumn_, table_)))
+        return fail(prepareFailure(query, database_.sql()));
     query.addBindValue(id);
     if (!query.exec())
         return fail(query.lastError().text());
@@ -341,8 +367,8 @@ bool RecordSet::refuseOverwrite()
         positionBeforeAdd_ = std::min(position_, int(ids_.size()) - 1);
         position_ = -1;
         adding_ = true;
-        return fail(QStringLiteral("%1 is intussen op een andere computer verwijderd. Uw wijziging is niet "
-                                   "opgeslagen en staat nog in het venster; slaat u opnieuw op, dan wordt uw "
+        return fail(QStringLiteral("%1 is intussen op een andere computer verwijderd. Je wijziging is niet "
+                                   "opgeslagen en staat nog in het venster; sla je opnieuw op, dan wordt je "
                                    "versie weer opgeslagen.").arg(name));
     }
     QStringList stored;
@@ -355,9 +381,9 @@ bool RecordSet::refuseOverwrite()
         }
     }
     loadedVersion_ = query.value(columns_.size()).toLongLong();
-    return fail(QStringLiteral("%1 is intussen op een andere computer gewijzigd. Uw wijziging is niet opgeslagen "
-                               "en staat nog in het venster.\n\nOpgeslagen versie:\n%2\n\nUw versie:\n%3\n\n"
-                               "Slaat u opnieuw op, dan vervangt uw versie de opgeslagen versie.")
+    return fail(QStringLiteral("%1 is intussen op een andere computer gewijzigd. Je wijziging is niet opgeslagen "
+                               "en staat nog in het venster.\n\nOpgeslagen versie:\n%2\n\nJouw versie:\n%3\n\n"
+                               "Sla je opnieuw op, dan vervangt jouw versie de opgeslagen versie.")
                     .arg(name, stored.join(QLatin1Char('\n')), own.join(QLatin1Char('\n'))));
 }
 
@@ -403,6 +429,26 @@ void RecordSet::discardChanges()
     if (position_ != NoRow)
         load();
     emit currentChanged();
+}
+
+void RecordSet::takeStored(int column, const QVariant &stored)
+{
+    if (!stored.isNull())
+        values_[column] = columns_.at(column).startsWith(QLatin1String("luis")) ? QVariant(stored.toInt() != 0 ? 1 : 0)
+                                                                              : textValue(stored.toString());
+}
+
+bool RecordSet::showRead(qint64 id, const QVariantList &stored)
+{
+    if (adding_ || dirty_ || position_ == NoRow || id != currentId_ || stored.size() != columns_.size())
+        return false;
+    const QVector<QVariant> before = values_;
+    clearValues();
+    for (int i = 0; i < columns_.size(); ++i)
+        takeStored(i, stored.at(i));
+    if (values_ != before)
+        emit currentChanged();
+    return true;
 }
 
 bool RecordSet::reload()

@@ -70,6 +70,10 @@ public:
     // Changes the current record; it is written at the next move or update.
     // Setting the value it already holds changes nothing.
     void setValue(const QString &column, const QVariant &value);
+    // On an added record nobody has changed yet, shows the value as addNew's
+    // defaults are shown: it does not count as a change, so the record is
+    // still dropped when left. Anywhere else the same as setValue.
+    void setProposal(const QString &column, const QVariant &value);
 
     // Moves; each writes pending changes first. On an empty set they do nothing.
     bool moveFirst();
@@ -88,14 +92,20 @@ public:
     // false while the current record holds own changes or is being added, or
     // when the store failed (the values shown before are kept then).
     bool reload();
+    // The same with the row's values read elsewhere (by another connection,
+    // in the order of columns()), so the window need not wait for the read.
+    bool showRead(qint64 id, const QVariantList &stored);
 
-    // Asked before each write; a write it refuses fails (lastError says
-    // refusedReason) and the changes stay pending. For a seat that may have
-    // lost its round to another seat.
-    void setWriteGuard(std::function<bool()> guard, QString refusedReason)
+    // Asked before each write; a write it refuses (by giving a reason) fails,
+    // lastError says the reason and the changes stay pending. For a seat that
+    // may have lost its round to another seat, or whose server is away.
+    void setWriteGuard(std::function<QString()> guard) { writeGuard_ = std::move(guard); }
+    // Reads the keys of all rows again when next needed, as another seat may
+    // have added one; the current row stays current.
+    void forgetKeys()
     {
-        writeGuard_ = std::move(guard);
-        guardReason_ = std::move(refusedReason);
+        if (!adding_)
+            idsRead_ = false;
     }
     // Drops the current record's unwritten changes and shows it as stored.
     void discardChanges();
@@ -150,6 +160,7 @@ private:
     // The keys of all rows in stored order, read at the first call.
     const QVector<qint64> &rowIds() const;
     bool load();
+    void takeStored(int column, const QVariant &stored);
     bool goTo(int position);
     bool show(qint64 id, int position);
     bool findFrom(qint64 afterId, const FindCriterion &criterion);
@@ -181,8 +192,7 @@ private:
     bool dirty_ = false;
     bool noMatch_ = false;
     bool readOnly_ = false;
-    std::function<bool()> writeGuard_;
-    QString guardReason_;
+    std::function<QString()> writeGuard_;
     qint64 lastModifiedId_ = -1;
     // A trigram full-text index over the table, when the file has one.
     QString searchIndex_;

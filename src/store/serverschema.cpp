@@ -78,8 +78,25 @@ bool migrateTo2(QSqlQuery &query)
                                      "utc text NOT NULL, PRIMARY KEY (ronde_id, slot))"));
 }
 
-// A round's own radio facts, as in the program's own file.
+// Seats that follow a net hear of each change at once (LISTEN/NOTIFY): a
+// written round sends "ronde <id>", a claim taken, handed over or given up
+// sends "zetel". Heartbeats send nothing.
 bool migrateTo3(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral(
+               "CREATE FUNCTION netvoerder_meld_ronde() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "PERFORM pg_notify('netvoerder', 'ronde ' || NEW.id); RETURN NULL; END $$"))
+           && query.exec(QStringLiteral("CREATE TRIGGER ronde_gewijzigd AFTER INSERT OR UPDATE ON ronde "
+                                        "FOR EACH ROW EXECUTE FUNCTION netvoerder_meld_ronde()"))
+           && query.exec(QStringLiteral(
+               "CREATE FUNCTION netvoerder_meld_zetel() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "PERFORM pg_notify('netvoerder', 'zetel'); RETURN NULL; END $$"))
+           && query.exec(QStringLiteral("CREATE TRIGGER zetel_gewijzigd AFTER INSERT OR DELETE OR UPDATE OF plek "
+                                        "ON zetel FOR EACH STATEMENT EXECUTE FUNCTION netvoerder_meld_zetel()"));
+}
+
+// A round's own radio facts, as in the program's own file.
+bool migrateTo4(QSqlQuery &query)
 {
     return query.exec(QStringLiteral("CREATE TABLE rondegegevens (ronde_id bigint PRIMARY KEY REFERENCES ronde (id) "
                                      "ON DELETE CASCADE, frequentie text NOT NULL DEFAULT '', "
@@ -88,7 +105,7 @@ bool migrateTo3(QSqlQuery &query)
 }
 
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4};
 
 } // namespace
 
@@ -104,6 +121,11 @@ ServerSchemaResult migrateServer(QSqlDatabase &db)
     };
     if (!db.transaction())
         return failed(db.lastError().text());
+    // First use creates tables and indexes and may wait for another seat
+    // doing the same: longer than the session's one-second limits.
+    if (!query.exec(QStringLiteral("SET LOCAL lock_timeout = '30s'"))
+        || !query.exec(QStringLiteral("SET LOCAL statement_timeout = '60s'")))
+        return failed(query.lastError().text());
     query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
     query.addBindValue(MigrationLockKey);
     if (!query.exec())

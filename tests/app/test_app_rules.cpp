@@ -1,4 +1,5 @@
 #include "app/codepage.h"
+#include "app/commandline.h"
 #include "app/greeting.h"
 #include "app/programfolder.h"
 #include "app/settingsfiles.h"
@@ -205,6 +206,35 @@ private slots:
         // A folder that cannot be made is refused with a message.
         QCOMPARE(resolveProgramFolder({"netvoerder", "--map", "/proc/netvoerder-test"}, exe.path(), &error), QString());
         QVERIFY(error.contains("programmamap"));
+    }
+
+    void optionValuesAreReadInEveryWrittenForm_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("map");
+        QTest::newRow("separate") << QStringList{"netvoerder", "--map", "/a b"} << "/a b";
+        QTest::newRow("equals") << QStringList{"netvoerder", "--map=/a"} << "/a";
+        QTest::newRow("single dash") << QStringList{"netvoerder", "-map", "/a"} << "/a";
+        QTest::newRow("after toolkit options") << QStringList{"netvoerder", "-platform", "xcb", "-reverse", "--map", "/a"}
+                                               << "/a";
+        QTest::newRow("absent") << QStringList{"netvoerder", "--database", "x"} << "";
+    }
+    void optionValuesAreReadInEveryWrittenForm()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, map);
+        QCOMPARE(optionValue(arguments, "map"), map);
+        QCOMPARE(parseCommandLine(arguments).action, CommandLine::Action::Run);
+    }
+
+    void helpAndManualNameEveryOptionOnce()
+    {
+        const QString help = usageText();
+        for (const CommandOption &option : commandOptions())
+            for (const QString &name : option.names) {
+                const QString shown = (name.size() == 1 ? "-" : "--") + name;
+                QCOMPARE(help.count(QRegularExpression("(^|[ ,])" + QRegularExpression::escape(shown) + "[ ,\\n]")), 1);
+            }
     }
 
     void webAddressesFileIsWrittenWithDefaultsAndEditable()

@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "platform/menuletters.h"
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "app/webaddresses.h"
@@ -263,14 +264,14 @@ private slots:
         frmMain &w = program.quietWindow();
         QStringList bar;
         for (QAction *action : w.menuBar()->actions())
-            bar << action->text();
+            bar << platform::withoutMenuLetter(action->text());
         QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
         QStringList items;
         for (QAction *action : w.opties->actions())
-            items << action->text() + "|" + action->shortcut().toString();
+            items << platform::withoutMenuLetter(action->text()) + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
-                                     "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Verwijder onderliggende ronde|Ctrl+D",
-                                     "Exit  programma|Ctrl+X", "|", "Geschiedenis|"}));
+                                     "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Spraakinstellingen…|", "Verwijder onderliggende ronde|Ctrl+D",
+                                     "|", "Geschiedenis|", "Handleiding|", "|", "Exit  programma|Ctrl+X"}));
         QCOMPARE(w.apps->actions().size(), 2);
     }
 
@@ -377,7 +378,10 @@ private slots:
         w.spraak->trigger();
         QVERIFY(!w.spraak->isChecked());
         QCOMPARE(program.context->settings.speechMark(), false);
-        QCOMPARE(fakes->dialogs.texts(), (QStringList{"Moet nog gemaakt worden :)", "Moet nog gemaakt worden :)"}));
+        // Turned on it says so aloud; turned off it falls silent. No box either way.
+        QCOMPARE(fakes->dialogs.texts(), QStringList());
+        QCOMPARE(fakes->speech.said, QStringList{"Spraak aan"});
+        QCOMPARE(fakes->speech.stops, 1);
     }
 
     void clockShowsLocalAndUtc()

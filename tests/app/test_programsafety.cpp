@@ -3,6 +3,8 @@
 
 #include "app/programlock.h"
 #include "app/settingsfiles.h"
+#include "platform/closerequests.h"
+#include "platform/unattendeddialogs.h"
 #include "fakeplatform.h"
 #include "scratchdisk.h"
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +97,96 @@ private slots:
         ProgramFolderLock next(folder.path());
         QVERIFY(next.acquire(&error));
         QVERIFY(!next.previousRunEndedUncleanly());
+    }
+
+    void eachCloseSignalBecomesOneCloseRequestOnTheEventLoop_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("SIGTERM") << SIGTERM << "SIGTERM";
+        QTest::newRow("SIGINT") << SIGINT << "SIGINT";
+        QTest::newRow("SIGHUP") << SIGHUP << "SIGHUP";
+    }
+    void eachCloseSignalBecomesOneCloseRequestOnTheEventLoop()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, cause);
+        platform::CloseRequests requests;
+        QSignalSpy spy(&requests, &platform::CloseRequests::closeRequested);
+        ::raise(number);   // the process goes on: the handler only notes it
+        QVERIFY(spy.isEmpty());   // nothing runs inside the signal handler
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), cause);
+        QVERIFY(requests.requested());
+    }
+
+    void unattendedBoxesAnswerWhatChangesNothing()
+    {
+        platform::UnattendedDialogs unattended;
+        QCOMPARE(unattended.message({"Ronde is opgeslagen!", "", platform::MessageIcon::Information}),
+                 platform::MessageAnswer::Ok);
+        QCOMPARE(unattended.message({"Verwijderen?", "", platform::MessageIcon::Question, platform::MessageButtons::YesNo}),
+                 platform::MessageAnswer::No);
+        QCOMPARE(unattended.message({"Doorgaan?", "", platform::MessageIcon::Question, platform::MessageButtons::OkCancel}),
+                 platform::MessageAnswer::Cancel);
+        QCOMPARE(unattended.input({"Minuten", "Ronde Tijd", "45"}), QString());
+        QCOMPARE(unattended.saveFileName("Opslaan", "/tmp/x.csv", "*.csv"), QString());
+    }
+
+    void aLockFileThatCannotBeReadIsStale_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << QByteArray("12");
+        QTest::newRow("random bytes") << QByteArray("\x8f\x00\xfe\x11garbage\x01\x02", 14);
+        QTest::newRow("no process number") << QByteArray("\nnetvoerder\nkeuken\n");
+    }
+
+    void aLockFileThatCannotBeReadIsStale()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        QFile lockFile(folder.filePath(ProgramLockFileName));
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(content);
+        lockFile.close();
+
+        ProgramFolderLock lock(folder.path());
+        QString error;
+        QVERIFY2(lock.acquire(&error), qPrintable(error));
+        QVERIFY(lock.previousRunEndedUncleanly());
+        QVERIFY(readAll(folder.filePath(ProgramLockFileName)).startsWith(
+            QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    }
+
+    void aLockOfAnotherComputerNamesTheFileAndTheComputer()
+    {
+        QTemporaryDir folder;
+        const QString lockPath = folder.filePath(ProgramLockFileName);
+        QFile lockFile(lockPath);
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        // The lock as that computer's copy wrote it: process, program, computer.
+        lockFile.write("4242\nnetvoerder\nclubhuis-laptop\n");
+        lockFile.close();
+        const QByteArray before = readAll(lockPath);
+
+        ProgramFolderLock lock(folder.path());
+        QString error;
+        QVERIFY(!lock.acquire(&error));
+        QCOMPARE(error, QStringLiteral("De programmamap %1 is in gebruik door Netvoerder op de computer clubhuis-laptop "
+                                       "(proces 4242), volgens het slotbestand %2.\n\nDraait Netvoerder op "
+                                       "clubhuis-laptop zeker niet meer (bijvoorbeeld omdat de USB-stick daar is "
+                                       "uitgetrokken), verwijder dan dat bestand en start Netvoerder opnieuw. Draait "
+                                       "het daar nog, sluit het dan eerst op die computer: twee keer Netvoerder op "
+                                       "dezelfde map zou elkaars rondes en instellingen overschrijven.")
+                            .arg(QDir::toNativeSeparators(folder.path()), QDir::toNativeSeparators(lockPath)));
+        QVERIFY(!error.contains(QStringLiteral("venster dat al open is")));
+        QCOMPARE(readAll(lockPath), before);
+
+        // Removed as the message says, the folder is this computer's again.
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY2(lock.acquire(&error), qPrintable(error));
     }
 
     void aFailedSettingsWriteKeepsTheOldFileAndIsTold()

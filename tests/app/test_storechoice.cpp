@@ -85,10 +85,11 @@ private slots:
         QCOMPARE(shown.title, QStringLiteral("Clubdatabase"));
         QCOMPARE(shown.icon, platform::MessageIcon::Exclamation);
         QCOMPARE(shown.buttons, platform::MessageButtons::YesNo);
-        QVERIFY2(shown.text.startsWith(QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: ")
-                                           .arg(nowhere.shown())), qPrintable(shown.text));
-        QVERIFY2(shown.text.endsWith(QStringLiteral("\n\nWilt u verder met de eigen database op deze computer (%1)? "
-                                                    "Wat u dan invoert, staat niet in de clubdatabase.")
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Bij de server op deze computer (map %1) neemt niets "
+                                                      "verbindingen aan: de server van de clubdatabase draait niet")
+                                           .arg(nowhere.host)), qPrintable(shown.text));
+        QVERIFY2(shown.text.endsWith(QStringLiteral("\n\nWil je verder met de eigen database op deze computer (%1)? "
+                                                    "Wat je dan invoert, staat niet in de clubdatabase.")
                                          .arg(QDir::toNativeSeparators(dir.filePath(store::DatabaseFileName)))),
                  qPrintable(shown.text));
         if (answer == MessageAnswer::Yes) {

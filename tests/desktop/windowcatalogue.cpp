@@ -5,6 +5,7 @@
 
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
+#include "app/speechsettingsdialog.h"
 #include "directory/frmAmateur.h"
 #include "directory/frmMessage.h"
 #include "directory/frmMultiFound.h"
@@ -12,6 +13,7 @@
 #include "output/frmTip.h"
 #include "output/printerchoicedialog.h"
 #include "output/recordingprinter.h"
+#include "platform/espeakspeech.h"
 #include "platform/recordnavigator.h"
 #include "round/frmDialog.h"
 #include "round/frmToevoegen.h"
@@ -39,7 +41,7 @@ QStringList WindowCatalogue::names()
     return {QStringLiteral("frmMain"),    QStringLiteral("frmSplash"),     QStringLiteral("frmNewOld"),
             QStringLiteral("frmDialog"),  QStringLiteral("frmToevoegen"),  QStringLiteral("frmAmateur"),
             QStringLiteral("frmMultiFound"), QStringLiteral("frmMessage"), QStringLiteral("frmNotities"),
-            QStringLiteral("frmTip"),     QStringLiteral("PrinterChoiceDialog")};
+            QStringLiteral("frmTip"),     QStringLiteral("PrinterChoiceDialog"), QStringLiteral("speechSettingsDialog")};
 }
 
 QWidget *WindowCatalogue::busyMainWindow()
@@ -93,6 +95,8 @@ QWidget *WindowCatalogue::open(const QString &name)
         window = new output::frmTip(printers_);
     else if (name == QLatin1String("PrinterChoiceDialog"))
         window = new output::PrinterChoiceDialog({output::PdfPrinterName, QStringLiteral("Kantoor")}, 0);
+    else if (name == QLatin1String("speechSettingsDialog"))
+        window = new app::SpeechSettingsDialog(platform::EspeakSpeech().voices(), {"nl+f4", 300});
     Q_ASSERT_X(window, "WindowCatalogue::open", qPrintable(name));
     shown_.reset(window);
     window->show();

@@ -3,6 +3,8 @@
 #include "directory/resultlist.h"
 #include "directory/searchchooser.h"
 #include "directory/weblookup.h"
+#include "fakeplatform.h"
+#include "platform/services.h"
 
 #include <QUrl>
 #include <QtTest>
@@ -251,6 +253,55 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, stays);
         QCOMPARE(directory::staysOnHost(base, address), stays);
+    }
+
+    // (base, address) -> the reason a lookup is refused, in Dutch, or none.
+    void refusedLookupsSayWhy_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("opened") << "https://www.qrz.com/db/" << "https://www.qrz.com/db/PA3ABC" << "";
+        QTest::newRow("a file") << "file:///home/jan/calls/" << "file:///home/jan/calls/PA3ABC"
+                                << "Het basisadres \"file:///home/jan/calls/\" begint niet met http:// of https://";
+        QTest::newRow("no host") << "https:///db/" << "https:///db/PA3ABC"
+                                 << "In het basisadres \"https:///db/\" staat geen website";
+        QTest::newRow("empty") << "" << "PA3ABC" << "Er is geen basisadres ingesteld.";
+        QTest::newRow("another host") << "https://www.qrz.com" << "https://www.qrz.com@evil.example/"
+                                      << "zou naar een andere website gaan dan het basisadres \"https://www.qrz.com\"";
+        QTest::newRow("mail") << "mailto:jan@example.nl" << "mailto:jan@example.nl" << "begint niet met http://";
+    }
+    void refusedLookupsSayWhy()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, address);
+        QFETCH(QString, reason);
+        const QString refusal = directory::lookupRefusal(base, address);
+        if (reason.isEmpty())
+            QCOMPARE(refusal, QString());
+        else
+            QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+        QCOMPARE(refusal.isEmpty(), directory::staysOnHost(base, address) && !base.startsWith("file"));
+    }
+
+    // (address of an app link) -> not opened, and the message says why.
+    void refusedAppLinksSayWhy_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no website") << "https:///NetvoerderRonde" << "er staat geen website in";
+        QTest::newRow("a file") << "file:///home/jan/ronde.html" << "alleen adressen die met http:// of https:// beginnen";
+    }
+    void refusedAppLinksSayWhy()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, reason);
+        testsupport::FakePlatform fake;
+        QVERIFY(!platform::openWebAddress(address));
+        QVERIFY(fake.web.opened.isEmpty());
+        QCOMPARE(fake.dialogs.messages.size(), 1);
+        QVERIFY2(fake.dialogs.messages.first().text.contains(reason), qPrintable(fake.dialogs.messages.first().text));
+        QVERIFY(fake.dialogs.messages.first().text.contains(address));
     }
 
     void aBaseEndingAtItsHostGetsASlash()

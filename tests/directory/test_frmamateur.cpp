@@ -1,4 +1,5 @@
 #include "app/settingsfiles.h"
+#include "platform/menuletters.h"
 #include "app/webaddresses.h"
 #include "directory/directory.h"
 #include "directory/frmAmateur.h"
@@ -152,9 +153,9 @@ private slots:
         QCOMPARE(w.Check1->text(), QStringLiteral("op deel van Call zoeken"));
         QCOMPARE(w.Combo1->count(), 10);
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("Call"));
-        QCOMPARE(w.opties->title(), QStringLiteral("Opties"));
-        QCOMPARE(w.delham->text(), QStringLiteral("Maak van onderliggende HAM Gehakt!"));
-        QCOMPARE(w.startmetgedeeltecall->text(), QStringLiteral("Altijd opstarten met : zoeken op gedeelte van Call"));
+        QCOMPARE(platform::withoutMenuLetter(w.opties->title()), QStringLiteral("Opties"));
+        QCOMPARE(platform::withoutMenuLetter(w.delham->text()), QStringLiteral("Maak van onderliggende HAM Gehakt!"));
+        QCOMPARE(platform::withoutMenuLetter(w.startmetgedeeltecall->text()), QStringLiteral("Altijd opstarten met : zoeken op gedeelte van Call"));
         QVERIFY(!w.Command1->isEnabled());
         for (QWidget *hidden : std::initializer_list<QWidget *>{w.txtX, w.txtZnaam, w.txtZcall, w.Check2})
             QVERIFY(hidden->isHidden());
@@ -372,6 +373,109 @@ private slots:
         QSqlQuery query(db->sql());
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM qrz")) && query.next());
         QCOMPARE(query.value(0).toInt(), 3);
+    }
+
+    // Every way of leaving a station from inside a field first gives that
+    // field its normal form on that station: (how, station shown, field,
+    // typed) -> what is stored in that station, and nothing else changed.
+    void leavingFromInsideAFieldStoresItsNormalForm_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QList<QString> ways = {"Alt+O", "Alt+N", "navigator next", "navigator first", "close box", "Opslaan clicked"};
+        for (const QString &way : ways) {
+            QTest::addRow("%s in the postcode", qPrintable(way)) << way << 3 << "5678cd" << "5678 CD";
+            QTest::addRow("%s in the locator", qPrintable(way)) << way << 5 << "jo22AB" << "JO22ab";
+            QTest::addRow("%s in the call", qPrintable(way)) << way << 0 << " pa2bb/p " << "PA2BB/P";
+            QTest::addRow("%s in the country", qPrintable(way)) << way << 6 << "" << "Nederland";
+        }
+    }
+    void leavingFromInsideAFieldStoresItsNormalForm()
+    {
+        QFETCH(QString, leaveBy);
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        frmAmateur &w = open(threeStations());
+        showActive(w);
+        w.opstarttimerTick();
+        records().moveTo(1);   // PA2BB
+        auto *box = qobject_cast<QLineEdit *>(w.txtFields[field]);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, typed);
+        QCOMPARE(w.fieldText(field), typed);
+
+        if (leaveBy.startsWith("Alt+")) {
+            QTest::keyClick(box, leaveBy == "Alt+O" ? Qt::Key_O : Qt::Key_N, Qt::AltModifier);
+            QTRY_VERIFY(leaveBy == "Alt+O" ? w.lblMessage->text() == "opgeslagen!" : records().isAdding());
+        } else if (leaveBy.startsWith("navigator")) {
+            const char *name = leaveBy.endsWith("next") ? "navNext" : "navFirst";
+            QTest::mouseClick(w.Data1->findChild<QToolButton *>(name), Qt::LeftButton);
+        } else if (leaveBy == "Opslaan clicked") {
+            QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        } else {
+            w.close();
+        }
+
+        const QString column = store::qrzColumns().at(field);
+        QCOMPARE(storedValue(*db, 1, column), stored);
+        // The other stations and the count stay as they were.
+        QCOMPARE(storedValue(*db, 0, "call"), QStringLiteral("PA1AA"));
+        QCOMPARE(storedValue(*db, 2, "call"), QStringLiteral("PA3CC"));
+        QCOMPARE(storedValue(*db, 2, column), field == 0 ? QStringLiteral("PA3CC") : QString());
+        QSqlQuery query(db->sql());
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM qrz")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 3);
+        if (leaveBy == "Alt+N") {
+            // The new station shows only its proposed country.
+            QCOMPARE(w.fieldText(field == 6 ? 0 : field), QString());
+            QCOMPARE(w.fieldText(6), QStringLiteral("Nederland"));
+            QVERIFY(!records().isDirty());
+        }
+    }
+
+    // A new station nobody typed in is never stored, however the fields
+    // were passed through and however it is left.
+    void anUntouchedNewStationPassedThroughIsNotStored_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::newRow("Alt+N again") << "Alt+N";
+        QTest::newRow("navigator") << "navigator";
+        QTest::newRow("close box") << "close box";
+    }
+    void anUntouchedNewStationPassedThroughIsNotStored()
+    {
+        QFETCH(QString, leaveBy);
+        frmAmateur &w = open(threeStations());
+        showActive(w);
+        w.opstarttimerTick();
+        QTest::keyClick(w.txtFields[0], Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(records().isAdding());
+        QTRY_COMPARE(w.focusWidget(), w.txtFields[0]);
+        // Enter through call, name, address, postcode and country, to the telephone.
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.txtFields[7]);
+        QCOMPARE(w.fieldText(6), QStringLiteral("NEDERLAND"));
+        if (leaveBy == "Alt+N") {
+            QTest::keyClick(w.focusWidget(), Qt::Key_N, Qt::AltModifier);
+            QTRY_COMPARE(w.focusWidget(), w.txtFields[0]);
+        } else if (leaveBy == "navigator") {
+            QTest::mouseClick(w.Data1->findChild<QToolButton *>("navFirst"), Qt::LeftButton);
+        } else {
+            w.close();
+        }
+        QSqlQuery query(db->sql());
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM qrz")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 3);
+        QVERIFY(fakes->dialogs.messages.isEmpty());
     }
 
     void anEmptyDirectoryTakesTheFirstStation()
@@ -719,6 +823,52 @@ private slots:
         QCOMPARE(fakes->web.opened.size(), 1);
         QCOMPARE(fakes->web.opened.first().toString(QUrl::FullyEncoded), opened);
         QCOMPARE(fakes->web.opened.first().host(), QUrl::fromUserInput(base).host());
+    }
+
+    // (which lookup, its setting, a base without a website) -> nothing is
+    // opened and a message says why and which line of which file to change.
+    void aRefusedLookupSaysWhy_data()
+    {
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("callsign page, a file") << "call" << "CallPageAddress" << "file:///home/jan/calls/"
+                                               << "begint niet met http:// of https://";
+        QTest::newRow("map, no host") << "map" << "MapPageAddress" << "https:///maps/"
+                                      << "staat geen website";
+        QTest::newRow("grid, a file") << "grid" << "GridLookupAddress" << "file:///tmp/grid?Address="
+                                      << "begint niet met http:// of https://";
+    }
+    void aRefusedLookupSaysWhy()
+    {
+        QFETCH(QString, lookup);
+        QFETCH(QString, setting);
+        QFETCH(QString, base);
+        QFETCH(QString, reason);
+        app::WebAddresses addresses;
+        addresses.callPageAddress = lookup == "call" ? base : addresses.callPageAddress;
+        addresses.mapPageAddress = lookup == "map" ? base : addresses.mapPageAddress;
+        addresses.gridLookupAddress = lookup == "grid" ? base : addresses.gridLookupAddress;
+        app::setWebAddresses(addresses);
+        frmAmateur &w = open({{{"call", "PA3ABC"}, {"naam", "JAN"}, {"adres", "Kerkweg 5"}, {"qth", "Ede"}}});
+        if (lookup == "call")
+            QTest::mouseDClick(w.txtFields[1], Qt::LeftButton);
+        else if (lookup == "map")
+            w.cmdMap->click();
+        else
+            w.cmdZoekGrid->click();
+        app::setWebAddresses(app::WebAddresses());
+        QVERIFY(fakes->web.opened.isEmpty());
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        const platform::Message &said = fakes->dialogs.messages.first();
+        QVERIFY2(said.text.startsWith("De webpagina wordt niet geopend. "), qPrintable(said.text));
+        QVERIFY2(said.text.contains(reason), qPrintable(said.text));
+        QVERIFY2(said.text.contains(base), qPrintable(said.text));
+        QVERIFY2(said.text.contains("de regel " + setting + "= van het bestand webadressen in de programmamap"),
+                 qPrintable(said.text));
+        QCOMPARE(said.title, QStringLiteral("Webadres openen"));
+        QCOMPARE(said.icon, MessageIcon::Exclamation);
     }
 
     void mapAndGridAddresses_data()

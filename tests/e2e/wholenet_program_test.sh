@@ -77,14 +77,6 @@ logs="$work/run*.log"
 
 # --- driving the windows ----------------------------------------------------
 
-gone() {   # gone ID TITLE
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
-        sleep 0.05
-    done
-    fail "window \"$2\" did not close"
-}
-
 typed() { xdotool type --delay 30 "$1"; }
 
 # A check-in series typed at full speed: every callsign with its Enter in one
@@ -117,15 +109,6 @@ series_over() {
 focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
 tabs() { for _ in $(seq "$1"); do keys Tab; done; }
 
-# Types into the window with this title and waits until it has closed.
-in_window() {   # in_window TITLE KEYS...
-    local title=$1
-    shift
-    window "$title"
-    focus "$win"
-    keys "$@"
-    gone "$win" "$title"
-}
 
 start_program() {   # start_program LOGNAME
     "$program" --map "$folder" >"$work/$1.log" 2>&1 &
@@ -179,15 +162,7 @@ round() { sql "SELECT $2 FROM ronde ORDER BY id LIMIT 1 OFFSET $(($1 - 1))"; }
 
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
 
-# The window manager: it gives new windows the keyboard and a closed window's
-# keyboard back to its owner, as on a desktop.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xdotool get_num_desktops >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+start_window_manager
 printf '45\r\n' >"$folder/rondetijd"
 
 # --- 1. a whole net -------------------------------------------------------------

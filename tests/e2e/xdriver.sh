@@ -44,3 +44,35 @@ focus() {
 }
 
 keys() { xdotool key --delay 30 "$@"; }
+
+# Waits until the window with this id and title has closed.
+gone() {   # gone ID TITLE
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.05
+    done
+    fail "window \"$2\" did not close"
+}
+
+# Types into the window with this title and waits until it has closed.
+in_window() {   # in_window TITLE KEYS...
+    local title=$1
+    shift
+    window "$title"
+    focus "$win"
+    keys "$@"
+    gone "$win" "$title"
+}
+
+# Starts the window manager, which gives new windows the keyboard and a
+# closed window's keyboard back to its owner, as on a desktop. Its process
+# goes to $wm (the script's cleanup ends it).
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do
+        xdotool get_num_desktops >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start"
+}

@@ -1,4 +1,5 @@
 #include "directory/directory.h"
+#include "platform/menuletters.h"
 #include "directory/frmAmateur.h"
 #include "fakeplatform.h"
 #include "history/frmExport.h"
@@ -129,19 +130,80 @@ private slots:
         QCOMPARE(storedTimes(w.rounds().currentId()), QStringList());
     }
 
-    void historyMenuComesAfterTheItemsOfOpties()
+    void historyAndGuideStandAboveExitWithTheItemsOfOptiesInTheirOrder()
     {
         frmMain &w = start();
         QStringList titles;
         for (QAction *action : w.menuBar()->actions())
-            titles << action->text();
+            titles << platform::withoutMenuLetter(action->text());
         QCOMPARE(titles, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
+        QStringList opties;
+        for (QAction *action : w.findChild<QMenu *>("opties")->actions())
+            opties << (action->isSeparator() ? QStringLiteral("-")
+                                             : action->menu() ? action->menu()->objectName() : action->objectName());
+        QCOMPARE(opties, (QStringList{"nieuweronde", "rondeuitprinten", "printerselect", "rondeexporteren", "spraak",
+                                      "verwijderronde", "-", "geschiedenis", "handleiding", "-", "exitprogramma"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
+        QCOMPARE(menu->title(), QStringLiteral("Geschiedenis"));
         QStringList items;
         for (QAction *action : menu->actions())
             if (!action->isSeparator())
                 items << action->objectName();
         QCOMPARE(items, (QStringList{"statistieken", "rondesexporteren", "hamlijstexporteren", "hamlijstimporteren"}));
+    }
+
+    void handleidingOpensTheGuideAsALocalFile()
+    {
+        frmMain &w = start();
+        QAction *guide = w.findChild<QAction *>("handleiding");
+        QCOMPARE(guide->text(), QStringLiteral("Handleiding"));
+        guide->trigger();
+        QCOMPARE(fakes->web.opened.size(), 1);
+        QVERIFY(fakes->web.opened.first().isLocalFile());
+        QVERIFY(fakes->web.opened.first().toLocalFile().endsWith("/handleiding.md"));
+        QVERIFY(QFileInfo::exists(fakes->web.opened.first().toLocalFile()));
+        fakes->web.opens = false;
+        guide->trigger();
+        QVERIFY(fakes->dialogs.messages.last().text.startsWith("De handleiding "));
+    }
+
+    void theDirectoryWindowExportsAndImportsFromItsOwnMenu()
+    {
+        frmMain &w = start();
+        const QString csv = dir->filePath("hamlijst.csv");
+        fakes->dialogs.saveAnswers.enqueue(csv);
+        const QString members = dir->filePath("leden.csv");
+        QFile file(members);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Call;Naam;Woonplaats\r\nPA1NEW;Anna;Zwolle\r\n");
+        file.close();
+        fakes->dialogs.openAnswers.enqueue(members);
+        QStringList items;
+        platform::setModalHook([&](QDialog &dialog) {
+            if (auto *window = qobject_cast<history::frmLedenImport *>(&dialog)) {
+                window->cmdImporteren->click();
+                return;
+            }
+            auto *directory = qobject_cast<directory::frmAmateur *>(&dialog);
+            QVERIFY(directory);
+            for (QAction *action : directory->opties->actions())
+                if (!action->isSeparator())
+                    items << action->text();
+            directory->findChild<QAction *>("exporteren")->trigger();
+            directory->findChild<QAction *>("ledenimporteren")->trigger();
+            dialog.close();
+        });
+        w.findChild<QAction *>("hamlijst")->trigger();
+        QCOMPARE(items, (QStringList{"Maak van onderliggende HAM Gehakt!",
+                                     "Altijd opstarten met : zoeken op gedeelte van Call", "Exporteren naar CSV…",
+                                     "Ledenlijst importeren…"}));
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray exported = written.readAll();
+        QVERIFY(exported.contains("PA3ABC"));
+        QVERIFY(exported.contains("PA0NET"));
+        QCOMPARE(store::readStations(*program->database).size(), 3);
+        QCOMPARE(fakes->dialogs.messages.last().text, QStringLiteral("1 stations toegevoegd, 0 bijgewerkt."));
     }
 
     void statisticsShowThePeriodAndOpenAStationInTheDirectory()

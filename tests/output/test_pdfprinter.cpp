@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <unistd.h>
 
 using namespace output;
@@ -102,8 +103,9 @@ private slots:
     }
 
     // The longest texts a round holds, on a rendered page: every word stays
-    // in its column, a distance keeps its blank before "Km", and the title
-    // ends within the page's rules.
+    // in its column, a call is printed whole (set smaller), a text cut even at
+    // the smallest size ends in "…", a distance keeps its blank before "Km",
+    // and the title ends within the page's rules.
     void longTextsStayInTheirColumns()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -120,7 +122,7 @@ private slots:
         sheet.netvoerderCall = QStringLiteral("PA3WWWWW/P");
         sheet.netvoerderNaam = QStringLiteral("Wilhelmina Maximiliaan-Wouterse van Wassenaer");
         for (int i = 0; i < int(sheet.rows.size()); ++i)
-            sheet.rows[size_t(i)] = {"PA3WWW/MM", "Wilhelmina Maximiliaan-Wouterse van Wassenaer",
+            sheet.rows[size_t(i)] = {i % 2 ? "PA/ON4WWW/M" : "PA3WWW/MM", "Wilhelmina Maximiliaan-Wouterse van Wassenaer",
                                      "WESTERHAAR-VRIEZENVEENSEWIJK", i % 2 ? "19999" : "16572",
                                      "Beurt  " + QString::number(i + 88)};
         exportRoundToPdf(sheet, 7, printers.service);
@@ -184,7 +186,26 @@ private slots:
             QVERIFY2(w.xMax <= at(11000) + 0.1, qPrintable(w.text));
         const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Radioronde PI4WWWWW van donderdag 30 september 2026")), qPrintable(text));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("PA3WWW/MM? +Wilhelmina Maximiliaan-"))));
+        // Whole calls, never a shorter one.
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("PA3WWW/MM +Wilhelmina Maximiliaan-"))), 15);
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("PA/ON4WWW/M +Wilhelmina Maximiliaan-"))), 15);
+        // Every word of a participant line is a word of its texts, or the
+        // beginning of one followed by the cut mark.
+        const QStringList known = QStringLiteral("PA3WWW/MM PA/ON4WWW/M Wilhelmina Maximiliaan-Wouterse van Wassenaer "
+                                                 "WESTERHAAR-VRIEZENVEENSEWIJK 19999 16572 Km x")
+                                      .split(' ');
+        int marked = 0;
+        for (const Word &w : words) {
+            if (w.yMin < top + 3400 / 20.0 - 3 || w.yMin > top + 14000 / 20.0 || known.contains(w.text)
+                || w.text.contains(QRegularExpression(QStringLiteral("^\\d+$"))))
+                continue;
+            QVERIFY2(w.text.endsWith(QChar(0x2026)), qPrintable(w.text));
+            const QString stem = w.text.chopped(1);
+            QVERIFY2(std::any_of(known.cbegin(), known.cend(), [&](const QString &k) { return k.startsWith(stem); }),
+                     qPrintable(w.text));
+            ++marked;
+        }
+        QVERIFY(marked >= 30);   // every name is cut and marked at this length
     }
 
     void cancelledSaveDialogWritesNothingAndSaysNothing()

@@ -181,8 +181,9 @@ private slots:
             << "16572";
     }
 
-    // A text longer than its column is cut where the next column begins; a
-    // long title is set smaller until it ends within the rules.
+    // A text longer than its column is set smaller, down to 8 points; one
+    // that still does not fit is cut and ends in "…", so it never reads as
+    // another text. A long title is set smaller until it ends within the rules.
     void longTextsStayInTheirColumns()
     {
         testsupport::FakePlatform fake;
@@ -195,7 +196,10 @@ private slots:
                          "WESTERHAAR-VRIEZENVEENSEWIJK", "ver weg in het oosten", "Beurt  7"};
         printRoundList(sheet, printer);
 
-        const QStringList line = lineAt(printer, 3400);
+        QList<const Operation *> line;
+        for (const Operation &op : printer.operations)
+            if (op.kind == Kind::Text && op.y == 3400)
+                line << &op;
         QCOMPARE(line.size(), 7);
         struct Column {
             int left, next;
@@ -205,18 +209,25 @@ private slots:
                                        {2300, 5600, sheet.rows[0].naam},
                                        {5600, 8400, sheet.rows[0].qth},
                                        {8400, 10100, sheet.rows[0].distance}};
+        const QString mark = QString(QChar(0x2026));
         for (int i = 0; i < columns.size(); ++i) {
-            const QString text = line[i].section(':', 1);
-            QCOMPARE(line[i].section(':', 0, 0).toInt(), columns[i].left);
-            QVERIFY2(columns[i].full.startsWith(text), qPrintable(text));
-            QVERIFY(!text.isEmpty());
-            QVERIFY2(columns[i].left + RecordingPrinter::textWidthFor(text, 11) <= columns[i].next - 90, qPrintable(text));
+            const Operation &op = *line[i];
+            QCOMPARE(op.x, columns[i].left);
+            const bool whole = op.text == columns[i].full;
+            QVERIFY2(whole || (op.text.endsWith(mark) && columns[i].full.startsWith(op.text.chopped(1).trimmed())),
+                     qPrintable(op.text));
+            QVERIFY(op.text.size() > 1);
+            QVERIFY2(op.font.size <= 11 && op.font.size >= 8, qPrintable(op.text));
+            // Cut only at the smallest size.
+            QVERIFY2(whole || op.font.size == 8, qPrintable(op.text));
+            QVERIFY2(columns[i].left + RecordingPrinter::textWidthFor(op.text, op.font.size) <= columns[i].next - 90,
+                     qPrintable(op.text));
         }
-        QCOMPARE(line[0].section(':', 1), sheet.rows[0].call);   // a call fits whole
-        QVERIFY(line[1].section(':', 1) != sheet.rows[0].naam);
-        const int kmAt = line[4].section(':', 0, 0).toInt();
-        QCOMPARE(line[4].section(':', 1), QStringLiteral(" Km"));
-        QVERIFY(kmAt + RecordingPrinter::textWidthFor(" Km", 11) <= 10100 - 90);
+        QCOMPARE(line[0]->text, sheet.rows[0].call);   // a call fits whole
+        QVERIFY(line[1]->text.endsWith(mark));
+        QCOMPARE(line[4]->text, QStringLiteral(" Km"));
+        QCOMPARE(line[4]->font.size, 11.0);
+        QVERIFY(line[4]->x + RecordingPrinter::textWidthFor(" Km", 11) <= 10100 - 90);
 
         const Operation *title = nullptr;
         for (const Operation &op : printer.operations)
@@ -230,7 +241,48 @@ private slots:
         // The footer ends within the rules too.
         const QStringList footer = lineAt(printer, 15070);
         QCOMPARE(footer.size(), 1);
-        QVERIFY(780 + RecordingPrinter::textWidthFor(footer[0].section(':', 1), 11) <= 11000);
+        const Operation *footerOp = textOperation(printer, footer[0].section(':', 1));
+        QVERIFY(780 + RecordingPrinter::textWidthFor(footerOp->text, footerOp->font.size) <= 11000);
+    }
+
+    // (call) -> printed whole in a size from 11 down to 8 points, or cut
+    // at 8 points and marked; never a shorter call without a mark.
+    void aCallIsWholeOrMarked_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("plain") << "PA3ABC" << true;
+        QTest::newRow("maritime mobile") << "PA3WWW/MM" << true;
+        QTest::newRow("foreign mobile") << "PA/ON4WWW/M" << true;
+        QTest::newRow("foreign maritime mobile") << "PA/ON4WWW/MM" << true;
+        QTest::newRow("wider than the column at 8 points") << "PA/ON4WWWW/MM" << false;
+    }
+    void aCallIsWholeOrMarked()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, whole);
+        testsupport::FakePlatform fake;
+        RecordingPrinter printer(PdfPrinterName);
+        RoundPrintSheet sheet = clubSheet();
+        sheet.rows[2] = {call, "Jan", "Ede", "12", "Beurt"};
+        printRoundList(sheet, printer);
+        const Operation *printed = nullptr;
+        for (const Operation &op : printer.operations)
+            if (op.kind == Kind::Text && op.y == 3400 + 2 * 350 && op.x == 780)
+                printed = &op;
+        QVERIFY(printed);
+        if (whole) {
+            QCOMPARE(printed->text, call);
+            if (call.size() > 9)
+                QVERIFY(printed->font.size < 11);   // set smaller to fit
+        } else {
+            QVERIFY2(printed->text.endsWith(QChar(0x2026)), qPrintable(printed->text));
+            QCOMPARE(printed->font.size, 8.0);
+        }
+        QVERIFY(printed->font.size >= 8);
+        QVERIFY(780 + RecordingPrinter::textWidthFor(printed->text, printed->font.size) <= 2300 - 90);
+        // The rest of the line keeps its size.
+        QCOMPARE(textOperation(printer, "Jan")->font.size, 11.0);
     }
 
     void distanceColumn()

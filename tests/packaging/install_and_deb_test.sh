@@ -32,7 +32,10 @@ check "menu entry in share/applications" test -f "$desktop"
 check "menu entry starts netvoerder" grep -qx "Exec=netvoerder" "$desktop"
 check "menu entry names its icon" grep -qx "Icon=netvoerder" "$desktop"
 check "menu entry in the ham radio menu" grep -q "^Categories=.*HamRadio;" "$desktop"
-check "menu entry has a Dutch comment" grep -q "^Comment=Logboek" "$desktop"
+check "menu entry has an English comment" grep -q "^Comment=Logbook" "$desktop"
+check "menu entry has a Dutch comment" grep -q "^Comment\[nl\]=Logboek" "$desktop"
+check "menu entry has a Dutch generic name" grep -q "^GenericName\[nl\]=" "$desktop"
+check "menu entry has no [en] variants" sh -c "! grep -q '\[en\]=' '$desktop'"
 if command -v desktop-file-validate >/dev/null; then
   check "menu entry passes desktop-file-validate" desktop-file-validate "$desktop"
 else
@@ -46,7 +49,30 @@ for size in $icon_sizes; do
     fail "icon of $size pixels ($png)"
   fi
 done
-check "user guide in share/doc" test -f "$prefix/share/doc/netvoerder/README.md"
+check "README in share/doc" test -f "$prefix/share/doc/netvoerder/README.md"
+check "Dutch guide in share/doc" test -f "$prefix/share/doc/netvoerder/handleiding.md"
+for picture in $(grep -o 'screenshots/[^)]*\.png' "$prefix/share/doc/netvoerder/handleiding.md" | sort -u); do
+  check "the guide's picture $picture is installed beside it" test -f "$prefix/share/doc/netvoerder/$picture"
+done
+check "copyright file in share/doc" test -f "$prefix/share/doc/netvoerder/copyright"
+check "changelog in share/doc" sh -c "gzip -t '$prefix/share/doc/netvoerder/changelog.gz'"
+manpage=$prefix/share/man/man1/netvoerder.1.gz
+check "manual page netvoerder.1" sh -c "gzip -t '$manpage'"
+# The manual page names every option that --help names.
+help=$("$prefix/bin/netvoerder" --help 2>/dev/null)
+for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+  check "manual page names $option" sh -c "zcat '$manpage' | sed 's/\\\\-/-/g' | grep -qF -- '\\fB$option\\fR'"
+done
+if command -v man >/dev/null; then
+  check "manual page is read without warnings" sh -c "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$manpage' 2>&1 >/dev/null | (! grep .)"
+fi
+metainfo=$prefix/share/metainfo/org.example.netvoerder.metainfo.xml
+check "AppStream metainfo in share/metainfo" test -f "$metainfo"
+if command -v appstreamcli >/dev/null; then
+  check "appstreamcli validate accepts the metainfo" appstreamcli validate --no-net "$metainfo"
+else
+  echo "SKIP   : appstreamcli is not installed"
+fi
 check "no data files installed" test -z "$(find "$prefix" -name 'netvoerderbase.mdb' -o -name portable)"
 
 # Started from the install, the program keeps its data in the per-user
@@ -89,9 +115,11 @@ depends=$(field Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/^ *//; s/ *$//' | sed '/^$/d')
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql \
-              qt6-qpa-plugins qt6-translations-l10n libmdb3 libc6 libstdc++6; do
+              qt6-qpa-plugins qt6-translations-l10n libmdb3 libc6 libstdc++6 \
+              libespeak-ng1 espeak-ng-data libpcaudio0; do
   if echo "$names" | grep -qx "$needed"; then pass "depends on $needed"; else fail "depends on $needed"; fi
 done
+check "each dependency named once" test -z "$(echo "$names" | sort | uniq -d)"
 # Every dependency is a real package: the machine that built the program has each of them.
 for name in $names; do
   check "dependency $name is an installed package" dpkg-query -W "$name"
@@ -99,7 +127,10 @@ done
 check "recommends fonts-arkpandora" sh -c "dpkg-deb -f '$deb' Recommends | grep -qw fonts-arkpandora"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/netvoerder ./usr/share/applications/netvoerder.desktop ./usr/share/doc/netvoerder/README.md; do
+for path in ./usr/bin/netvoerder ./usr/share/applications/netvoerder.desktop ./usr/share/doc/netvoerder/README.md \
+            ./usr/share/doc/netvoerder/handleiding.md ./usr/share/doc/netvoerder/copyright \
+            ./usr/share/doc/netvoerder/changelog.gz ./usr/share/man/man1/netvoerder.1.gz \
+            ./usr/share/metainfo/org.example.netvoerder.metainfo.xml; do
   if echo "$contents" | grep -qx "$path"; then pass "package holds $path"; else fail "package holds $path"; fi
 done
 for size in $icon_sizes; do
@@ -117,6 +148,29 @@ fi
 mkdir -p "$scratch/unpacked"
 dpkg-deb -x "$deb" "$scratch/unpacked"
 check "packaged program is stripped" sh -c "file '$scratch/unpacked/usr/bin/netvoerder' | grep -q ', stripped'"
+binary=$scratch/unpacked/usr/bin/netvoerder
+check "program is position independent (PIE)" sh -c "file '$binary' | grep -q 'pie executable'"
+check "program has read-only relocations bound at start (relro, now)" \
+  sh -c "readelf -lW '$binary' | grep -q GNU_RELRO && readelf -dW '$binary' | grep -q 'BIND_NOW\|FLAGS.*NOW'"
+check "program has the stack protector" sh -c "readelf -sW --dyn-syms '$binary' | grep -q __stack_chk_fail"
+# Fortify leaves a mark in the binary only where a call's size is unknown at
+# compile time, which this program may not have; the build flags are checked,
+# and lintian reports unfortified calls (hardening-no-fortify-functions).
+for library in netvoerder_core netvoerder_ui netvoerder; do
+  check "$library is compiled with _FORTIFY_SOURCE=2" grep -q "_FORTIFY_SOURCE=2" "$build/CMakeFiles/$library.dir/flags.make"
+done
+
+# lintian as a Debian maintainer runs it: no errors; warnings are listed and
+# each one left is explained in lintian-explained beside this script.
+if command -v lintian >/dev/null; then
+  lintian --allow-root --no-tag-display-limit --suppress-tags-from-file "$(dirname "$0")/lintian-explained" \
+    "$deb" >"$scratch/lintian.log" 2>&1
+  cat "$scratch/lintian.log"
+  check "lintian reports no errors" sh -c "! grep -q '^E: ' '$scratch/lintian.log'"
+  check "lintian reports no warnings but the explained ones" sh -c "! grep -q '^W: ' '$scratch/lintian.log'"
+else
+  echo "SKIP   : lintian is not installed"
+fi
 
 echo "$checks checks, $failures failed"
 [ "$failures" -eq 0 ]

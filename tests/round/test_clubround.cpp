@@ -1,11 +1,15 @@
 #include "clubserver.h"
 #include "fakeplatform.h"
+#include "history/checkintimes.h"
 #include "programfixture.h"
 #include "round/liveround.h"
 #include "round/roundjournal.h"
 #include "round/roundseat.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "silentlistener.h"
+#include "store/checkinstore.h"
+#include "store/clubwatch.h"
 #include "store/schema.h"
 #include "store/seats.h"
 
@@ -15,8 +19,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
+
+#include <signal.h>
 
 using namespace store;
 using ronde::LiveRound;
@@ -35,11 +44,18 @@ struct Seat {
         database = Database::openServer(club, &error);
         if (!database)
             qFatal("%s", qPrintable(error));
+        told = ronde::writeKeptRounds(folder, *database);
         journal = std::make_unique<ronde::RoundJournal>(folder, database->path());
-        ronde::writeKeptRound(*journal, *database);
         rounds = std::make_unique<RecordSet>(*database, RondeTable, rondeColumns());
         live = std::make_unique<LiveRound>(*rounds, LiveRound::FlagWriter());
         live->keepChangesIn(journal.get());
+        times = std::make_unique<history::CheckInTimes>(*database, *rounds, [this] {
+            return live->mode() == LiveRound::Mode::Entry;
+        });
+        QObject::connect(times.get(), &history::CheckInTimes::timesChanged, [this] {
+            if (live->mode() == LiveRound::Mode::Entry)
+                journal->keepTimes(times->shownTimes());
+        });
         seat = std::make_unique<RoundSeat>(*live, *rounds, *database, name);
         rounds->open();
         rounds->count();   // the keys, read as the window's navigator does at once
@@ -66,7 +82,9 @@ struct Seat {
     std::unique_ptr<ronde::RoundJournal> journal;
     std::unique_ptr<RecordSet> rounds;
     std::unique_ptr<LiveRound> live;
+    std::unique_ptr<history::CheckInTimes> times;
     std::unique_ptr<RoundSeat> seat;
+    QString told;   // what the start said about rounds kept by earlier runs
 };
 
 // The calls of slots 1 to count of the round with this key, read afresh.
@@ -90,6 +108,48 @@ std::optional<LiveClaim> claimOn(const ServerAddress &club)
     return Seats(*db, "kijker").liveRound();
 }
 
+// The longest time the event loop went without running a 5-ms timer while
+// it ran for ms milliseconds: how long the window would have been frozen.
+qint64 longestStallDuring(int ms, const std::function<void()> &meanwhile = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    if (meanwhile)
+        QTimer::singleShot(20, meanwhile);
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return std::max(longest, clock.elapsed() - last);
+}
+
+// Runs the event loop until done() holds; how long that took, or -1 after ms.
+qint64 timeUntil(const std::function<bool()> &done, int ms = 2000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return clock.elapsed();
+}
+
+qint64 median(QVector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 // A PostgreSQL server of the test's own, which it may stop and start again
 // without disturbing the other tests' server.
 class OwnServer {
@@ -98,6 +158,10 @@ public:
     ~OwnServer() { run("stop"); }
     bool started() const { return started_; }
     bool pause() { return run("pause"); }
+    // Stops (SIGSTOP) or continues the server and all its processes: a
+    // server that hangs with every connection left open.
+    bool freeze() { return signalServer(SIGSTOP); }
+    bool thaw() { return signalServer(SIGCONT); }
     bool resume() { return run("resume"); }
     // An empty club database on this server.
     ServerAddress clubDatabase(const QString &name)
@@ -114,6 +178,33 @@ public:
 
 private:
     QString state() const { return folder_.filePath(QStringLiteral("address")); }
+    bool signalServer(int signal)
+    {
+        QFile dirFile(state() + QStringLiteral(".dir"));
+        if (!dirFile.open(QIODevice::ReadOnly))
+            return false;
+        QFile pidFile(QString::fromUtf8(dirFile.readAll()).trimmed() + QStringLiteral("/data/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+        if (postmaster <= 0)
+            return false;
+        // The postmaster and the processes it started, by their ids.
+        QList<qint64> pids{postmaster};
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == postmaster)
+                pids << entry.toLongLong();
+        }
+        bool ok = true;
+        for (qint64 pid : pids)
+            ok = ::kill(pid_t(pid), signal) == 0 && ok;
+        return ok;
+    }
     bool run(const QString &action)
     {
         QProcess script;
@@ -324,6 +415,12 @@ private slots:
         window.startupTimerTick();   // no start choice while following
         QVERIFY(!window.startChoice());
         QCOMPARE(window.liveRound().mode(), LiveRound::Mode::Following);
+        // Which club database is in use shows beside the clock, without a password.
+        auto *club = window.findChild<QLabel *>("lblClubDatabase");
+        QVERIFY(club && !club->isHidden());
+        QCOMPARE(club->text(), QStringLiteral("Clubdatabase nv_clubround op deze computer"));
+        QVERIFY(club->toolTip().contains(this->club.shown()));
+        QCOMPARE(window.findChild<QLabel *>("Label7")->text(), QStringLiteral("Huidige Tijd:"));
         auto *line = window.findChild<QLabel *>("lblFollow");
         QVERIFY(line && !line->isHidden());
         QVERIFY(line->text().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan, ronde begonnen om ")));
@@ -352,6 +449,7 @@ private slots:
         testsupport::Program program(folder.path());
         app::frmMain &window = program.quietWindow();
         QVERIFY(!window.findChild<RoundSeat *>());
+        QVERIFY(!window.findChild<QLabel *>("lblClubDatabase"));
         QVERIFY(window.findChild<QLabel *>("lblFollow")->isHidden());
         window.closeProgram();
         QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ronde::RoundJournal::FileName)));
@@ -426,6 +524,361 @@ private slots:
         QVERIFY(!QFile::exists(journalFile));
         QCOMPARE(third.rounds->count(), 2);
         QCOMPARE(storedCalls(away, round + 1, 2), (QStringList{"PB0PIE", "ON4BEL"}));
+    }
+
+    void checkInTimesTakenWhileTheServerIsAwayReachItAtTheNextStart()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress away = server.clubDatabase("nv_times");
+        QTemporaryDir folder;
+        qint64 round = -1;
+        QVector<QDateTime> when(3);
+        {
+            Seat a(away, "keuken/jan", folder.path());
+            a.beginNet("PA3JAN", "Jan");
+            round = a.live->liveId();
+            QVERIFY(server.pause());
+            a.checkIn(2, "PD0AAA");
+            a.checkIn(3, "PD0BBB");
+            for (int slot = 1; slot <= 3; ++slot)
+                when[slot - 1] = a.times->timeOf(slot - 1);
+            QVERIFY(!when[2].isNull());
+            QCOMPARE(a.journal->pending()->times.size(), 3);
+            QVERIFY(!a.live->saveForClose());
+            a.seat->release();
+        }
+        QVERIFY(server.resume());
+        Seat again(away, "keuken/jan", folder.path());
+        QCOMPARE(again.told, QString());
+        QCOMPARE(storedCalls(away, round, 3), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}));
+        const QVector<CheckInTime> stored = CheckInStore(*again.database).forRound(round);
+        QCOMPARE(stored.size(), 3);
+        for (const CheckInTime &t : stored) {
+            QCOMPARE(t.call, (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}).at(t.slotIndex));
+            QCOMPARE(t.utc, when.at(t.slotIndex));
+        }
+    }
+
+    void damagedJournalIsKeptAsideAndTheControllerIsTold_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut in half") << "half";
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("empty") << "empty";
+    }
+
+    void damagedJournalIsKeptAsideAndTheControllerIsTold()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir folder;
+        const QString journalFile = QDir(folder.path()).filePath(ronde::RoundJournal::FileName);
+        {
+            ronde::RoundJournal journal(folder.path(), club.shown());
+            QVERIFY(journal.keep(-1, {{"rondecall", "PA3JAN"}, {"call1", "PA3JAN"}, {"call2", "PD0AAA"}}));
+        }
+        QFile file(journalFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        file.resize(0);
+        file.seek(0);
+        if (damage == "half")
+            file.write(whole.left(whole.size() / 2));
+        else if (damage == "random")
+            file.write(QByteArray::fromHex("8f00fe11a7c3de0b5533"));
+        file.close();
+        QFile damaged(journalFile);
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        const QByteArray bytes = damaged.readAll();
+        damaged.close();
+
+        Seat a(club, "keuken/jan", folder.path());
+        const QStringList aside = QDir(folder.path()).entryList({"rondejournaal-onleesbaar-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = QDir(folder.path()).filePath(aside.first());
+        QCOMPARE(a.told, QStringLiteral("Het rondejournaal van een vorige keer (%1) is beschadigd en kon niet gelezen "
+                                        "worden; wat erin staat is niet op de clubserver gezet. Het is bewaard als %2, "
+                                        "zodat je de aanmeldingen er zelf uit kunt halen.")
+                             .arg(journalFile, asidePath));
+        QFile kept(asidePath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        kept.close();
+
+        // The next net keeps a journal of its own beside it.
+        a.beginNet("PB0PIE", "Piet");
+        a.checkIn(2, "ON4BEL");
+        QVERIFY(QFile::exists(journalFile));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+    }
+
+    void keptRoundTheServerRefusesStaysAsideUntilItIsWritten()
+    {
+        QTemporaryDir folder;
+        const QString journalFile = QDir(folder.path()).filePath(ronde::RoundJournal::FileName);
+        const QDateTime at = QDateTime(QDate(2026, 3, 3), QTime(19, 31, 5), Qt::UTC);
+        {
+            ronde::RoundJournal journal(folder.path(), club.shown());
+            QVERIFY(journal.keepTimes({{1, "PD0AAA", at}}));
+            QVERIFY(journal.keep(-1, {{"rondecall", "PA3JAN"}, {"netvoerder", "Jan"}, {"datum", "dinsdag 3 maart 2026"},
+                                      {"call1", "PA3JAN"}, {"call2", "PD0AAA"}}));
+        }
+        QVERIFY(testsupport::openClub(club));   // the tables, as any seat makes them
+        testsupport::execIn(club, "CREATE FUNCTION weiger() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "$$ BEGIN RAISE EXCEPTION 'geweigerd door de test'; END $$");
+        testsupport::execIn(club, "CREATE TRIGGER weiger BEFORE INSERT ON ronde FOR EACH ROW EXECUTE FUNCTION weiger()");
+
+        QString asidePath;
+        {
+            Seat a(club, "keuken/jan", folder.path());
+            const QStringList aside = QDir(folder.path()).entryList({"rondejournaal-bewaard-*"}, QDir::Files);
+            QCOMPARE(aside.size(), 1);
+            asidePath = QDir(folder.path()).filePath(aside.first());
+            QVERIFY(!QFile::exists(journalFile));
+            QVERIFY2(a.told.startsWith(QStringLiteral(
+                         "Een ronde die op deze computer bewaard was (netvoerder PA3JAN Jan, dinsdag 3 maart 2026, "
+                         "2 aanmelding(en): PA3JAN, PD0AAA) staat nog niet op de clubserver: de server weigerde het "
+                         "schrijven. Ze blijft bewaard in %1; Netvoerder probeert haar bij elke start opnieuw te "
+                         "schrijven.\n\nMelding van PostgreSQL: ").arg(asidePath)),
+                     qPrintable(a.told));
+            QVERIFY(a.told.contains("geweigerd door de test"));
+
+            // A new net meanwhile: its own journal, the kept round untouched.
+            testsupport::execIn(club, "DROP TRIGGER weiger ON ronde");
+            a.beginNet("PB0PIE", "Piet");
+            a.checkIn(2, "ON4BEL");
+            QVERIFY(QFile::exists(asidePath));
+            QCOMPARE(ronde::RoundJournal(folder.path(), club.shown(), aside.first()).pending()->values.value("call2"),
+                     QVariant("PD0AAA"));
+            QVERIFY(a.live->saveForClose());
+            a.seat->release();
+        }
+        // The next start writes it, its check-in time with it.
+        Seat b(club, "keuken/jan", folder.path());
+        QCOMPARE(b.told, QString());
+        QVERIFY(!QFile::exists(asidePath));
+        QCOMPARE(b.rounds->count(), 2);
+        b.rounds->moveLast();
+        QCOMPARE(b.rounds->text("call2"), QStringLiteral("PD0AAA"));
+        const QVector<CheckInTime> times = CheckInStore(*b.database).forRound(b.rounds->currentId());
+        QCOMPARE(times.size(), 1);
+        QCOMPARE(times.first().utc, at);
+    }
+
+    void tableLockedElsewhereFallsIntoTheRetryPathWithinSeconds()
+    {
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        // Another session holds the round table, as for the 40 s of a
+        // maintenance job; a second of it proves the limit.
+        const QString name = QStringLiteral("locker");
+        {
+            QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            locker.setHostName(club.host);
+            locker.setUserName(club.user);
+            locker.setDatabaseName(club.databaseName);
+            QVERIFY(locker.open());
+            QVERIFY(locker.transaction());
+            QSqlQuery lock(locker);
+            QVERIFY(lock.exec(QStringLiteral("LOCK TABLE ronde IN ACCESS EXCLUSIVE MODE")));
+
+            QElapsedTimer took;
+            took.start();
+            a.checkIn(2, "PD0AAA");
+            QVERIFY(!a.live->saveNow());
+            QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+            QCOMPARE(a.live->saveNotice(),
+                     QStringLiteral("Ronde nog niet opgeslagen — clubdatabase bezet, opnieuw over een seconde"));
+            QVERIFY(a.live->autosaveTimer()->isActive());
+            QCOMPARE(a.journal->pending()->values.value("call2").toString(), QStringLiteral("PD0AAA"));
+            QVERIFY(locker.rollback());
+        }
+        QSqlDatabase::removeDatabase(name);
+        // The retry writes it once the lock is gone.
+        QTRY_COMPARE_WITH_TIMEOUT(a.live->saveNotice(), QString(), 5000);
+        QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "PD0AAA"}));
+    }
+
+    void userWhoLosesWriteRightsIsToldAndLosesNothing()
+    {
+        testsupport::adminExec("DO $$ BEGIN CREATE ROLE nv_schrijver LOGIN; EXCEPTION WHEN duplicate_object "
+                               "THEN NULL; END $$");
+        QVERIFY(testsupport::openClub(club));
+        const QString grant = QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "
+                                             "nv_schrijver; GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO nv_schrijver");
+        testsupport::execIn(club, grant);
+        ServerAddress asUser = club;
+        asUser.user = QStringLiteral("nv_schrijver");
+        QTemporaryDir folder;
+        const QString journalFile = QDir(folder.path()).filePath(ronde::RoundJournal::FileName);
+        qint64 round = -1;
+        {
+            Seat a(asUser, "keuken/jan", folder.path());
+            a.beginNet("PA3JAN", "Jan");
+            round = a.live->liveId();
+            testsupport::execIn(club, "REVOKE INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public FROM nv_schrijver");
+            a.checkIn(2, "PD0AAA");
+            QVERIFY(!a.live->saveNow());
+            QCOMPARE(a.live->saveNotice(), QStringLiteral("Ronde nog niet opgeslagen — geen schrijfrechten op de clubdatabase"));
+            QVERIFY(!a.live->saveForClose());
+            a.seat->release();
+        }
+        QVERIFY(QFile::exists(journalFile));
+
+        // The next start says so before a net can begin, and keeps the round.
+        QString error;
+        QVERIFY(!Database::openServer(asUser, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Gebruiker nv_schrijver mag de tabellen van de clubdatabase %1 niet "
+                                                 "wijzigen.").arg(asUser.shown())),
+                 qPrintable(error));
+        QVERIFY(QFile::exists(journalFile));
+
+        // With the rights back, the kept round reaches the server.
+        testsupport::execIn(club, grant);
+        Seat b(asUser, "keuken/jan", folder.path());
+        QCOMPARE(b.told, QString());
+        QVERIFY(!QFile::exists(journalFile));
+        QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "PD0AAA"}));
+    }
+
+    void seatOpenBeforeTheNetFollowsItWithoutARestart()
+    {
+        Seat b(club, "zolder/piet");   // open before the net, nothing begun
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Idle);
+        Seat a(club, "keuken/jan");
+        QElapsedTimer took;
+        took.start();
+        a.beginNet("PA3JAN", "Jan");
+        QTRY_COMPARE_WITH_TIMEOUT(b.live->mode(), LiveRound::Mode::Following, 2000);
+        QVERIFY(took.elapsed() < 2000);
+        QCOMPARE(b.live->followedId(), a.live->liveId());
+        QVERIFY(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan, ")));
+        a.checkIn(2, "PD0AAA");
+        QTRY_COMPARE_WITH_TIMEOUT(b.rounds->text("call2"), QStringLiteral("PD0AAA"), 1000);
+    }
+
+    void seatViewingStoredRoundsIsOfferedTheNetAndNotPulledAway()
+    {
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");   // a first net, ended
+        a.seat->release();
+        Seat b(club, "zolder/piet");
+        b.live->viewStored();
+        const qint64 viewed = b.rounds->currentId();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Viewing);
+
+        a.beginNet("PA3JAN", "Jan");
+        QTRY_COMPARE_WITH_TIMEOUT(b.seat->followLine(), QStringLiteral("PA3JAN Jan voert nu ronde 2 — volgen met Ctrl+End"),
+                                  2000);
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Viewing);
+        QCOMPARE(b.rounds->currentId(), viewed);
+        // Ctrl+End, the navigator's last round, follows it.
+        QVERIFY(b.rounds->moveLast());
+        QTRY_COMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->followedId(), a.live->liveId());
+
+        // The net ends: the round stays, and the offer line goes.
+        a.seat->release();
+        QTRY_COMPARE_WITH_TIMEOUT(b.live->mode(), LiveRound::Mode::Viewing, 2000);
+        QCOMPARE(b.seat->followLine(), QString());
+    }
+
+    void checkInShowsOnAFollowingSeatWithinHalfASecond()
+    {
+        // The anchor: one plain NOTIFY heard by a LISTEN on the same server
+        // (the time of the NOTIFY statement itself not counted).
+        QVector<qint64> anchor;
+        {
+            auto listener = testsupport::openClub(club);
+            auto sender = testsupport::openClub(club);
+            QVERIFY(listener && sender);
+            qint64 heard = 0;
+            QObject::connect(listener->sql().driver(), &QSqlDriver::notification, [&] { ++heard; });
+            QVERIFY(listener->sql().driver()->subscribeToNotification("anker"));
+            QSqlQuery notify(sender->sql());
+            for (int i = 0; i < 20; ++i) {
+                QVERIFY(notify.exec("NOTIFY anker"));
+                anchor << timeUntil([&] { return heard == i + 1; });
+                QVERIFY(anchor.last() >= 0);
+            }
+        }
+
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        Seat b(club, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QVector<qint64> follow;
+        for (int slot = 2; slot <= 21; ++slot) {
+            const QString call = QStringLiteral("PD%1AA").arg(slot, 2, 10, QLatin1Char('0'));
+            QElapsedTimer took;
+            took.start();
+            a.checkIn(slot, call);   // written at once while followed
+            const qint64 shown = timeUntil([&] { return b.rounds->text(QStringLiteral("call%1").arg(slot)) == call; });
+            QVERIFY(shown >= 0);
+            follow << took.elapsed();
+        }
+        const qint64 worst = *std::max_element(follow.cbegin(), follow.cend());
+        qInfo("follow latency over %d check-ins: median %lld ms, worst %lld ms; plain NOTIFY/LISTEN: median %lld ms, "
+              "worst %lld ms",
+              int(follow.size()), median(follow), worst, median(anchor),
+              *std::max_element(anchor.cbegin(), anchor.cend()));
+        QVERIFY(median(follow) < 500);
+        QVERIFY(worst < 1000);
+    }
+
+    void followingSeatNeverStallsWhileTheServerHangs()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress hung = server.clubDatabase("nv_hung");
+        Seat a(hung, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        Seat b(hung, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        a.seat->heartbeatTimer()->stop();   // the controller's own seat is not measured here
+        // Both watches connected, so the freeze catches their connections too.
+        QSignalSpy aWatched(a.seat->watch(), &store::ClubWatch::claimRead);
+        QSignalSpy bWatched(b.seat->watch(), &store::ClubWatch::claimRead);
+        QTRY_VERIFY(!aWatched.isEmpty() && !bWatched.isEmpty());
+
+        QVERIFY(server.freeze());
+        QElapsedTimer since;
+        since.start();
+        qint64 noticedAfter = -1;
+        QObject::connect(b.seat.get(), &RoundSeat::followLineChanged, [&](const QString &line) {
+            if (noticedAfter < 0 && line.startsWith(QStringLiteral("Clubdatabase niet bereikbaar")))
+                noticedAfter = since.elapsed();
+        });
+        const qint64 stall = longestStallDuring(6000);
+        QVERIFY(server.thaw());
+        qInfo("server frozen: longest stall of the following window %lld ms, noticed after %lld ms", stall,
+              noticedAfter);
+        QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
+        QVERIFY(noticedAfter > 0 && noticedAfter <= 5000);
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        // Back: the line goes and following goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen)")), 8000);
+    }
+
+    void watchOfAServerThatNeverAnswersLeavesTheWindowFree()
+    {
+        testsupport::SilentListener listener;   // takes the connection, never says a word
+        QVERIFY(listener.port() > 0);
+        ServerAddress silent = club;
+        silent.host = QStringLiteral("127.0.0.1");
+        silent.port = listener.port();
+        store::ClubWatch watch(silent, "zolder/piet");
+        QSignalSpy unreachable(&watch, &store::ClubWatch::reachableChanged);
+        QElapsedTimer since;
+        since.start();
+        watch.start();
+        const qint64 stall = longestStallDuring(6000);
+        qInfo("silent listener: longest stall %lld ms", stall);
+        QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
+        QVERIFY(!watch.isReachable());
+        QCOMPARE(unreachable.size(), 1);
     }
 };
 

@@ -114,9 +114,9 @@ private slots:
         QVERIFY(!stationsB.update());
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(),
-                 QStringLiteral("PA3ABC is intussen op een andere computer gewijzigd. Uw wijziging is niet opgeslagen "
-                                "en staat nog in het venster.\n\nOpgeslagen versie:\nnaam: Johan\n\nUw versie:\n"
-                                "naam: Jantje\n\nSlaat u opnieuw op, dan vervangt uw versie de opgeslagen versie."));
+                 QStringLiteral("PA3ABC is intussen op een andere computer gewijzigd. Je wijziging is niet opgeslagen "
+                                "en staat nog in het venster.\n\nOpgeslagen versie:\nnaam: Johan\n\nJouw versie:\n"
+                                "naam: Jantje\n\nSla je opnieuw op, dan vervangt jouw versie de opgeslagen versie."));
         QVERIFY(stationsB.isDirty());
         QCOMPARE(stationsB.text("naam"), QStringLiteral("Jantje"));
         RecordSet reread(*seatA, QrzTable, qrzColumns());
@@ -149,8 +149,8 @@ private slots:
         QSignalSpy errors(&stationsB, &RecordSet::errorRaised);
         QVERIFY(!stationsB.update());
         QCOMPARE(errors.first().first().toString(),
-                 QStringLiteral("PA1AAA is intussen op een andere computer verwijderd. Uw wijziging is niet "
-                                "opgeslagen en staat nog in het venster; slaat u opnieuw op, dan wordt uw versie "
+                 QStringLiteral("PA1AAA is intussen op een andere computer verwijderd. Je wijziging is niet "
+                                "opgeslagen en staat nog in het venster; sla je opnieuw op, dan wordt je versie "
                                 "weer opgeslagen."));
         QVERIFY(stationsB.update());
         RecordSet reread(*seatA, QrzTable, qrzColumns());

@@ -204,6 +204,38 @@ private slots:
         QVERIFY(!set.boolValue("luis4"));
     }
 
+    // A proposal shows in an untouched added record without making it a
+    // change; once the record is changed it is stored with the rest.
+    void proposalsInAnAddedRecordAreNoChange()
+    {
+        auto db = openDb();
+        RecordSet set(*db, RondeTable, rondeColumns());
+        set.open();
+        addRound(set, "PA1AAA");
+        set.addNew();
+        set.setProposal("netvoerder", "JAN");
+        QCOMPARE(set.text("netvoerder"), QStringLiteral("JAN"));
+        QVERIFY(!set.isDirty());
+        QVERIFY(set.moveFirst());
+        QCOMPARE(set.count(), 1);
+
+        set.addNew();
+        set.setProposal("netvoerder", "JAN");
+        set.setValue("rondecall", "PA3CCC");
+        set.setProposal("datum", "vandaag");   // the record is changed: now a change like any other
+        QVERIFY(set.isDirty());
+        QVERIFY(set.moveFirst());
+        QVERIFY(set.moveLast());
+        QCOMPARE(set.count(), 2);
+        QCOMPARE(set.text("rondecall"), QStringLiteral("PA3CCC"));
+        QCOMPARE(set.text("netvoerder"), QStringLiteral("JAN"));
+        QCOMPARE(set.text("datum"), QStringLiteral("vandaag"));
+
+        // On a stored record it is a change.
+        set.setProposal("netvoerder", "PIET");
+        QVERIFY(set.isDirty());
+    }
+
     void movesStayAtTheEnds()
     {
         auto db = openDb();
@@ -613,7 +645,8 @@ private slots:
         nowhere.host = QStringLiteral("/nonexistent-socket-folder");
         QString error;
         QVERIFY(!Database::openServer(nowhere, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("De clubdatabase %1 is niet bereikbaar.\n\nReden: ").arg(nowhere.shown())),
+        QVERIFY2(error.startsWith(QStringLiteral("Bij de server op deze computer (map /nonexistent-socket-folder) neemt "
+                                                 "niets verbindingen aan")),
                  qPrintable(error));
         QVERIFY2(error.contains("nonexistent-socket-folder"), qPrintable(error));
     }

@@ -90,12 +90,19 @@ void FakeClipboard::setText(const QString &text)
     ++writes;
 }
 
+QList<platform::SpeechVoice> RecordingSpeech::voices() const
+{
+    return {{QStringLiteral("nl"), QStringLiteral("Nederlands (standaard)")},
+            {QStringLiteral("nl+f2"), QStringLiteral("Vrouwenstem 1")}};
+}
+
 FakePlatform::FakePlatform()
 {
     platform::setDialogs(&dialogs);
     platform::setClock(&clock);
     platform::setWebOpener(&web);
     platform::setClipboard(&clipboard);
+    platform::setSpeech(&speech);
 }
 
 FakePlatform::~FakePlatform()
@@ -104,6 +111,7 @@ FakePlatform::~FakePlatform()
     platform::setClock(nullptr);
     platform::setWebOpener(nullptr);
     platform::setClipboard(nullptr);
+    platform::setSpeech(nullptr);
 }
 
 QString fixturePath(const QString &name)

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/services.h"
+#include "platform/speech.h"
 
 #include <QDateTime>
 #include <QList>
@@ -85,6 +86,21 @@ public:
     int writes = 0;
 };
 
+// Speech for tests: every text said is recorded, nothing is heard.
+class RecordingSpeech : public platform::Speech {
+public:
+    void say(const QString &text) override { said << text; }
+    void stop() override { ++stops; }
+    void setSettings(const platform::SpeechSettings &value) override { settings = value; }
+    QList<platform::SpeechVoice> voices() const override;
+    // As a computer without sound: reports the reason as the real engine does.
+    void failWith(const QString &reason) { emit cannotSpeak(reason); }
+
+    QStringList said;
+    int stops = 0;
+    platform::SpeechSettings settings;
+};
+
 // Installs all fakes for its lifetime.
 class FakePlatform {
 public:
@@ -94,6 +110,7 @@ public:
     FakeClock clock;
     FakeWebOpener web;
     FakeClipboard clipboard;
+    RecordingSpeech speech;
 };
 
 // The shared fixtures folder (read only: copy before use).

@@ -5,7 +5,8 @@
 # stops it and removes the folder; "pause STATEFILE" stops the server and
 # "resume STATEFILE" starts it again on its data, as a server that goes away
 # and comes back during a net. As root the server runs as the
-# unprivileged user nobody, since PostgreSQL refuses to run as root.
+# unprivileged user nobody, since PostgreSQL refuses to run as root. The
+# user nv_wachtwoord logs in with a password; all others are trusted.
 set -euo pipefail
 
 action=${1:?start or stop}
@@ -58,6 +59,10 @@ case "$action" in
     [ "$(id -u)" -eq 0 ] && chown nobody "$dir"
     as_server "$bindir/initdb" -D "$dir/data" -U netvoerder --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
+    # One user must give a password (from ~/.pgpass), as on a club's server;
+    # every other user is trusted on the socket.
+    { echo "local all nv_wachtwoord scram-sha-256"; cat "$dir/data/pg_hba.conf"; } >"$dir/pg_hba.new"
+    cat "$dir/pg_hba.new" >"$dir/data/pg_hba.conf" && rm -f "$dir/pg_hba.new"
     start_server "$dir"
     echo "postgresql://netvoerder@/postgres?host=$dir" >"$state"
     ;;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/speech.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QSpinBox;
+
+namespace app {
+
+// "Spraakinstellingen": the voice and the pace of the program's speech, with
+// a button to hear them. The caller stores the chosen settings on OK.
+class SpeechSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    SpeechSettingsDialog(const QList<platform::SpeechVoice> &voices, const platform::SpeechSettings &current,
+                         QWidget *parent = nullptr);
+
+    platform::SpeechSettings chosen() const;
+    // Says a sample in the chosen voice and pace.
+    void tryOut();
+
+    QComboBox *voiceChoice;
+    QSpinBox *paceChoice;
+};
+
+} // namespace app

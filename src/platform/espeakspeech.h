@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/speech.h"
+
+#include <QVector>
+#include <memory>
+#include <thread>
+
+namespace platform {
+
+// Speech through espeak-ng's library and its Dutch voice, played on the
+// computer's sound device through pcaudiolib (PulseAudio or ALSA). All the
+// work, the engine's start included, runs on a thread of its own that
+// starts at the first text, so the window never waits for it. When the
+// engine, its Dutch voice or a sound device is missing, cannotSpeak() says
+// why once and every later text is dropped.
+//
+// espeak-ng keeps its state per process: one engine at a time.
+class EspeakSpeech : public Speech {
+    Q_OBJECT
+public:
+    explicit EspeakSpeech(QObject *parent = nullptr);
+    ~EspeakSpeech() override;
+
+    void say(const QString &text) override;
+    void stop() override;
+    void setSettings(const SpeechSettings &settings) override;
+    QList<SpeechVoice> voices() const override;
+
+    // Renders text as 16-bit mono samples without playing them, on the
+    // calling thread: the engine's own output, for checking it. False, with
+    // a Dutch reason, when the engine or its Dutch voice is missing.
+    static bool render(const QString &text, const SpeechSettings &settings, QVector<qint16> *samples,
+                       int *sampleRate, QString *reason);
+
+private:
+    struct Shared;
+    void run();
+
+    std::unique_ptr<Shared> shared_;
+    std::thread thread_;
+};
+
+} // namespace platform

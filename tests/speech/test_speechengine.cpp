@@ -1,0 +1,149 @@
+#include "platform/espeakspeech.h"
+#include "round/announcements.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::EspeakSpeech;
+using platform::SpeechSettings;
+
+namespace {
+
+struct SoundFigures {
+    double seconds = 0;
+    double rms = 0;
+    double maximum = 0;
+};
+
+// A 16-bit mono WAV file, as sox reads it.
+void writeWave(const QString &path, const QVector<qint16> &samples, int rate)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(samples.size()) * 2;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (qint16 sample : samples)
+        out << sample;
+}
+
+// What sox measures in a sound file: its length and loudness.
+SoundFigures measure(const QString &path)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {path, QStringLiteral("-n"), QStringLiteral("stat")});
+    if (!sox.waitForFinished(30000) || sox.exitCode() != 0)
+        qFatal("sox did not measure %s: %s", qPrintable(path), sox.readAllStandardError().constData());
+    SoundFigures figures;
+    for (const QString &line : QString::fromUtf8(sox.readAllStandardError()).split('\n')) {
+        const QString value = line.section(':', 1).trimmed();
+        if (line.startsWith("Length (seconds)"))
+            figures.seconds = value.toDouble();
+        else if (line.startsWith("RMS     amplitude"))
+            figures.rms = value.toDouble();
+        else if (line.startsWith("Maximum amplitude"))
+            figures.maximum = value.toDouble();
+    }
+    return figures;
+}
+
+} // namespace
+
+class SpeechEngineTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    SoundFigures rendered(const QString &text, const SpeechSettings &settings)
+    {
+        QVector<qint16> samples;
+        int rate = 0;
+        QString reason;
+        if (!EspeakSpeech::render(text, settings, &samples, &rate, &reason))
+            qFatal("espeak-ng did not render: %s", qPrintable(reason));
+        const QString path = dir.filePath(QStringLiteral("spoken.wav"));
+        writeWave(path, samples, rate);
+        return measure(path);
+    }
+
+private slots:
+    void aCheckInIsRenderedAudibleAndOfPlausibleLength()
+    {
+        const QString text = ronde::checkInAnnouncement("PA3NCS", "Jan");
+        const SoundFigures sound = rendered(text, SpeechSettings());
+        qInfo("\"%s\": %.2f s, RMS %.3f, peak %.3f", qPrintable(text), sound.seconds, sound.rms, sound.maximum);
+        // Seven words at 150 a minute: about three seconds, never a click or a minute.
+        QVERIFY2(sound.seconds > 1.5 && sound.seconds < 8.0, qPrintable(QString::number(sound.seconds)));
+        QVERIFY2(sound.rms > 0.02, "the sound is (nearly) silent");
+        QVERIFY(sound.maximum > 0.2);
+    }
+
+    void thePaceSettingChangesTheLength()
+    {
+        const QString text = ronde::turnAnnouncement("PD1XYZ", "Piet");
+        const double slow = rendered(text, {SpeechSettings::DefaultVoice, 100}).seconds;
+        const double fast = rendered(text, {SpeechSettings::DefaultVoice, 300}).seconds;
+        qInfo("100 words a minute: %.2f s, 300: %.2f s", slow, fast);
+        QVERIFY(slow > 1.8 * fast);
+    }
+
+    void everyVoiceOfferedSpeaks()
+    {
+        const EspeakSpeech speech;
+        for (const platform::SpeechVoice &voice : speech.voices()) {
+            const SoundFigures sound = rendered(ronde::plannedTimeUpAnnouncement(), {voice.id, 150});
+            QVERIFY2(sound.seconds > 0.8 && sound.rms > 0.02, qPrintable(voice.id));
+        }
+    }
+
+    // Run on its own (see CMakeLists.txt) with ESPEAK_DATA_PATH pointing at an
+    // empty data folder, as on a computer where espeak-ng-data went missing.
+    void withoutTheVoiceDataItSaysWhyAndGoesOn()
+    {
+        const QString dataPath = qEnvironmentVariable("ESPEAK_DATA_PATH");
+        if (!dataPath.endsWith("empty-voice-data"))
+            QSKIP("runs as test_speechengine_without_data");
+        QVERIFY(QDir().mkpath(dataPath + "/espeak-ng-data"));
+        QVector<qint16> samples;
+        QString reason;
+        QVERIFY(!EspeakSpeech::render("Nog vijf minuten", SpeechSettings(), &samples, nullptr, &reason));
+        QVERIFY2(reason.contains("espeak-ng-data"), qPrintable(reason));
+        EspeakSpeech speech;
+        QSignalSpy told(&speech, &platform::Speech::cannotSpeak);
+        speech.say(ronde::speechOnAnnouncement());
+        QVERIFY(told.wait(10000));
+        QVERIFY(told.first().first().toString().contains("espeak-ng-data"));
+    }
+
+    // Run last: the environment points the sound libraries at nothing.
+    void withoutASoundDeviceItSaysWhyOnce()
+    {
+        const QString noConfig = dir.filePath(QStringLiteral("empty-alsa.conf"));
+        QFile(noConfig).open(QIODevice::WriteOnly);
+        qputenv("PULSE_SERVER", "unix:/nonexistent/netvoerder-test");
+        qputenv("ALSA_CONFIG_PATH", noConfig.toLocal8Bit());
+        EspeakSpeech speech;
+        QSignalSpy told(&speech, &platform::Speech::cannotSpeak);
+        speech.say(ronde::speechOnAnnouncement());   // returns at once; the engine starts on its own thread
+        QVERIFY(told.wait(10000));
+        QCOMPARE(told.size(), 1);
+        const QString reason = told.first().first().toString();
+        QVERIFY2(reason.startsWith("er is geen geluidsapparaat gevonden"), qPrintable(reason));
+        speech.say(ronde::fiveMinutesLeftAnnouncement());
+        QVERIFY(!told.wait(1000));
+    }
+};
+
+QTEST_GUILESS_MAIN(SpeechEngineTest)
+#include "test_speechengine.moc"
