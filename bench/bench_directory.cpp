@@ -233,6 +233,29 @@ void BM_ResultsWindowShown(benchmark::State &state)
 }
 BENCHMARK(BM_ResultsWindowShown)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// A search every station matches (the country), listed in the results
+// window and its first lines painted; the peak memory is the process's own
+// from just before the search.
+void BM_ResultsWindowAllMatch(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    const SearchCase search = searchCase(3, int(state.range(0)));
+    auto window = std::make_unique<directory::frmMultiFound>();
+    resetPeakRss();
+    for (auto _ : state) {
+        window->setLines(file.directory->search(search.chooser, search.text, false));
+        window->show();
+        QApplication::processEvents();
+        window->repaint();
+        state.PauseTiming();
+        window->hide();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = window->List1->count();
+    state.counters["peak_rss_MB"] = peakRssMb();
+}
+BENCHMARK(BM_ResultsWindowAllMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // What opening the file costs before the main window shows: the database,
 // the rounds and the directory.
 void BM_OpenStore(benchmark::State &state)

@@ -1,16 +1,31 @@
-// The statistics window's figures for 10 000 rounds must be ready in under
-// 200 ms: reading who attended which round, reading every round's date and
-// counting per station and per round. The anchor is the same query stepped
-// through with SQLite's own C interface on the same file.
+// History at the database's speed, each figure beside its anchor in the same
+// run:
+// - the statistics window over 10 000 rounds, from the menu to shown, under
+//   200 ms; its figures against the same aggregation done by SQLite itself;
+// - the ADIF export of those rounds against the CSV export;
+// - a member import of 100 000 lines against `sqlite3 .import` plus an
+//   insert into the directory, with the peak memory of the process.
+// Run one benchmark at a time (--benchmark_filter) for a peak that is its own.
 
+#include "directory/directory.h"
 #include "history/attendance.h"
+#include "history/frmStatistieken.h"
+#include "history/memberimport.h"
+#include "history/roundexport.h"
+#include "platform/modal.h"
 #include "round/calendar.h"
 #include "store/database.h"
 #include "store/historystore.h"
 #include "store/recordset.h"
+#include "store/roundfactsstore.h"
 #include "store/schema.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -34,8 +49,8 @@ struct GeneratedRounds {
         database = store::Database::open(folder.filePath(store::DatabaseFileName), &error);
         if (!database)
             qFatal("%s", qPrintable(error));
-        QStringList columns = {QStringLiteral("datum")};
-        for (const QString &field : {QStringLiteral("call"), QStringLiteral("luis")})
+        QStringList columns = {QStringLiteral("datum"), QStringLiteral("rondecall")};
+        for (const QString &field : {QStringLiteral("call"), QStringLiteral("naam"), QStringLiteral("luis")})
             for (int i = 0; i < store::RoundSlots; ++i)
                 columns << store::slotColumn(field, i);
         QStringList marks;
@@ -50,9 +65,12 @@ struct GeneratedRounds {
             // One round a day, one in a hundred with a date nobody can read.
             insert.addBindValue(r % 100 == 99 ? QStringLiteral("onbekend") : ronde::longDate(first.addDays(r)));
             const int participants = 5 + r % 20;
+            insert.addBindValue(QStringLiteral("PA%1X").arg((r * 7) % StationPool));
             for (int i = 0; i < store::RoundSlots; ++i)
                 insert.addBindValue(i < participants ? QStringLiteral("PA%1X").arg((r * 7 + i * 13) % StationPool)
                                                      : QString(QStringLiteral("")));
+            for (int i = 0; i < store::RoundSlots; ++i)
+                insert.addBindValue(i < participants ? QStringLiteral("JÜRGEN %1").arg(i) : QString(QStringLiteral("")));
             for (int i = 0; i < store::RoundSlots; ++i)
                 insert.addBindValue(i < participants && i % 6 == 5 ? 1 : 0);
             if (!insert.exec())
@@ -82,6 +100,24 @@ void BM_StatisticsFigures(benchmark::State &state)
 }
 BENCHMARK(BM_StatisticsFigures)->Unit(benchmark::kMillisecond);
 
+// The two halves of the figures: reading the rounds, and counting them.
+void BM_StatisticsReadOnly(benchmark::State &state)
+{
+    GeneratedRounds &g = generated();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::readRoundCalls(*g.database));
+}
+BENCHMARK(BM_StatisticsReadOnly)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsCountOnly(benchmark::State &state)
+{
+    GeneratedRounds &g = generated();
+    const QVector<store::RoundCalls> rounds = store::readRoundCalls(*g.database);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history::computeAttendance(rounds, QDate(2000, 1, 1), QDate(2030, 12, 31)));
+}
+BENCHMARK(BM_StatisticsCountOnly)->Unit(benchmark::kMillisecond);
+
 // The anchor: the same query through SQLite's C interface, every value read.
 void BM_RawSqliteAnchor(benchmark::State &state)
 {
@@ -106,11 +142,186 @@ void BM_RawSqliteAnchor(benchmark::State &state)
 }
 BENCHMARK(BM_RawSqliteAnchor)->Unit(benchmark::kMillisecond);
 
+// The anchor of the figures: the same counting done by SQLite itself, per
+// station the rounds attended and per round the participants and listeners.
+void BM_RawSqliteAggregation(benchmark::State &state)
+{
+    GeneratedRounds &g = generated();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(g.database->path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("open failed");
+    QStringList filled, perRound;
+    for (int i = 0; i < store::RoundSlots; ++i) {
+        filled << QStringLiteral("SELECT id, datum, upper(trim(call%1)) AS c FROM ronde WHERE call%1 <> ''").arg(i + 1);
+        perRound << QStringLiteral("(call%1 <> '' AND luis%1 = 0)").arg(i + 1);
+    }
+    const QByteArray stations = QStringLiteral("SELECT c, count(DISTINCT id), min(datum), max(datum) FROM (%1) GROUP BY c")
+                                    .arg(filled.join(QStringLiteral(" UNION ALL ")))
+                                    .toUtf8();
+    const QByteArray rounds =
+        QStringLiteral("SELECT id, datum, %1 FROM ronde ORDER BY id").arg(perRound.join(QStringLiteral(" + "))).toUtf8();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const QByteArray &sql : {stations, rounds}) {
+            sqlite3_stmt *statement = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                sum += sqlite3_column_int64(statement, 1) + sqlite3_column_bytes(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RawSqliteAggregation)->Unit(benchmark::kMillisecond);
+
+// From the menu to shown: the window is made, reads and counts, draws its
+// table and charts, and is painted once.
+void BM_StatisticsWindowShown(benchmark::State &state)
+{
+    GeneratedRounds &g = generated();
+    directory::Directory stations(*g.database);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        history::frmStatistieken window(*g.database, stations, g.folder.path());
+        window.show();
+        window.repaint();
+        QApplication::processEvents();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (window.figures().roundsInPeriod == 0)
+            state.SkipWithError("no rounds");
+    }
+}
+BENCHMARK(BM_StatisticsWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+history::ExportInput gatheredRounds()
+{
+    GeneratedRounds &g = generated();
+    history::ExportInput input;
+    input.rounds = history::exportRounds(store::readRounds(*g.database, {}), store::CheckInStore(*g.database).all(),
+                                         store::RoundFactsStore(*g.database).all());
+    input.grids = store::gridsByCall(*g.database);
+    input.contacts.radio = history::readRadioFields(QStringLiteral("145.375"), QStringLiteral("Mhz"));
+    input.contacts.usualStart = QTime(20, 0);
+    return input;
+}
+
+// Both exports from the database to a whole file.
+void exportBenchmark(benchmark::State &state, history::ExportFormat format)
+{
+    GeneratedRounds &g = generated();
+    const QString path = g.folder.filePath(QStringLiteral("export"));
+    for (auto _ : state) {
+        const history::ExportInput input = gatheredRounds();
+        QString error;
+        if (history::writeExport(path, format, input, {}, &error) != history::WriteResult::Written)
+            state.SkipWithError(qPrintable(error));
+    }
+    state.counters["MB"] = QFileInfo(path).size() / 1e6;
+}
+void BM_CsvExport(benchmark::State &state) { exportBenchmark(state, history::ExportFormat::Csv); }
+void BM_AdiExport(benchmark::State &state) { exportBenchmark(state, history::ExportFormat::Adi); }
+void BM_AdxExport(benchmark::State &state) { exportBenchmark(state, history::ExportFormat::Adx); }
+BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdiExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdxExport)->Unit(benchmark::kMillisecond);
+
+constexpr int MemberLines = 100000;
+
+// A member list as clubs keep it: semicolons, a few quoted cells.
+const QString &memberFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("leden.csv"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            qFatal("cannot write the member list");
+        QByteArray text = "Call;Naam;Adres;Postcode;Woonplaats;Locator;Telefoon;E-mail\r\n";
+        for (int i = 0; i < MemberLines; ++i)
+            text += QStringLiteral("PA%1M;Jürgen %1;\"Dorpsstraat %2, achter\";1234AB;Düsseldorf;JO32cd;06-%1;lid%1@club.nl\r\n")
+                        .arg(i).arg(i % 300).toUtf8();
+        out.write(text);
+        return file;
+    }();
+    return path;
+}
+
+qint64 peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    return -1;
+}
+
+// Reading, planning and storing the list in a directory of its own.
+void BM_MemberImport(benchmark::State &state)
+{
+    const QString path = memberFile();
+    qint64 planning = 0, storing = 0;   // ms, the two halves
+    qint64 peakAfterPlanning = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        QString error;
+        auto database = store::Database::open(folder.filePath(store::DatabaseFileName), &error);
+        state.ResumeTiming();
+        QElapsedTimer phase;
+        phase.start();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const history::MemberImportPlan plan = history::planMemberImport(file.readAll(), store::readStations(*database));
+        planning += phase.restart();
+        peakAfterPlanning = std::max(peakAfterPlanning, peakMegabytes());
+        bool cancelled = false;
+        error = store::applyStationChanges(*database, history::memberChanges(plan, false), {}, &cancelled);
+        storing += phase.elapsed();
+        if (!error.isEmpty() || plan.added.size() != MemberLines)
+            state.SkipWithError("import failed");
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["plan_peak_MB"] = peakAfterPlanning;
+    state.counters["plan_ms"] = double(planning) / state.iterations();
+    state.counters["store_ms"] = double(storing) / state.iterations();
+}
+BENCHMARK(BM_MemberImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The anchor: SQLite's own shell imports the file and copies it into the directory.
+void BM_SqliteShellImportAnchor(benchmark::State &state)
+{
+    const QString path = memberFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        QString error;
+        const QString databasePath = folder.filePath(store::DatabaseFileName);
+        store::Database::open(databasePath, &error);
+        state.ResumeTiming();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {databasePath});
+        shell.write(QStringLiteral(".mode csv\n.separator ;\n.import '%1' leden\n"
+                                   "INSERT INTO qrz (\"call\", naam, adres, postcode, qth, grid, telefoon, email, land) "
+                                   "SELECT upper(Call), upper(Naam), Adres, Postcode, upper(Woonplaats), Locator, Telefoon, "
+                                   "lower(\"E-mail\"), 'Nederland' FROM leden;\n.quit\n")
+                        .arg(path)
+                        .toUtf8());
+        shell.closeWriteChannel();
+        if (!shell.waitForFinished(120000) || shell.exitCode() != 0)
+            state.SkipWithError(shell.readAllStandardError().constData());
+    }
+}
+BENCHMARK(BM_SqliteShellImportAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,8 @@
 #include "directory/fileactions.h"
 #include "directory/frmAmateur.h"
 #include "history/historymenu.h"
+#include "history/roundexport.h"
+#include "history/roundfacts.h"
 #include "output/frmTip.h"
 #include "output/pdfexport.h"
 #include "output/printerservice.h"
@@ -13,11 +15,14 @@
 #include "output/roundprintout.h"
 #include "platform/modal.h"
 #include "platform/services.h"
+#include "platform/twips.h"
 #include "round/liveround.h"
 #include "round/roundsheet.h"
 #include "store/recordset.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -49,8 +54,30 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
             turns << (slot.turns > 0 ? QString::number(slot.turns) : QString());
         return turns;
     };
+    shown.liveAway = [this] {
+        QVector<bool> away;
+        if (main_.liveRound().mode() == ronde::LiveRound::Mode::Entry)
+            for (int i = 0; i < Rows; ++i)
+                away << main_.Check1[i]->isChecked();
+        return away;
+    };
+    // The mode is chosen beside the net's frequency, in the free space right of the unit box.
+    QComboBox *mode = history::makeModeBox(main_.txtBand->parentWidget(), main_.context().settings.netMode(),
+                                           [this](const QString &text) { main_.context().settings.writeNetMode(text); });
+    mode->setGeometry(platform::twRect(12420, 760, 870, 385));
+    mode->setFont(platform::verdana(8));
     shown.frequency = [this] { return main_.txtFrequentie->text(); };
     shown.band = [this] { return main_.txtBand->text(); };
+    shown.mode = [mode] { return mode->currentText(); };
+    new history::RoundFactsKeeper(
+        main_.context().database, main_.rounds(),
+        [this] { return main_.liveRound().mode() == ronde::LiveRound::Mode::Entry; },
+        [this, mode] {
+            const QString frequency = main_.txtFrequentie->text(), unit = main_.txtBand->text();
+            return store::RoundFacts{frequency, unit, history::readRadioFields(frequency, unit).band,
+                                     mode->currentText(), QDateTime()};
+        },
+        this);
     history_ = new history::HistoryMenu(*main_.opties, main_.exitProgramma, main_.context().database, main_.stationDirectory(),
                                         main_.context().folder, shown, main_);
     // Beside "Geschiedenis", the program's own items keeping their order.

@@ -1,13 +1,12 @@
 #include "app/settingsfiles.h"
 
 #include "app/codepage.h"
+#include "platform/checkedfile.h"
 #include "platform/messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 
 namespace app {
 
@@ -44,38 +43,12 @@ QString readSettingsLine(const QString &path, int line)
     return line < lines.size() ? lines.at(line) : QString();
 }
 
-namespace {
-
-QString writeFailureReason(const QString &path, const QFileDevice &file)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    const qint64 room = QStorageInfo(folder).bytesAvailable();
-    if (room >= 0 && room < 64 * 1024)
-        return QStringLiteral("de schijf is vol");
-    if (!QFileInfo(folder).isWritable() || (QFileInfo::exists(path) && !QFileInfo(path).isWritable()))
-        return QStringLiteral("het bestand of de map is alleen-lezen");
-    return file.errorString();
-}
-
-} // namespace
-
 bool writeSettingsLines(const QString &path, const QStringList &lines, QString *reason)
 {
-    QSaveFile file(path);
-    // Never write in place: a failed write must leave the old file whole.
-    file.setDirectWriteFallback(false);
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += encodeWindows1252(line) + QByteArrayLiteral("\r\n");
-    // Unbuffered, so a full disk shows at write() itself: commit() does not
-    // notice a flush that fails and would put the short file in place.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
-        && file.error() == QFileDevice::NoError && file.commit())
-        return true;
-    if (reason)
-        *reason = writeFailureReason(path, file);
-    file.cancelWriting();
-    return false;
+    return platform::writeFileWhole(path, bytes, reason);
 }
 
 double leadingNumber(const QString &text)
@@ -176,6 +149,16 @@ bool SettingsFiles::partialCallAtStart() const
 bool SettingsFiles::writePartialCallAtStart(bool on) const
 {
     return write(QStringLiteral("prtcall"), {on ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+QString SettingsFiles::netMode() const
+{
+    return readSettingsLine(path(QStringLiteral("modus")));
+}
+
+bool SettingsFiles::writeNetMode(const QString &mode) const
+{
+    return write(QStringLiteral("modus"), {mode});
 }
 
 platform::SpeechSettings SettingsFiles::speechSettings() const

@@ -61,6 +61,8 @@ public:
     bool writeFlag(const QString &value) const;
     bool partialCallAtStart() const;         // prtcall holds exactly "1"
     bool writePartialCallAtStart(bool on) const;
+    QString netMode() const;                 // modus: the mode of the net ("FM" ...), as stored
+    bool writeNetMode(const QString &mode) const;
     platform::SpeechSettings speechSettings() const;   // spraakinstellingen: voice, pace
     bool writeSpeechSettings(const platform::SpeechSettings &settings) const;
 

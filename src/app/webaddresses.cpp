@@ -1,10 +1,10 @@
 #include "app/webaddresses.h"
 
 #include "app/codepage.h"
+#include "platform/checkedfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <utility>
 #include <vector>
 
@@ -62,15 +62,8 @@ bool writeWebAddresses(const QString &folder, const WebAddresses &addresses)
     QStringList lines = {QStringLiteral("# Webadressen van Netvoerder. Alleen http- en https-adressen worden geopend.")};
     for (const auto &[key, member] : fields())
         lines << key + QLatin1Char('=') + addresses.*member;
-    QSaveFile file(QDir(folder).filePath(WebAddressesFileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8() + QByteArrayLiteral("\r\n");
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::writeFileWhole(QDir(folder).filePath(WebAddressesFileName), bytes);
 }
 
 WebAddresses loadWebAddresses(const QString &folder)

@@ -2,12 +2,12 @@
 
 #include "directory/directory.h"
 #include "directory/resultlist.h"
+#include "directory/resultlistview.h"
 #include "platform/eventhooks.h"
 #include "platform/twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace directory {
 
 frmMultiFound::frmMultiFound(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Label1(new QLabel(this)), List1(new QListWidget(this)), Label2(new QLabel(this)),
+      Label1(new QLabel(this)), List1(new ResultListView(this)), Label2(new QLabel(this)),
       Label3(new QLabel(this)), Command2(new QPushButton(this))
 {
     using platform::twRect;
@@ -38,7 +38,7 @@ frmMultiFound::frmMultiFound(QWidget *parent)
     List1->setGeometry(twRect(120, 480, 7200, 6300));
     // All lines are one text line high, which spares measuring each of them.
     List1->setUniformItemSizes(true);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &frmMultiFound::List1DblClick);
+    connect(List1, &QListView::doubleClicked, this, &frmMultiFound::List1DblClick);
     // From the keyboard: the arrows move through the lines, Enter picks the
     // current line as a double click does, Escape cancels.
     platform::onKeyPress(List1, [this](QKeyEvent *event) {
@@ -71,41 +71,34 @@ frmMultiFound::frmMultiFound(QWidget *parent)
 
 void frmMultiFound::clearList()
 {
-    List1->clear();
+    List1->lines().clear();
 }
 
 void frmMultiFound::addLine(const QString &line, int position)
 {
-    // The position is set before the item joins the list: a change to an
-    // item in the list makes the list lay out all its lines again.
-    auto *item = new QListWidgetItem(line);
-    item->setData(Qt::UserRole, position);
-    List1->addItem(item);
+    List1->lines().append(line, position);
 }
 
 void frmMultiFound::setLines(const QStringList &lines, const QVector<int> &positions)
 {
-    fill([&] {
-        for (int i = 0; i < lines.size(); ++i)
-            addLine(lines.at(i), positions.at(i));
-    });
+    SearchResult result;
+    for (int i = 0; i < lines.size(); ++i) {
+        result.lineText += lines.at(i);
+        result.lineEnds.append(result.lineText.size());
+        result.positions.append(positions.at(i));
+    }
+    setLines(std::move(result));
 }
 
-void frmMultiFound::setLines(const SearchResult &result)
+void frmMultiFound::setLines(SearchResult result)
 {
-    fill([&] {
-        for (qsizetype i = 0; i < result.lineCount(); ++i)
-            addLine(result.line(i).toString(), result.positions.at(i));
-    });
+    List1->lines().setResult(std::move(result));
+    openAtTop();
 }
 
-// The list filled in one go, opening at its top with the first line current.
-void frmMultiFound::fill(const std::function<void()> &addLines)
+// The list opens at its top with the first line current.
+void frmMultiFound::openAtTop()
 {
-    List1->setUpdatesEnabled(false);
-    List1->clear();
-    addLines();
-    List1->setUpdatesEnabled(true);
     if (List1->count() > 0)
         List1->setCurrentRow(0);
     List1->scrollToTop();
@@ -146,10 +139,10 @@ void frmMultiFound::fitCountLabel()
 
 void frmMultiFound::List1DblClick()
 {
-    const QListWidgetItem *item = List1->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex current = List1->currentIndex();
+    if (!current.isValid() || !List1->selectionModel()->isSelected(current))
         return;
-    emit picked(item->data(Qt::UserRole).toInt());
+    emit picked(List1->lines().position(current.row()));
     done(QDialog::Accepted);   // hides it, which ends its modal showing
 }
 

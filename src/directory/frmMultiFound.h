@@ -1,5 +1,7 @@
 #pragma once
 
+#include "directory/resultlistview.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
@@ -7,12 +9,10 @@
 #include <functional>
 
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace directory {
 
-struct SearchResult;
 
 // The list of several search results, from which the user picks one station
 // by double-clicking its line. Kept hidden between searches.
@@ -28,12 +28,12 @@ public:
     // Fills the list with all lines at once; it opens at its top with the
     // first line current.
     void setLines(const QStringList &lines, const QVector<int> &positions);
-    void setLines(const SearchResult &result);
+    void setLines(SearchResult result);
     // The search text shown beside the count.
     void setSearchText(const QString &text);
 
     QLabel *Label1;
-    QListWidget *List1;
+    ResultListView *List1;
     QLabel *Label2;
     QLabel *Label3;
     QPushButton *Command2;
@@ -48,7 +48,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void fill(const std::function<void()> &addLines);
+    void openAtTop();
     void fitCountLabel();
 
     QString searchText_;

@@ -11,23 +11,25 @@ Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDa
 {
     Attendance result;
     QHash<QString, int> stationIndex;
+    QVector<int> lastCounted;   // per station: the last round it was counted in (a call twice in a round counts once)
     QVector<RoundAttendance> undated;
-    auto station = [&](const QString &call) -> StationAttendance & {
+    auto stationOf = [&](const QString &call) {
         auto it = stationIndex.constFind(call);
         if (it == stationIndex.cend()) {
-            it = stationIndex.insert(call, result.stations.size());
+            it = stationIndex.insert(call, int(result.stations.size()));
             result.stations.append({call, 0, 0, {}, {}, 0});
+            lastCounted.append(-1);
         }
-        return result.stations[*it];
+        return *it;
     };
 
-    for (const store::RoundCalls &round : rounds) {
+    for (int r = 0; r < rounds.size(); ++r) {
+        const store::RoundCalls &round = rounds.at(r);
         const std::optional<QDate> date = readRoundDate(round.datum);
         const bool inPeriod = date && *date >= from && *date <= to;
         if (date && !inPeriod)
             continue;
         RoundAttendance row{round.number, round.id, date, round.datum, 0, 0};
-        QStringList seen;
         for (int i = 0; i < store::RoundSlots; ++i) {
             const QString call = round.calls[i].trimmed().toUpper();
             if (call.isEmpty())
@@ -36,10 +38,11 @@ Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDa
                 ++row.listeners;
             else
                 ++row.participants;
-            if (seen.contains(call))
+            const int index = stationOf(call);
+            if (lastCounted[index] == r)
                 continue;
-            seen << call;
-            StationAttendance &s = station(call);
+            lastCounted[index] = r;
+            StationAttendance &s = result.stations[index];
             if (!inPeriod) {
                 ++s.undatedRounds;
                 continue;

@@ -8,9 +8,12 @@ namespace history {
 
 QString csvField(const QString &text, QChar separator)
 {
-    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-                       || text.contains(QLatin1Char('\r'))
-                       || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    bool quote = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    for (qsizetype i = 0; i < text.size() && !quote; ++i) {
+        const QChar c = text.at(i);
+        quote = c == separator || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\t')
+                || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    }
     if (!quote)
         return text;
     QString doubled = text;
@@ -27,22 +30,96 @@ QString csvLine(const QStringList &fields, QChar separator)
     return quoted.join(separator) + QStringLiteral("\r\n");
 }
 
+namespace {
+
+bool startsLikeFormula(const QString &text, qsizetype from)
+{
+    if (from >= text.size())
+        return false;
+    const QChar c = text.at(from);
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@')
+           || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+// The position after the leading apostrophes.
+qsizetype afterApostrophes(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+QString guardedCell(const QString &text)
+{
+    return startsLikeFormula(text, afterApostrophes(text)) ? QLatin1Char('\'') + text : text;
+}
+
+QString unguardedCell(const QString &text)
+{
+    const qsizetype after = afterApostrophes(text);
+    return after > 0 && startsLikeFormula(text, after) ? text.mid(1) : text;
+}
+
+QString guardedCsvLine(const QStringList &fields, QChar separator)
+{
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString &field : fields)
+        quoted << csvField(guardedCell(field), separator);
+    return quoted.join(separator) + QStringLiteral("\r\n");
+}
+
 QByteArray utf8WithMark(const QString &text)
 {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-QString decodeCsvBytes(const QByteArray &bytes, bool *wasUtf8)
+namespace {
+
+// Whether the bytes hold at least one well-formed UTF-8 sequence of two or
+// more bytes: a file with such letters and a few bad bytes is damaged UTF-8,
+// not Windows text.
+bool hasUtf8Letters(QByteArrayView bytes)
 {
-    QByteArray body = bytes;
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const uchar lead = uchar(bytes.at(i));
+        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > bytes.size())
+            continue;
+        bool well = true;
+        for (int k = 1; k < length; ++k)
+            well = well && (uchar(bytes.at(i + k)) & 0xC0) == 0x80;
+        if (well)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString decodeCsvBytes(const QByteArray &bytes, CsvEncoding *encoding)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        if (encoding)
+            *encoding = CsvEncoding::Utf16;
+        return utf16.decode(bytes.mid(2));
+    }
+    // A view, not a copy: member lists can be tens of megabytes.
+    QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
+        body = body.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(body);
-    const bool ok = !utf8.hasError();
-    if (wasUtf8)
-        *wasUtf8 = ok;
-    return ok ? text : app::decodeWindows1252(body);
+    // Bytes that are no UTF-8 come out as U+FFFD, for the caller to name.
+    const bool ok = !utf8.hasError() || hasUtf8Letters(body);
+    if (encoding)
+        *encoding = ok ? CsvEncoding::Utf8 : CsvEncoding::Windows1252;
+    return ok ? text : app::decodeWindows1252(body.toByteArray());
 }
 
 QChar detectSeparator(const QString &text)
@@ -62,73 +139,105 @@ QChar detectSeparator(const QString &text)
     return semicolons > commas ? QLatin1Char(';') : QLatin1Char(',');
 }
 
+CsvReader::CsvReader(const QString &text, QChar separator) : text_(text), separator_(separator)
+{
+    lineStarts_ << 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n'))))
+            lineStarts_ << i + 1;
+    }
+}
+
+void CsvReader::restartAt(int line)
+{
+    line_ = line;
+    pos_ = line >= 1 && line <= lineStarts_.size() ? lineStarts_.at(line - 1) : text_.size();
+}
+
+bool CsvReader::atEnd()
+{
+    // Empty lines are no records.
+    while (pos_ < text_.size() && (text_.at(pos_) == QLatin1Char('\r') || text_.at(pos_) == QLatin1Char('\n'))) {
+        if (text_.at(pos_) == QLatin1Char('\r') && pos_ + 1 < text_.size() && text_.at(pos_ + 1) == QLatin1Char('\n'))
+            ++pos_;
+        ++pos_;
+        ++line_;
+    }
+    return pos_ >= text_.size();
+}
+
+CsvRecord CsvReader::next()
+{
+    CsvRecord record;
+    atEnd();
+    record.line = line_;
+    const QString &text = text_;
+    const qsizetype n = text.size();
+    qsizetype i = pos_;
+    QString field;
+    bool ended = false;
+    while (i < n && !ended) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"') && field.isEmpty()) {
+            // A quoted field: up to the closing quote, doubled quotes read as one.
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                const QChar q = text.at(i);
+                if (q == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        field += q;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                if (q == QLatin1Char('\n') || (q == QLatin1Char('\r') && (i + 1 >= n || text.at(i + 1) != QLatin1Char('\n'))))
+                    ++line_;
+                field += q;
+                ++i;
+            }
+            if (!closed) {
+                record.problem = QStringLiteral("aanhalingsteken op regel %1 niet gesloten").arg(record.line);
+                break;
+            }
+            continue;
+        }
+        if (c == separator_) {
+            record.fields << field;
+            field.clear();
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            ++i;
+            ended = true;
+            break;
+        }
+        field += c;
+        ++i;
+    }
+    record.fields << field;
+    record.lastLine = line_;
+    if (ended)
+        ++line_;
+    pos_ = i;
+    return record;
+}
+
 QVector<CsvRecord> parseCsv(const QString &text, QChar separator)
 {
     QVector<CsvRecord> records;
-    int line = 1;
-    int i = 0;
-    const int n = text.size();
-    while (i < n) {
-        CsvRecord record;
-        record.line = line;
-        QString field;
-        bool anything = false;
-        bool ended = false;
-        while (i < n && !ended) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('"') && field.isEmpty()) {
-                // A quoted field: up to the closing quote, doubled quotes read as one.
-                ++i;
-                bool closed = false;
-                while (i < n) {
-                    const QChar q = text.at(i);
-                    if (q == QLatin1Char('"')) {
-                        if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                            field += q;
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    if (q == QLatin1Char('\n'))
-                        ++line;
-                    field += q;
-                    ++i;
-                }
-                anything = true;
-                if (!closed) {
-                    record.problem = QStringLiteral("aanhalingsteken niet gesloten");
-                    record.fields << field;
-                    records.append(record);
-                    return records;
-                }
-                continue;
-            }
-            if (c == separator) {
-                record.fields << field;
-                field.clear();
-                anything = true;
-                ++i;
-                continue;
-            }
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                    ++i;
-                ++i;
-                ++line;
-                ended = true;
-                continue;
-            }
-            field += c;
-            anything = true;
-            ++i;
-        }
-        if (!anything)
-            continue;   // an empty line
-        record.fields << field;
-        records.append(record);
+    CsvReader reader(text, separator);
+    while (!reader.atEnd()) {
+        records.append(reader.next());
+        if (!records.last().problem.isEmpty())
+            break;
     }
     return records;
 }

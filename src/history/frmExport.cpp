@@ -3,12 +3,16 @@
 #include "history/progressrun.h"
 #include "history/rounddate.h"
 #include "history/attendance.h"
+#include "history/dutchcount.h"
+#include "platform/checkedfile.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "store/checkinstore.h"
 #include "store/historystore.h"
+#include "store/roundfactsstore.h"
 #include "version.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace history {
@@ -59,14 +64,38 @@ frmExport::frmExport(store::Database &database, ShownRound shown, QWidget *owner
     layout->addWidget(which);
 
     auto *format = new QGroupBox(QStringLiteral("Bestandssoort"), this);
-    auto *formatLayout = new QVBoxLayout(format);
+    auto *formatLayout = new QGridLayout(format);
     optCsv = new QRadioButton(QStringLiteral("CSV, voor een rekenblad"), format);
     optCsv->setObjectName(QStringLiteral("optCsv"));
-    optAdif = new QRadioButton(QStringLiteral("ADIF, voor een logboekprogramma"), format);
+    cboScheidingsteken = new QComboBox(format);
+    cboScheidingsteken->setObjectName(QStringLiteral("cboScheidingsteken"));
+    // A Dutch spreadsheet splits on semicolons; others on commas.
+    cboScheidingsteken->addItem(QStringLiteral("puntkomma ( ; )"), QChar(QLatin1Char(';')));
+    cboScheidingsteken->addItem(QStringLiteral("komma ( , )"), QChar(QLatin1Char(',')));
+    auto *separatorLabel = new QLabel(QStringLiteral("Scheidingsteken:"), format);
+    separatorLabel->setBuddy(cboScheidingsteken);
+    optAdif = new QRadioButton(QStringLiteral("ADIF (.adi), voor een logboekprogramma"), format);
     optAdif->setObjectName(QStringLiteral("optAdif"));
+    optAdx = new QRadioButton(QStringLiteral("ADIF als XML (.adx), met letters als é en ü in de namen"), format);
+    optAdx->setObjectName(QStringLiteral("optAdx"));
+    tijBegintijd = new QTimeEdit(format);
+    tijBegintijd->setObjectName(QStringLiteral("tijBegintijd"));
+    tijBegintijd->setDisplayFormat(QStringLiteral("HH:mm"));
+    const QTime usual = usualStartTime(store::CheckInStore(database_).all());
+    tijBegintijd->setTime(usual.isValid() ? usual : QTime(20, 0));
+    auto *startLabel = new QLabel(QStringLiteral("Begintijd van rondes zonder opgeslagen tijden:"), format);
+    startLabel->setBuddy(tijBegintijd);
     optCsv->setChecked(true);
-    formatLayout->addWidget(optCsv);
-    formatLayout->addWidget(optAdif);
+    formatLayout->addWidget(optCsv, 0, 0, 1, 2);
+    formatLayout->addWidget(separatorLabel, 1, 0);
+    formatLayout->addWidget(cboScheidingsteken, 1, 1);
+    formatLayout->addWidget(optAdif, 2, 0, 1, 2);
+    formatLayout->addWidget(optAdx, 3, 0, 1, 2);
+    formatLayout->addWidget(startLabel, 4, 0);
+    formatLayout->addWidget(tijBegintijd, 4, 1);
+    connect(optCsv, &QRadioButton::toggled, cboScheidingsteken, &QWidget::setEnabled);
+    connect(optCsv, &QRadioButton::toggled, tijBegintijd, &QWidget::setDisabled);
+    tijBegintijd->setEnabled(false);
     layout->addWidget(format);
 
     auto *buttons = new QHBoxLayout;
@@ -120,15 +149,23 @@ bool frmExport::gather(ExportInput &input, QString &proposedName, int &undated)
                               platform::MessageIcon::Information);
         return false;
     }
-    input.rounds = exportRounds(rounds, store::CheckInStore(database_).all());
-    if (optGetoond->isChecked() && shown_.liveTurns) {
-        const QStringList turns = shown_.liveTurns();
-        for (ExportSlot &slot : input.rounds.first().participants)
+    input.rounds = exportRounds(rounds, store::CheckInStore(database_).all(), store::RoundFactsStore(database_).all());
+    if (optGetoond->isChecked()) {
+        const QStringList turns = shown_.liveTurns ? shown_.liveTurns() : QStringList();
+        const QVector<bool> away = shown_.liveAway ? shown_.liveAway() : QVector<bool>();
+        for (ExportSlot &slot : input.rounds.first().participants) {
             slot.turns = turns.value(slot.slot - 1);
+            if (slot.slot - 1 < away.size())
+                slot.away = away.at(slot.slot - 1) ? QStringLiteral("ja") : QStringLiteral("nee");
+        }
     }
     input.grids = store::gridsByCall(database_);
-    input.radio = readRadioFields(shown_.frequency ? shown_.frequency() : QString(),
-                                  shown_.band ? shown_.band() : QString());
+    // Rounds without radio facts of their own get the station fields of now.
+    input.contacts.radio = readRadioFields(shown_.frequency ? shown_.frequency() : QString(),
+                                           shown_.band ? shown_.band() : QString());
+    input.contacts.mode = shown_.mode ? shown_.mode() : QString();
+    input.contacts.usualStart = tijBegintijd->time();
+    input.separator = cboScheidingsteken->currentData().toChar();
     input.createdUtc = platform::clock().utcNow();
     input.programVersion = QStringLiteral("%1.%2.%3").arg(app::VersionMajor).arg(app::VersionMinor).arg(app::VersionRevision);
     return true;
@@ -141,29 +178,52 @@ void frmExport::exportNow()
     int undated = 0;
     if (!gather(input, name, undated))
         return;
-    const bool csv = optCsv->isChecked();
-    const QString suffix = csv ? QStringLiteral("csv") : QStringLiteral("adi");
-    const QString path = chooseSaveFile(name + QLatin1Char('.') + suffix,
-                                        csv ? QStringLiteral("CSV-bestanden (*.csv)")
-                                            : QStringLiteral("ADIF-bestanden (*.adi)"),
-                                        suffix);
+    const ExportFormat format = optCsv->isChecked() ? ExportFormat::Csv
+                                : optAdx->isChecked() ? ExportFormat::Adx
+                                                      : ExportFormat::Adi;
+    const QString suffix = format == ExportFormat::Csv   ? QStringLiteral("csv")
+                           : format == ExportFormat::Adx ? QStringLiteral("adx")
+                                                         : QStringLiteral("adi");
+    const QString filter = format == ExportFormat::Csv   ? QStringLiteral("CSV-bestanden (*.csv)")
+                           : format == ExportFormat::Adx ? QStringLiteral("ADX-bestanden (*.adx)")
+                                                         : QStringLiteral("ADIF-bestanden (*.adi)");
+    const QString path = chooseSaveFile(name + QLatin1Char('.') + suffix, filter, suffix);
     if (path.isEmpty())
         return;
     QString error;
+    ContactCount contacts;
     ProgressRun progress(QStringLiteral("Rondes exporteren..."), this);
-    const WriteResult result =
-        writeExport(path, csv ? ExportFormat::Csv : ExportFormat::Adif, input, progress.step(), &error);
+    const WriteResult result = writeExport(path, format, input, progress.step(), &error, &contacts);
+    progress.close();
     if (result == WriteResult::Cancelled)
         return;
     if (result == WriteResult::Failed) {
-        platform::showMessage(QStringLiteral("Het bestand %1 kon niet worden geschreven.\n\nReden: %2")
-                                  .arg(QDir::toNativeSeparators(path), error),
-                              Title, platform::MessageIcon::Critical);
+        platform::showMessage(platform::writeFailureMessage(path, error), Title, platform::MessageIcon::Critical);
         return;
     }
-    QString done = QStringLiteral("%1 rondes opgeslagen in %2").arg(input.rounds.size()).arg(QDir::toNativeSeparators(path));
+    QString done = QStringLiteral("%1 opgeslagen in %2").arg(countText(input.rounds.size(), QStringLiteral("ronde"),
+                                                                       QStringLiteral("rondes")),
+                                                             QDir::toNativeSeparators(path));
+    if (format != ExportFormat::Csv) {
+        done += QStringLiteral("\n%1.").arg(countText(contacts.written, QStringLiteral("verbinding"),
+                                                     QStringLiteral("verbindingen")));
+        if (contacts.usualStart > 0)
+            done += QStringLiteral("\n%1 zonder opgeslagen tijd %2 de begintijd %3.")
+                        .arg(countText(contacts.usualStart, QStringLiteral("verbinding"), QStringLiteral("verbindingen")),
+                             contacts.usualStart == 1 ? QStringLiteral("kreeg") : QStringLiteral("kregen"),
+                             input.contacts.usualStart.toString(QStringLiteral("HH:mm")));
+        if (contacts.withoutBand > 0)
+            done += QStringLiteral("\n%1 zonder band: de frequentie is niet te lezen (bijvoorbeeld \"145.375\" met \"MHz\").")
+                        .arg(countText(contacts.withoutBand, QStringLiteral("verbinding"), QStringLiteral("verbindingen")));
+        if (contacts.undated > 0)
+            done += QStringLiteral("\n%1 zonder leesbare datum %2 niet meegenomen.")
+                        .arg(countText(contacts.undated, QStringLiteral("verbinding"), QStringLiteral("verbindingen")),
+                             contacts.undated == 1 ? QStringLiteral("is") : QStringLiteral("zijn"));
+    }
     if (undated > 0)
-        done += QStringLiteral("\n%1 rondes met %2 zijn niet meegenomen.").arg(undated).arg(UnknownDate);
+        done += QStringLiteral("\n%1 met %2 %3 niet meegenomen.")
+                    .arg(countText(undated, QStringLiteral("ronde"), QStringLiteral("rondes")), UnknownDate,
+                         undated == 1 ? QStringLiteral("is") : QStringLiteral("zijn"));
     platform::showMessage(done, Title, platform::MessageIcon::Information);
     accept();
 }

@@ -5,9 +5,11 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QDateEdit;
 class QPushButton;
 class QRadioButton;
+class QTimeEdit;
 
 namespace store {
 class Database;
@@ -16,7 +18,9 @@ class Database;
 namespace history {
 
 // "Rondes exporteren": the shown round or all rounds of a period, as CSV
-// for a spreadsheet or as ADIF for a logbook program.
+// for a spreadsheet (semicolon or comma between the cells) or as ADIF for a
+// logbook program (ADI, or ADX with the international texts). Contacts of
+// rounds without any stored time get the usual start time of the net.
 class frmExport : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +31,10 @@ public:
     QDateEdit *dtpVan;
     QDateEdit *dtpTot;
     QRadioButton *optCsv;
+    QComboBox *cboScheidingsteken;
     QRadioButton *optAdif;
+    QRadioButton *optAdx;
+    QTimeEdit *tijBegintijd;
     QPushButton *cmdExporteren;
     QPushButton *cmdAnnuleren;
 

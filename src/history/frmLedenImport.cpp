@@ -1,5 +1,6 @@
 #include "history/frmLedenImport.h"
 
+#include "history/dutchcount.h"
 #include "history/progressrun.h"
 #include "platform/messages.h"
 
@@ -21,8 +22,22 @@ const QString Title = QStringLiteral("HAM-lijst importeren");
 
 struct PreviewLine {
     int line;
-    QString call, naam, qth, what;
+    QString lines;   // "5" or "5–11"
+    QString call, naam, qth, grid, what;
 };
+
+QString encodingName(CsvEncoding encoding)
+{
+    switch (encoding) {
+    case CsvEncoding::Utf16:
+        return QStringLiteral("UTF-16");
+    case CsvEncoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case CsvEncoding::Utf8:
+        break;
+    }
+    return QStringLiteral("UTF-8");
+}
 } // namespace
 
 frmLedenImport::frmLedenImport(store::Database &database, const QString &fileName, MemberImportPlan plan,
@@ -37,13 +52,16 @@ frmLedenImport::frmLedenImport(store::Database &database, const QString &fileNam
     lblSamenvatting = new QLabel(this);
     lblSamenvatting->setObjectName(QStringLiteral("lblSamenvatting"));
     lblSamenvatting->setWordWrap(true);
-    QString summary = QStringLiteral("%1\n%2 nieuwe stations, %3 calls staan al in de HAM-lijst, %4 regels zijn niet te lezen.")
-                          .arg(QFileInfo(fileName).fileName())
-                          .arg(plan_.added.size())
-                          .arg(plan_.existing.size())
-                          .arg(plan_.bad.size());
+    int unreadable = 0;
+    for (const BadMemberLine &b : plan_.bad)
+        unreadable += b.lastLine - b.line + 1;
+    QString summary = QStringLiteral("%1\n%2, %3 al in de HAM-lijst, %4 niet te lezen.")
+                          .arg(QFileInfo(fileName).fileName(),
+                               countText(int(plan_.added.size()), QStringLiteral("nieuw station"), QStringLiteral("nieuwe stations")),
+                               countText(int(plan_.existing.size()), QStringLiteral("call staat"), QStringLiteral("calls staan")),
+                               countText(unreadable, QStringLiteral("regel is"), QStringLiteral("regels zijn")));
     summary += QStringLiteral("\nGelezen als %1, velden gescheiden door '%2'.")
-                   .arg(plan_.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"))
+                   .arg(encodingName(plan_.encoding))
                    .arg(plan_.separator);
     if (!plan_.ignoredHeaders.isEmpty())
         summary += QStringLiteral("\nNiet gebruikte kolommen: %1").arg(plan_.ignoredHeaders.join(QStringLiteral(", ")));
@@ -58,9 +76,9 @@ frmLedenImport::frmLedenImport(store::Database &database, const QString &fileNam
 
     lstRegels = new QTableWidget(this);
     lstRegels->setObjectName(QStringLiteral("lstRegels"));
-    lstRegels->setColumnCount(5);
+    lstRegels->setColumnCount(6);
     lstRegels->setHorizontalHeaderLabels({QStringLiteral("Regel"), QStringLiteral("Call"), QStringLiteral("Naam"),
-                                          QStringLiteral("QTH"), QStringLiteral("Wat er gebeurt")});
+                                          QStringLiteral("QTH"), QStringLiteral("Locator"), QStringLiteral("Wat er gebeurt")});
     lstRegels->verticalHeader()->hide();
     lstRegels->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstRegels->horizontalHeader()->setStretchLastSection(true);
@@ -84,23 +102,34 @@ void frmLedenImport::showLines()
 {
     QVector<PreviewLine> lines;
     const bool update = chkBijwerken->isChecked();
-    auto member = [](const MemberLine &m, const QString &what) {
-        return PreviewLine{m.line, m.call(), m.values.value(QStringLiteral("naam")), m.values.value(QStringLiteral("qth")),
-                           what};
+    auto member = [](const MemberLine &m, QString what) {
+        if (!m.notes.isEmpty())
+            what += QStringLiteral(" (%1)").arg(m.notes.join(QStringLiteral("; ")));
+        return PreviewLine{m.line, QString::number(m.line), m.call(), m.values.value(QStringLiteral("naam")),
+                           m.values.value(QStringLiteral("qth")), m.values.value(QStringLiteral("grid")), what};
     };
     for (const MemberLine &m : plan_.added)
         lines.append(member(m, QStringLiteral("nieuw station")));
-    for (const MemberLine &m : plan_.existing)
-        lines.append(member(m, update ? QStringLiteral("staat al in de lijst: wordt bijgewerkt")
-                                       : QStringLiteral("staat al in de lijst: blijft zoals het is")));
-    for (const BadMemberLine &b : plan_.bad)
-        lines.append({b.line, QString(), QString(), QString(), QStringLiteral("niet te lezen: ") + b.reason});
+    for (const MemberLine &m : plan_.existing) {
+        QString what = QStringLiteral("staat al in de lijst: blijft zoals het is");
+        if (update)
+            what = m.updates.isEmpty() ? QStringLiteral("staat al in de lijst: niets te veranderen")
+                                       : QStringLiteral("staat al in de lijst: wordt bijgewerkt: ")
+                                             + m.updates.join(QStringLiteral("; "));
+        lines.append(member(m, what));
+    }
+    for (const BadMemberLine &b : plan_.bad) {
+        const QString numbers = b.lastLine > b.line ? QStringLiteral("%1–%2").arg(b.line).arg(b.lastLine)
+                                                    : QString::number(b.line);
+        lines.append({b.line, numbers, QString(), QString(), QString(), QString(),
+                      QStringLiteral("niet te lezen: ") + b.reason});
+    }
     std::sort(lines.begin(), lines.end(), [](const PreviewLine &a, const PreviewLine &b) { return a.line < b.line; });
 
     lstRegels->setRowCount(lines.size());
     for (int r = 0; r < lines.size(); ++r) {
         const PreviewLine &l = lines.at(r);
-        const QStringList cells = {QString::number(l.line), l.call, l.naam, l.qth, l.what};
+        const QStringList cells = {l.lines, l.call, l.naam, l.qth, l.grid, l.what};
         for (int c = 0; c < cells.size(); ++c)
             lstRegels->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
@@ -116,6 +145,7 @@ void frmLedenImport::importNow()
     bool cancelled = false;
     const QString error = store::applyStationChanges(
         database_, changes, [&](int done) { return step(done, changes.size()); }, &cancelled);
+    progress.close();
     if (cancelled) {
         platform::showMessage(QStringLiteral("Het importeren is afgebroken; de HAM-lijst is niet gewijzigd."), Title,
                               platform::MessageIcon::Information);
@@ -128,7 +158,9 @@ void frmLedenImport::importNow()
         return;
     }
     const int updated = chkBijwerken->isChecked() ? int(changes.size() - plan_.added.size()) : 0;
-    platform::showMessage(QStringLiteral("%1 stations toegevoegd, %2 bijgewerkt.").arg(plan_.added.size()).arg(updated),
+    platform::showMessage(QStringLiteral("%1 toegevoegd, %2 bijgewerkt.")
+                              .arg(countText(int(plan_.added.size()), QStringLiteral("station"), QStringLiteral("stations")))
+                              .arg(updated),
                           Title, platform::MessageIcon::Information);
     accept();
 }

@@ -2,12 +2,13 @@
 
 #include "directory/directory.h"
 #include "directory/frmAmateur.h"
+#include "history/dutchcount.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/services.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace history {
 
@@ -65,6 +67,19 @@ QTableView *table(QWidget *parent, const QString &name, QStandardItemModel *mode
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
     return view;
+}
+
+// Ticks on whole numbers only, at most about ten of them, from 0 to at least top.
+void wholeNumberTicks(QValueAxis &axis, int top)
+{
+    const int step = std::max(1, (top + 9) / 10);
+    const int end = std::max(step, (top + step - 1) / step * step);
+    axis.setRange(0, end);
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(step);
+    axis.setMinorTickCount(0);
+    axis.setLabelFormat(QStringLiteral("%d"));
 }
 
 } // namespace
@@ -132,6 +147,7 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
 
     QString error;
     rounds_ = store::readRoundCalls(database_, &error);
+    names_ = store::namesByCall(database_);
     if (!error.isEmpty())
         platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error),
                               QStringLiteral("Statistieken"), platform::MessageIcon::Critical);
@@ -141,11 +157,14 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
 void frmStatistieken::refresh()
 {
     figures_ = computeAttendance(rounds_, dtpVan->date(), dtpTot->date());
-    QString summary = QStringLiteral("%1 rondes in deze periode, %2 stations")
-                          .arg(figures_.roundsInPeriod)
-                          .arg(figures_.stations.size());
+    QString summary = QStringLiteral("%1 in deze periode, %2")
+                          .arg(countText(figures_.roundsInPeriod, QStringLiteral("ronde"), QStringLiteral("rondes")),
+                               countText(int(figures_.stations.size()), QStringLiteral("station"),
+                                         QStringLiteral("stations")));
     if (figures_.undatedRounds > 0)
-        summary += QStringLiteral("; %1 rondes met %2 (apart geteld)").arg(figures_.undatedRounds).arg(UnknownDate);
+        summary += QStringLiteral("; %1 met %2 (apart geteld)")
+                       .arg(countText(figures_.undatedRounds, QStringLiteral("ronde"), QStringLiteral("rondes")),
+                            UnknownDate);
     lblSamenvatting->setText(summary);
     fillStations();
     fillRounds();
@@ -155,15 +174,20 @@ void frmStatistieken::refresh()
 void frmStatistieken::fillStations()
 {
     stationModel_->clear();
-    stationModel_->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Rondes"), QStringLiteral("Aandeel"),
-                                              QStringLiteral("Eerste ronde"), QStringLiteral("Laatste ronde"),
-                                              UnknownDate});
+    stationModel_->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Naam"), QStringLiteral("Rondes"),
+                                              QStringLiteral("Aandeel"), QStringLiteral("Eerste ronde"),
+                                              QStringLiteral("Laatste ronde"), QStringLiteral("Rondes zonder datum")});
+    stationModel_->horizontalHeaderItem(6)->setToolTip(
+        QStringLiteral("Rondes waarvan de datum niet te lezen is; die horen bij geen periode"));
     for (const StationAttendance &s : figures_.stations) {
         QStandardItem *share = item(QStringLiteral("%1 %").arg(qRound(s.share * 100)), s.share);
         share->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        stationModel_->appendRow({item(s.call, s.call), numberItem(s.rounds), share, dateItem(s.first),
-                                  dateItem(s.last), numberItem(s.undatedRounds)});
+        const QString name = names_.value(s.call);
+        stationModel_->appendRow({item(s.call, s.call), item(name, name), numberItem(s.rounds), share,
+                                  dateItem(s.first), dateItem(s.last), numberItem(s.undatedRounds)});
     }
+    // Only shown when there are rounds without a readable date.
+    tblStations->setColumnHidden(6, figures_.undatedRounds == 0);
     tblStations->resizeColumnsToContents();
 }
 
@@ -203,10 +227,12 @@ void frmStatistieken::drawCharts()
     perRound->addSeries(listeners);
     auto *time = new QDateTimeAxis;
     time->setFormat(QStringLiteral("MM-yyyy"));
-    time->setRange(QDateTime(dtpVan->date(), QTime(0, 0)), QDateTime(dtpTot->date(), QTime(23, 59)));
+    // A little room at both ends, so a round on the first or last day shows its whole dot.
+    const qint64 days = std::max<qint64>(1, dtpVan->date().daysTo(dtpTot->date()) / 50);
+    time->setRange(QDateTime(dtpVan->date().addDays(-days), QTime(0, 0)),
+                   QDateTime(dtpTot->date().addDays(days), QTime(23, 59)));
     auto *count = new QValueAxis;
-    count->setRange(0, most + 1);
-    count->setLabelFormat(QStringLiteral("%d"));
+    wholeNumberTicks(*count, most + 1);
     perRound->addAxis(time, Qt::AlignBottom);
     perRound->addAxis(count, Qt::AlignLeft);
     for (QLineSeries *series : {participants, listeners}) {
@@ -225,20 +251,28 @@ void frmStatistieken::drawCharts()
     for (const StationAttendance &s : figures_.stations) {
         if (calls.size() == TopStations || s.rounds == 0)
             break;
-        calls << s.call;
+        // Bars lie down, so the whole call and the name fit beside them.
+        const QString name = names_.value(s.call);
+        calls << (name.isEmpty() ? s.call : QStringLiteral("%1  %2").arg(s.call, name));
         *set << s.rounds;
         highest = std::max(highest, s.rounds);
     }
-    auto *bars = new QBarSeries(frequent);
+    // The most frequent station on top.
+    std::reverse(calls.begin(), calls.end());
+    QList<qreal> values;
+    for (int i = set->count() - 1; i >= 0; --i)
+        values << set->at(i);
+    set->remove(0, set->count());
+    set->append(values);
+    auto *bars = new QHorizontalBarSeries(frequent);
     bars->append(set);
     frequent->addSeries(bars);
     auto *names = new QBarCategoryAxis;
     names->append(calls);
     auto *rounds = new QValueAxis;
-    rounds->setRange(0, highest);
-    rounds->setLabelFormat(QStringLiteral("%d"));
-    frequent->addAxis(names, Qt::AlignBottom);
-    frequent->addAxis(rounds, Qt::AlignLeft);
+    wholeNumberTicks(*rounds, highest);
+    frequent->addAxis(names, Qt::AlignLeft);
+    frequent->addAxis(rounds, Qt::AlignBottom);
     bars->attachAxis(names);
     bars->attachAxis(rounds);
     frequent->legend()->hide();

@@ -4,6 +4,7 @@
 #include "store/historystore.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QVector>
 
 class QChartView;
@@ -55,6 +56,7 @@ private:
     directory::Directory &directory_;
     QString folder_;
     QVector<store::RoundCalls> rounds_;
+    QHash<QString, QString> names_;   // the directory's name by upper-case call
     Attendance figures_;
     QStandardItemModel *stationModel_;
     QStandardItemModel *roundModel_;

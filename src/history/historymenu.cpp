@@ -1,11 +1,13 @@
 #include "history/historymenu.h"
 
 #include "directory/directory.h"
+#include "history/dutchcount.h"
 #include "history/frmExport.h"
 #include "history/frmLedenImport.h"
 #include "history/frmStatistieken.h"
 #include "history/memberimport.h"
 #include "history/progressrun.h"
+#include "platform/checkedfile.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/services.h"
@@ -80,14 +82,13 @@ void HistoryMenu::exportDirectory()
         return;
     ProgressRun progress(QStringLiteral("HAM-lijst exporteren..."), &owner_);
     const WriteResult result = writeDirectoryCsv(path, stations, progress.step(), &error);
+    progress.close();
     if (result == WriteResult::Failed)
-        platform::showMessage(QStringLiteral("Het bestand %1 kon niet worden geschreven.\n\nReden: %2")
-                                  .arg(QDir::toNativeSeparators(path), error),
-                              ExportTitle, platform::MessageIcon::Critical);
+        platform::showMessage(platform::writeFailureMessage(path, error), ExportTitle, platform::MessageIcon::Critical);
     else if (result == WriteResult::Written)
-        platform::showMessage(QStringLiteral("%1 stations opgeslagen in %2")
-                                  .arg(stations.size())
-                                  .arg(QDir::toNativeSeparators(path)),
+        platform::showMessage(QStringLiteral("%1 opgeslagen in %2")
+                                  .arg(countText(int(stations.size()), QStringLiteral("station"), QStringLiteral("stations")),
+                                       QDir::toNativeSeparators(path)),
                               ExportTitle, platform::MessageIcon::Information);
 }
 

@@ -1,10 +1,12 @@
 #include "history/memberimport.h"
 
 #include "directory/normalforms.h"
+#include "history/chunkedwriter.h"
 #include "history/csv.h"
 #include "store/schema.h"
 
-#include <QSaveFile>
+#include <QRegularExpression>
+
 
 namespace history {
 
@@ -19,7 +21,24 @@ QString headerKey(const QString &header)
     return key;
 }
 
-QString normalForm(const QString &column, const QString &value)
+// A valid locator of 4 or 6 characters keeps its length in the directory's
+// form; one of 8 is cut to its first 6; any other text is not taken.
+QString importedGrid(const QString &text, QStringList &notes)
+{
+    static const QRegularExpression locator(QStringLiteral("^[A-R]{2}[0-9]{2}(?:[A-X]{2}(?:[0-9]{2})?)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!locator.match(text).hasMatch()) {
+        notes << QStringLiteral("locator \"%1\" is geen geldige locator en is niet overgenomen").arg(text);
+        return QString();
+    }
+    if (text.size() == 4)
+        return text.toUpper();
+    if (text.size() == 8)
+        notes << QStringLiteral("locator ingekort tot 6 tekens");
+    return directory::gridForm(text.left(6));
+}
+
+QString normalForm(const QString &column, const QString &value, QStringList &notes)
 {
     const QString t = value.trimmed();
     if (t.isEmpty())
@@ -30,7 +49,7 @@ QString normalForm(const QString &column, const QString &value)
     if (column == QLatin1String("postcode"))
         return directory::postcodeForm(t);
     if (column == QLatin1String("grid"))
-        return directory::gridForm(t);
+        return importedGrid(t, notes);
     if (column == QLatin1String("email"))
         return directory::emailForm(t);
     if (column == QLatin1String("byzonderheden"))
@@ -38,7 +57,61 @@ QString normalForm(const QString &column, const QString &value)
     return t;
 }
 
+// What the directory window would not let in: control characters (line
+// breaks only in the remarks, which hold several lines) and text beyond the
+// field's limit. Each removal is named.
+QString cleanValue(const QString &column, const QString &value, QStringList &notes)
+{
+    const bool lines = column == QLatin1String("byzonderheden");
+    QString clean;
+    clean.reserve(value.size());
+    QStringList removed;
+    for (QChar c : value) {
+        const ushort u = c.unicode();
+        if (u == 0xFFFD) {
+            if (!removed.contains(QStringLiteral("onleesbaar teken")))
+                removed << QStringLiteral("onleesbaar teken");
+            continue;
+        }
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (!control || (lines && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))) {
+            clean += c;
+            continue;
+        }
+        const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+        if (lineBreak) {
+            if (!clean.endsWith(QLatin1Char(' ')))
+                clean += QLatin1Char(' ');
+            if (!removed.contains(QStringLiteral("regelovergang")))
+                removed << QStringLiteral("regelovergang");
+            continue;
+        }
+        // Bytes the Windows code page leaves undefined arrive as C1 controls.
+        const QString code = QStringLiteral("0x%1").arg(QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        const QString name = (u >= 0x80 ? QStringLiteral("onleesbaar teken ") : QStringLiteral("stuurteken ")) + code;
+        if (!removed.contains(name))
+            removed << name;
+    }
+    if (!removed.isEmpty())
+        notes << QStringLiteral("%1: %2 weggelaten").arg(column, removed.join(QStringLiteral(", ")));
+    const int limit = memberColumnLimit(column);
+    if (clean.size() > limit) {
+        clean.truncate(limit);
+        notes << QStringLiteral("%1 ingekort tot %2 tekens").arg(column).arg(limit);
+    }
+    return clean;
+}
+
 } // namespace
+
+int memberColumnLimit(const QString &column)
+{
+    // The window's input limits; where it sets none, a width no real value comes near.
+    if (column == QLatin1String("adres") || column == QLatin1String("postcode") || column == QLatin1String("email")
+        || column == QLatin1String("byzonderheden"))
+        return 255;
+    return 50;
+}
 
 QString memberColumn(const QString &header)
 {
@@ -67,14 +140,15 @@ QString memberColumn(const QString &header)
 MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::StationRow> &stations)
 {
     MemberImportPlan plan;
-    const QString text = decodeCsvBytes(bytes, &plan.utf8);
+    const QString text = decodeCsvBytes(bytes, &plan.encoding);
+    plan.utf8 = plan.encoding == CsvEncoding::Utf8;
     plan.separator = detectSeparator(text);
-    const QVector<CsvRecord> records = parseCsv(text, plan.separator);
-    if (records.isEmpty()) {
+    CsvReader reader(text, plan.separator);
+    if (reader.atEnd()) {
         plan.error = QStringLiteral("Het bestand is leeg.");
         return plan;
     }
-    const CsvRecord &header = records.first();
+    const CsvRecord header = reader.next();
     QVector<QString> columnOf;   // per field: the directory column, or empty
     for (const QString &name : header.fields) {
         QString column = memberColumn(name);
@@ -91,50 +165,75 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
         return plan;
     }
 
-    QHash<QString, qint64> existingIds;   // the first station of each call
-    const int callIndex = store::qrzColumns().indexOf(QStringLiteral("call"));
+    const QStringList known = store::qrzColumns();
+    QHash<QString, const store::StationRow *> existing;   // the first station of each call
+    const int callIndex = known.indexOf(QStringLiteral("call"));
     for (const store::StationRow &station : stations) {
         const QString call = station.values.value(callIndex).trimmed().toUpper();
-        if (!call.isEmpty() && !existingIds.contains(call))
-            existingIds.insert(call, station.id);
+        if (!call.isEmpty() && !existing.contains(call))
+            existing.insert(call, &station);
     }
 
+    // Room for every line at once: growing by doubling would leave half again unused.
+    plan.added.reserve(reader.lineCount());
     QHash<QString, int> seenOnLine;
-    for (int r = 1; r < records.size(); ++r) {
-        const CsvRecord &record = records.at(r);
-        if (!record.problem.isEmpty()) {
-            plan.bad.append({record.line, record.problem});
+    while (!reader.atEnd()) {
+        const CsvRecord record = reader.next();
+        const bool wrongCount = record.fields.size() != columnOf.size();
+        if (record.lastLine > record.line && (!record.problem.isEmpty() || wrongCount)) {
+            // A stray quote swallowed the lines after it: only its own line is lost.
+            plan.bad.append({record.line, record.line,
+                             QStringLiteral("aanhalingsteken op regel %1 niet gesloten").arg(record.line)});
+            reader.restartAt(record.line + 1);
             continue;
         }
-        if (record.fields.size() != columnOf.size()) {
-            plan.bad.append({record.line, QStringLiteral("%1 velden in plaats van %2")
-                                              .arg(record.fields.size()).arg(columnOf.size())});
+        if (!record.problem.isEmpty()) {
+            plan.bad.append({record.line, record.lastLine, record.problem});
+            continue;
+        }
+        if (wrongCount) {
+            plan.bad.append({record.line, record.lastLine, QStringLiteral("%1 velden in plaats van %2")
+                                                               .arg(record.fields.size()).arg(columnOf.size())});
             continue;
         }
         MemberLine member;
         member.line = record.line;
-        for (int f = 0; f < columnOf.size(); ++f)
-            if (!columnOf.at(f).isEmpty())
-                member.values.insert(columnOf.at(f), normalForm(columnOf.at(f), record.fields.at(f)));
+        for (int f = 0; f < columnOf.size(); ++f) {
+            const QString &column = columnOf.at(f);
+            if (column.isEmpty())
+                continue;
+            const QString raw = unguardedCell(record.fields.at(f));
+            member.values.insert(column, normalForm(column, cleanValue(column, raw, member.notes), member.notes));
+        }
         const QString call = member.call();
         if (call.isEmpty()) {
-            plan.bad.append({record.line, QStringLiteral("geen call")});
+            plan.bad.append({record.line, record.lastLine, QStringLiteral("geen call")});
             continue;
         }
         if (seenOnLine.contains(call)) {
-            plan.bad.append({record.line, QStringLiteral("%1 staat al op regel %2").arg(call).arg(seenOnLine.value(call))});
+            plan.bad.append({record.line, record.lastLine,
+                             QStringLiteral("%1 staat al op regel %2").arg(call).arg(seenOnLine.value(call))});
             continue;
         }
         seenOnLine.insert(call, record.line);
-        member.existingId = existingIds.value(call, 0);
-        if (member.existingId == 0) {
+        const store::StationRow *station = existing.value(call, nullptr);
+        if (!station) {
             if (member.values.value(QStringLiteral("land")).isEmpty())
                 member.values.insert(QStringLiteral("land"), directory::DefaultCountry);
             plan.added.append(member);
-        } else {
-            plan.existing.append(member);
+            continue;
         }
+        member.existingId = station->id;
+        for (int c = 0; c < known.size(); ++c) {
+            const QString &column = known.at(c);
+            const QString now = member.values.value(column);
+            const QString before = station->values.value(c);
+            if (column != QLatin1String("call") && !now.isEmpty() && now != before)
+                member.updates << QStringLiteral("%1: %2 → %3").arg(column, before.isEmpty() ? QStringLiteral("(leeg)") : before, now);
+        }
+        plan.existing.append(member);
     }
+    plan.added.squeeze();
     return plan;
 }
 
@@ -144,11 +243,12 @@ QVector<store::StationChange> memberChanges(const MemberImportPlan &plan, bool u
     for (const MemberLine &member : plan.added)
         changes.append({0, member.values});
     if (updateExisting) {
+        const QStringList columns = store::qrzColumns();
         for (const MemberLine &member : plan.existing) {
             store::StationChange change{member.existingId, {}};
-            for (auto it = member.values.cbegin(); it != member.values.cend(); ++it)
-                if (it.key() != QLatin1String("call") && !it.value().isEmpty())
-                    change.values.insert(it.key(), it.value());
+            for (int c = 0; c < columns.size(); ++c)
+                if (columns.at(c) != QLatin1String("call") && member.values.has(c) && !member.values.at(c).isEmpty())
+                    change.values.insert(columns.at(c), member.values.at(c));
             if (!change.values.isEmpty())
                 changes.append(change);
         }
@@ -156,36 +256,25 @@ QVector<store::StationChange> memberChanges(const MemberImportPlan &plan, bool u
     return changes;
 }
 
-QString directoryCsv(const QVector<store::StationRow> &stations)
+QString directoryCsv(const QVector<store::StationRow> &stations, QChar separator)
 {
-    QString text = csvLine(store::qrzColumns());
+    QString text = guardedCsvLine(store::qrzColumns(), separator);
     for (const store::StationRow &station : stations)
-        text += csvLine(station.values);
+        text += guardedCsvLine(station.values, separator);
     return text;
 }
 
 WriteResult writeDirectoryCsv(const QString &path, const QVector<store::StationRow> &stations,
-                              const std::function<bool(int, int)> &progress, QString *error)
+                              const std::function<bool(int, int)> &progress, QString *error, QChar separator)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return WriteResult::Failed;
-    }
-    QString text = csvLine(store::qrzColumns());
+    ChunkedWriter out(path);
+    out.add(utf8WithMark(guardedCsvLine(store::qrzColumns(), separator)));
     for (int i = 0; i < stations.size(); ++i) {
-        text += csvLine(stations.at(i).values);
-        if (progress && !progress(i + 1, stations.size())) {
-            file.cancelWriting();
-            return WriteResult::Cancelled;
-        }
+        out.add(guardedCsvLine(stations.at(i).values, separator).toUtf8());
+        if (progress && !progress(i + 1, stations.size()))
+            return out.cancel();
     }
-    const QByteArray bytes = utf8WithMark(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return WriteResult::Failed;
-    }
-    return WriteResult::Written;
+    return out.finish(error);
 }
 
 } // namespace history

@@ -28,6 +28,12 @@ ProgressRun::~ProgressRun()
     delete impl_;
 }
 
+void ProgressRun::close()
+{
+    impl_->dialog.reset();
+    impl_->dialog.hide();
+}
+
 std::function<bool(int, int)> ProgressRun::step()
 {
     return [this](int done, int total) {

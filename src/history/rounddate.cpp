@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 
 namespace history {
 
@@ -97,8 +98,13 @@ std::optional<QDate> numeric(const QString &text)
 
 std::optional<QDate> named(const QString &text)
 {
+    // The program's own dates have single blanks between the words; other
+    // texts are split on any run of blanks and punctuation.
     static const QRegularExpression gaps(QStringLiteral("[\\s,.\\-]+"));
-    QStringList words = text.split(gaps, Qt::SkipEmptyParts);
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char(' ');
+    });
+    QStringList words = plain ? text.split(QLatin1Char(' '), Qt::SkipEmptyParts) : text.split(gaps, Qt::SkipEmptyParts);
     if (!words.isEmpty() && isWeekday(words.first()))
         words.removeFirst();
     if (words.size() != 3)

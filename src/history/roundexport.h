@@ -1,7 +1,10 @@
 #pragma once
 
+#include "history/adifexport.h"
+#include "history/chunkedwriter.h"
 #include "store/checkinstore.h"
 #include "store/historystore.h"
+#include "store/roundfactsstore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +21,7 @@ struct ExportSlot {
     int slot = 0;            // 1-based
     QString call, naam, qth, km, remark;
     QString turns;           // only known for the round on the sheet
+    QString away;            // "ja"/"nee" for the round on the sheet; empty: unknown
     bool listening = false;
     QDateTime checkIn;       // UTC; null when the round has no time for it
 };
@@ -27,50 +31,44 @@ struct ExportRound {
     QString rondecall, netvoerder, datum;
     std::optional<QDate> date;
     QVector<ExportSlot> participants;
+    bool hasFacts = false;   // the round keeps its own radio facts
+    store::RoundFacts facts;
     // The first check-in of the round: when it began.
     QDateTime start() const;
 };
 
 // The filled slots of stored rounds with the times that belong to their
-// calls (a time whose call no longer stands in the slot is left out).
+// calls (a time whose call no longer stands in the slot is left out) and
+// the rounds' own radio facts.
 QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
-                                  const QHash<qint64, QVector<store::CheckInTime>> &times);
+                                  const QHash<qint64, QVector<store::CheckInTime>> &times,
+                                  const QHash<qint64, store::RoundFacts> &facts = {});
 
-// The header and one line per participant (RFC 4180, CR LF).
-QString roundsCsvHeader();
-QString roundCsvLines(const ExportRound &round);
+// The header and one line per participant (CR LF), cells guarded against
+// formulas and quoted where needed.
+QString roundsCsvHeader(QChar separator = QLatin1Char(';'));
+QString roundCsvLines(const ExportRound &round, QChar separator = QLatin1Char(';'));
 
-// Frequency and band as the station fields hold them ("3.630" with "Mhz",
-// "145,375" with "2m", "3630" with "kHz" ...), read for a logbook.
-struct RadioFields {
-    QString freqMhz;   // e.g. "3.63"; empty when unreadable
-    QString band;      // ADIF band, e.g. "80m"; empty when unknown
-};
-RadioFields readRadioFields(const QString &frequency, const QString &band);
-// The ADIF band of a frequency in MHz; empty outside the amateur bands.
-QString bandOfMhz(double mhz);
+// The local time most rounds had their first check-in, to the minute; null
+// when no round has a stored time.
+QTime usualStartTime(const QHash<qint64, QVector<store::CheckInTime>> &times);
 
-// One ADIF field: "<NAME:length>value", the length in bytes of the UTF-8 text.
-QString adifField(const QString &name, const QString &value);
-QString adifHeader(const QDateTime &createdUtc, const QString &programVersion);
-// The contacts of a round: every participant but the controller himself.
-// grids: the directory's locator by upper-case call.
-QString roundAdifRecords(const ExportRound &round, const QHash<QString, QString> &grids, const RadioFields &radio);
-
-enum class ExportFormat { Csv, Adif };
+enum class ExportFormat { Csv, Adi, Adx };
 
 struct ExportInput {
     QVector<ExportRound> rounds;
     QHash<QString, QString> grids;
-    RadioFields radio;
+    ContactContext contacts;
+    QChar separator = QLatin1Char(';');
     QDateTime createdUtc;
     QString programVersion;
 };
 
 // Writes the file whole or not at all. progress(done, total) is asked after
-// each round; an answer false cancels and leaves no file behind.
-enum class WriteResult { Written, Cancelled, Failed };
+// each round; an answer false cancels and leaves no file behind. count, when
+// given, tells what became of the contacts of an ADIF file.
 WriteResult writeExport(const QString &path, ExportFormat format, const ExportInput &input,
-                        const std::function<bool(int, int)> &progress, QString *error);
+                        const std::function<bool(int, int)> &progress, QString *error,
+                        ContactCount *count = nullptr);
 
 } // namespace history

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 namespace history {
@@ -14,9 +15,14 @@ struct ShownRound {
     // The turn count of each slot ("" for none) while the round is live;
     // empty otherwise, turn counts of stored rounds being unknown.
     std::function<QStringList()> liveTurns;
-    // The station fields "Frequentie" and the band beside it.
+    // The away marks ("Weg") of the slots while the round is live; empty
+    // otherwise, the marks of stored rounds being unknown.
+    std::function<QVector<bool>()> liveAway;
+    // The station fields "Frequentie" and the band beside it, and the mode
+    // chosen beside them.
     std::function<QString()> frequency;
     std::function<QString()> band;
+    std::function<QString()> mode;
 };
 
 // Asks where to save, in the way of the program's other exports: the title

@@ -1,6 +1,7 @@
 #include "output/pdffileprinter.h"
 
 #include "output/printerservice.h"
+#include "platform/checkedfile.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 
@@ -9,6 +10,7 @@
 #include <QMarginsF>
 #include <QPageSize>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace output {
 
@@ -47,39 +49,41 @@ void PdfFilePrinter::prepareDocument(QPrinter &printer)
 
     // The folder is remembered for the next dialog only once the file is written.
     outputFile_ = chosen;
-    printer.setOutputFileName(chosen);
+    // The page is drawn into a file of its own and takes the chosen file's
+    // place only when complete: a failure leaves an existing file whole.
+    drawnFile_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("netvoerder-XXXXXX.pdf")));
+    if (!drawnFile_->open())
+        throw PrinterFailure(startFailure());
+    drawnFile_->close();
+    printer.setOutputFileName(drawnFile_->fileName());
     printer.setDocName(QFileInfo(chosen).completeBaseName());
 }
 
 PrinterError PdfFilePrinter::startFailure() const
 {
+    return failure(platform::writeFailureReason(outputFile_));
+}
+
+PrinterError PdfFilePrinter::failure(const QString &reason) const
+{
     return {FileAccessErrorNumber, QStringLiteral("Het bestand %1 kan niet worden geschreven: %2.")
-                                       .arg(QDir::toNativeSeparators(outputFile_), unwritableReason(outputFile_))};
+                                       .arg(QDir::toNativeSeparators(outputFile_), reason)};
 }
 
 void PdfFilePrinter::documentEnded(bool painterEnded)
 {
-    if (!painterEnded || QFileInfo(outputFile_).size() <= 0)
-        throw PrinterFailure(startFailure());
+    const std::unique_ptr<QTemporaryFile> drawn = std::move(drawnFile_);
+    QByteArray bytes;
+    if (drawn && drawn->open())
+        bytes = drawn->readAll();
+    // A PDF ends with its end-of-file mark: without it the drawing was cut short.
+    if (!painterEnded || !bytes.trimmed().endsWith("%%EOF"))
+        throw PrinterFailure(failure(drawn ? platform::writeFailureReason(drawn->fileName())
+                                           : platform::writeFailureReason(outputFile_)));
+    QString reason;
+    if (!platform::writeFileWhole(outputFile_, bytes, &reason))
+        throw PrinterFailure(failure(reason));
     folder_ = QFileInfo(outputFile_).absolutePath();
-}
-
-QString unwritableReason(const QString &path)
-{
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
-    if (!folder.exists())
-        return QStringLiteral("de map %1 bestaat niet").arg(folderName);
-    if (!folder.isDir())
-        return QStringLiteral("%1 is geen map").arg(folderName);
-    if (file.isDir())
-        return QStringLiteral("er staat al een map met die naam");
-    if (file.exists() && !file.isWritable())
-        return QStringLiteral("het bestand is alleen-lezen of in gebruik");
-    if (!file.exists() && !folder.isWritable())
-        return QStringLiteral("je mag niet schrijven in de map %1").arg(folderName);
-    return QStringLiteral("de schijf is vol of niet bereikbaar");
 }
 
 } // namespace output

@@ -2,12 +2,16 @@
 
 #include "output/paintedprinter.h"
 
+#include <QTemporaryFile>
+#include <memory>
+
 namespace output {
 
 // The built-in PDF printer: each document becomes one A4 portrait page in a
 // PDF file, whose name the user gives in a save dialog when the document
-// starts. A cancelled dialog is a printer error (482); a file that cannot
-// be written is a file error (75).
+// starts. The page is drawn into a file aside and put in place whole. A
+// cancelled dialog is a printer error (482); a file that cannot be written
+// is a file error (75), and an existing file of that name stays as it was.
 class PdfFilePrinter : public PaintedPrinter {
 public:
     PdfFilePrinter();
@@ -23,13 +27,13 @@ protected:
     void documentEnded(bool painterEnded) override;
 
 private:
+    PrinterError failure(const QString &reason) const;
+
     QString title_;
     QString proposedName_;
     QString folder_;   // where the last file was written: the next dialog opens there
     QString outputFile_;
+    std::unique_ptr<QTemporaryFile> drawnFile_;
 };
-
-// Why a file cannot be written there, in plain Dutch, as the end of a sentence.
-QString unwritableReason(const QString &path);
 
 } // namespace output

@@ -1,7 +1,8 @@
 #include "output/rememberedprinter.h"
 
+#include "platform/checkedfile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace output {
 
@@ -16,16 +17,7 @@ QString readRememberedPrinter(const QString &path)
 
 bool rememberPrinter(const QString &path, const QString &deviceName)
 {
-    QSaveFile file(path);
-    // Unbuffered: commit() would not notice a flush that fails on a full disk.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = deviceName.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::writeFileWhole(path, deviceName.toUtf8() + "\r\n");
 }
 
 } // namespace output

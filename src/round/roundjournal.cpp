@@ -1,5 +1,6 @@
 #include "round/roundjournal.h"
 
+#include "platform/checkedfile.h"
 #include "platform/services.h"
 #include "store/clubfailure.h"
 #include "store/database.h"
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace ronde {
 
@@ -90,14 +90,10 @@ bool RoundJournal::write()
                            {QStringLiteral("ronde"), QString::number(kept_->roundId)},
                            {QStringLiteral("waarden"), columns},
                            {QStringLiteral("aanmeldtijden"), times}};
-    // QSaveFile writes aside and renames: a crash mid-write leaves the last
-    // complete state, never half of one.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit()) {
-        lastError_ = file.errorString();
+    // Written aside and renamed: a crash or a full disk mid-write leaves the
+    // last complete state, never half of one.
+    if (!platform::writeFileWhole(path_, QJsonDocument(root).toJson(QJsonDocument::Compact), &lastError_))
         return false;
-    }
     lastError_.clear();
     return true;
 }

@@ -3,10 +3,12 @@
 #include "store/database.h"
 #include "store/schema.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace store {
 
@@ -137,20 +139,125 @@ QVector<StationRow> readStations(Database &database, QString *error)
     return stations;
 }
 
-QHash<QString, QString> gridsByCall(Database &database)
+namespace {
+
+QHash<QString, QString> firstByCall(Database &database, const QString &column)
 {
-    QHash<QString, QString> grids;
+    QHash<QString, QString> values;
     QSqlQuery query(database.sql());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT \"call\", grid FROM qrz ORDER BY id")))
-        return grids;
+    if (!query.exec(QStringLiteral("SELECT \"call\", \"%1\" FROM qrz ORDER BY id").arg(column)))
+        return values;
     while (query.next()) {
         const QString call = query.value(0).toString().trimmed().toUpper();
-        if (!call.isEmpty() && !grids.contains(call))
-            grids.insert(call, query.value(1).toString().trimmed());
+        if (!call.isEmpty() && !values.contains(call))
+            values.insert(call, query.value(1).toString().trimmed());
     }
-    return grids;
+    return values;
 }
+
+} // namespace
+
+QHash<QString, QString> gridsByCall(Database &database)
+{
+    return firstByCall(database, QStringLiteral("grid"));
+}
+
+QHash<QString, QString> namesByCall(Database &database)
+{
+    return firstByCall(database, QStringLiteral("naam"));
+}
+
+namespace {
+
+int qrzColumnIndex(const QString &column)
+{
+    static const QStringList columns = qrzColumns();
+    return int(columns.indexOf(column));
+}
+
+} // namespace
+
+QString StationValues::value(const QString &column) const
+{
+    const int index = qrzColumnIndex(column);
+    return index >= 0 && has(index) ? values_[index] : QString();
+}
+
+void StationValues::insert(const QString &column, const QString &value)
+{
+    const int index = qrzColumnIndex(column);
+    if (index < 0)
+        return;
+    values_[index] = value;
+    given_ |= 1u << index;
+}
+
+bool StationValues::contains(const QString &column) const
+{
+    const int index = qrzColumnIndex(column);
+    return index >= 0 && has(index);
+}
+
+namespace {
+
+// Many new stations at once go past the search index's per-row trigger: in
+// SQLite every statement of a transaction writes the full-text index's
+// pending terms out as a segment of its own, so row by row a large import
+// costs several times a single statement. The new rows are then added to the
+// index in one statement and the trigger is put back, all inside the
+// transaction (a rollback undoes it with the rest).
+constexpr int BulkStations = 500;
+
+struct SearchIndexPause {
+    QString triggerSql;   // empty: nothing paused
+    qint64 lastIdBefore = 0;
+    QString error;
+};
+
+SearchIndexPause pauseSearchIndex(Database &database, const QVector<StationChange> &changes)
+{
+    SearchIndexPause pause;
+    if (database.backend() != Backend::Sqlite)
+        return pause;
+    const auto added = std::count_if(changes.cbegin(), changes.cend(), [](const StationChange &c) { return c.id == 0; });
+    if (added < BulkStations)
+        return pause;
+    QSqlQuery query(database.sql());
+    if (!query.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = 'qrz_search_insert'"))
+        || !query.next())
+        return pause;   // no search index in this file
+    const QString triggerSql = query.value(0).toString();
+    if (!query.exec(QStringLiteral("SELECT ifnull(max(id), 0) FROM qrz")) || !query.next()) {
+        pause.error = query.lastError().text();
+        return pause;
+    }
+    pause.lastIdBefore = query.value(0).toLongLong();
+    if (!query.exec(QStringLiteral("DROP TRIGGER qrz_search_insert"))) {
+        pause.error = query.lastError().text();
+        return pause;
+    }
+    pause.triggerSql = triggerSql;
+    return pause;
+}
+
+QString resumeSearchIndex(Database &database, const SearchIndexPause &pause)
+{
+    if (pause.triggerSql.isEmpty())
+        return QString();
+    QStringList columns;
+    for (const QString &column : qrzColumns())
+        columns << QStringLiteral("\"%1\"").arg(column);
+    const QString list = columns.join(QStringLiteral(", "));
+    QSqlQuery query(database.sql());
+    query.prepare(QStringLiteral("INSERT INTO qrz_search (rowid, %1) SELECT id, %1 FROM qrz WHERE id > ?").arg(list));
+    query.addBindValue(pause.lastIdBefore);
+    if (!query.exec() || !query.exec(pause.triggerSql))
+        return query.lastError().text();
+    return QString();
+}
+
+} // namespace
 
 QString applyStationChanges(Database &database, const QVector<StationChange> &changes,
                             const std::function<bool(int)> &progress, bool *cancelled)
@@ -160,48 +267,75 @@ QString applyStationChanges(Database &database, const QVector<StationChange> &ch
     if (!db.transaction())
         return db.lastError().text();
     const QStringList known = qrzColumns();
-    QSqlQuery query(db);
+    const SearchIndexPause pause = pauseSearchIndex(database, changes);
+    if (!pause.error.isEmpty()) {
+        db.rollback();
+        return pause.error;
+    }
+    // One prepared statement for each set of columns: preparing costs more
+    // than the insert itself (the search index's triggers are compiled too).
+    QHash<QString, QSqlQuery> prepared;
     for (int n = 0; n < changes.size(); ++n) {
         const StationChange &change = changes.at(n);
         QStringList columns;
         QVariantList values;
-        for (const QString &column : known) {
-            if (!change.values.contains(column))
+        for (int c = 0; c < known.size(); ++c) {
+            if (!change.values.has(c))
                 continue;
-            columns << column;
+            columns << known.at(c);
             // The columns hold empty text, never NULL.
-            const QString value = change.values.value(column);
+            const QString &value = change.values.at(c);
             values << QVariant(value.isNull() ? QStringLiteral("") : value);
         }
+        QString sql;
         if (change.id == 0) {
             QStringList quoted, marks;
             for (const QString &column : columns) {
                 quoted << QStringLiteral("\"%1\"").arg(column);
                 marks << QStringLiteral("?");
             }
-            query.prepare(QStringLiteral("INSERT INTO qrz (%1) VALUES (%2)")
-                              .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+            sql = QStringLiteral("INSERT INTO qrz (%1) VALUES (%2)")
+                      .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         } else {
             if (columns.isEmpty())
                 continue;
             QStringList sets;
             for (const QString &column : columns)
                 sets << QStringLiteral("\"%1\" = ?").arg(column);
-            query.prepare(QStringLiteral("UPDATE qrz SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))));
+            sql = QStringLiteral("UPDATE qrz SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", ")));
             values << QVariant(change.id);
         }
-        for (const QVariant &value : values)
-            query.addBindValue(value);
+        auto found = prepared.find(sql);
+        if (found == prepared.end()) {
+            found = prepared.insert(sql, QSqlQuery(db));
+            if (!found->prepare(sql)) {
+                const QString reason = found->lastError().text();
+                prepared.clear();
+                db.rollback();
+                return reason;
+            }
+        }
+        QSqlQuery &query = *found;
+        for (int v = 0; v < values.size(); ++v)
+            query.bindValue(v, values.at(v));
         if (!query.exec()) {
             const QString reason = query.lastError().text();
+            prepared.clear();
             db.rollback();
             return reason;
         }
         if (progress && !progress(n + 1)) {
+            prepared.clear();
             db.rollback();
             *cancelled = true;
             return QString();
         }
+    }
+    prepared.clear();   // statements still open would keep the transaction from ending
+    const QString resumed = resumeSearchIndex(database, pause);
+    if (!resumed.isEmpty()) {
+        db.rollback();
+        return resumed;
     }
     if (!db.commit()) {
         const QString reason = db.lastError().text();

@@ -55,12 +55,34 @@ QVector<StationRow> readStations(Database &database, QString *error = nullptr);
 // The grid of the first station (in stored order) of each call, keyed by the
 // upper-case call.
 QHash<QString, QString> gridsByCall(Database &database);
+// The same for the name.
+QHash<QString, QString> namesByCall(Database &database);
+
+// Some or all of a station's values, by qrz column: a fixed table rather than
+// a hash, which would cost kilobytes for each of a hundred thousand imported lines.
+class StationValues {
+public:
+    static constexpr int Columns = 10;   // qrzColumns()
+
+    // The value given for a column; an empty text when none was given.
+    QString value(const QString &column) const;
+    void insert(const QString &column, const QString &value);
+    bool contains(const QString &column) const;
+    bool isEmpty() const { return given_ == 0; }
+    // By position in qrzColumns().
+    bool has(int index) const { return given_ & (1u << index); }
+    const QString &at(int index) const { return values_[index]; }
+
+private:
+    std::array<QString, Columns> values_{};
+    quint32 given_ = 0;
+};
 
 // A change to the directory: a new station (id 0, all columns) or new values
 // for some columns of an existing one.
 struct StationChange {
     qint64 id = 0;
-    QHash<QString, QString> values;   // column -> value
+    StationValues values;
 };
 
 // Applies all changes in one transaction. progress(done) is asked after each

@@ -91,13 +91,26 @@ QStringList migrateTo3(QSqlDatabase &)
     };
 }
 
+// A round's own radio facts (frequency, unit, band, mode, start), so that an
+// export gives each round its own; they go with their round.
+QStringList migrateTo4(QSqlDatabase &)
+{
+    return {
+        QStringLiteral("CREATE TABLE rondegegevens (ronde_id INTEGER PRIMARY KEY, frequentie TEXT NOT NULL DEFAULT '', "
+                       "eenheid TEXT NOT NULL DEFAULT '', band TEXT NOT NULL DEFAULT '', mode TEXT NOT NULL DEFAULT '', "
+                       "begin TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE TRIGGER ronde_delete_rondegegevens AFTER DELETE ON ronde "
+                       "BEGIN DELETE FROM rondegegevens WHERE ronde_id = OLD.id; END"),
+    };
+}
+
 QStringList createVersion1(QSqlDatabase &) { return version1Statements(); }
 
 // Steps[v] brings a database from version v to v + 1; a new version adds
 // its migrateTo<N> at the end.
 using MigrationStep = QStringList (*)(QSqlDatabase &);
-const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3};
-static_assert(SchemaVersion == 3, "every version needs its step in Steps");
+const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4};
+static_assert(SchemaVersion == 4, "every version needs its step in Steps");
 
 // Keeps the file as it was before the first step, beside it and named after
 // its version, e.g. netvoerderbase-versie1-2026-12-16.mdb. VACUUM INTO
@@ -176,6 +189,10 @@ QList<PromisedTable> promisedTables(int version)
         tables << PromisedTable{QStringLiteral("aanmelding"),
                                 {QStringLiteral("ronde_id"), QStringLiteral("slot"), QStringLiteral("call"),
                                  QStringLiteral("utc")}};
+    if (version >= 4)
+        tables << PromisedTable{QStringLiteral("rondegegevens"),
+                                {QStringLiteral("ronde_id"), QStringLiteral("frequentie"), QStringLiteral("eenheid"),
+                                 QStringLiteral("band"), QStringLiteral("mode"), QStringLiteral("begin")}};
     return tables;
 }
 

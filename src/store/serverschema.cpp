@@ -95,8 +95,17 @@ bool migrateTo3(QSqlQuery &query)
                                         "ON zetel FOR EACH STATEMENT EXECUTE FUNCTION netvoerder_meld_zetel()"));
 }
 
+// A round's own radio facts, as in the program's own file.
+bool migrateTo4(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE rondegegevens (ronde_id bigint PRIMARY KEY REFERENCES ronde (id) "
+                                     "ON DELETE CASCADE, frequentie text NOT NULL DEFAULT '', "
+                                     "eenheid text NOT NULL DEFAULT '', band text NOT NULL DEFAULT '', "
+                                     "mode text NOT NULL DEFAULT '', begin text NOT NULL DEFAULT '')"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4};
 
 } // namespace
 

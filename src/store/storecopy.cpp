@@ -1,6 +1,7 @@
 #include "store/storecopy.h"
 
 #include "store/database.h"
+#include "store/roundfactsstore.h"
 #include "store/schema.h"
 
 #include <QHash>
@@ -173,7 +174,8 @@ CopyReport copyStore(Database &from, Database &to)
             return failed(error);
         }
     }
-    if (!copyCheckInTimes(from, to, roundKeys, &report.checkInTimes, &error)) {
+    if (!copyCheckInTimes(from, to, roundKeys, &report.checkInTimes, &error)
+        || !copyRoundFacts(from, to, roundKeys, &report.roundFacts, &error)) {
         to.sql().rollback();
         return failed(error);
     }

@@ -10,6 +10,7 @@ struct CopyReport {
     bool ok = false;
     int rounds = 0;
     int checkInTimes = 0;
+    int roundFacts = 0;   // rounds with their own radio facts
     int stations = 0;
     int notes = 0;
     QString message;   // Dutch, for the user

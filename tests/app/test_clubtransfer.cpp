@@ -3,6 +3,7 @@
 #include "store/checkinstore.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/roundfactsstore.h"
 #include "store/schema.h"
 
 #include <QDir>
@@ -49,6 +50,8 @@ class ClubTransferTest : public QObject {
             times.record(rounds.currentId(), 0, call, QDateTime(QDate(2025, 3, 4), QTime(19, 30, rounds.count()), Qt::UTC));
         }
         times.record(rounds.currentId(), 4, "ON4BEL", QDateTime(QDate(2025, 3, 4), QTime(19, 41, 7), Qt::UTC));
+        RoundFactsStore(db).record(rounds.currentId(), {"10489,550", "MHz", "3cm", "SSB",
+                                                        QDateTime(QDate(2025, 3, 4), QTime(19, 30, 0), Qt::UTC)});
         rounds.moveTo(1);
         rounds.removeCurrent();
         RecordSet stations(db, QrzTable, qrzColumns());
@@ -97,8 +100,27 @@ class ClubTransferTest : public QObject {
         return result;
     }
 
+    // The radio facts of each round, rounds in stored order.
+    static QStringList roundFacts(Database &db)
+    {
+        RecordSet set(db, RondeTable, {"rondecall"});
+        set.open();
+        QStringList result;
+        for (int i = 0; i < set.count(); ++i) {
+            set.moveTo(i);
+            bool found = false;
+            const RoundFacts f = RoundFactsStore(db).forRound(set.currentId(), &found);
+            if (found)
+                result << QStringList{set.text("rondecall"), f.frequency, f.unit, f.band, f.mode,
+                                      f.startUtc.toString(Qt::ISODate)}.join(' ');
+        }
+        return result;
+    }
+
     static void compareStores(Database &a, Database &b)
     {
+        QCOMPARE(roundFacts(a), roundFacts(b));
+        QCOMPARE(roundFacts(a), QStringList{"PD5MMM 10489,550 MHz 3cm SSB 2025-03-04T19:30:00Z"});
         QCOMPARE(checkInTimes(a), checkInTimes(b));
         QCOMPARE(rows(a, RondeTable, rondeColumns()), rows(b, RondeTable, rondeColumns()));
         QCOMPARE(rows(a, QrzTable, qrzColumns()), rows(b, QrzTable, qrzColumns()));

@@ -1,6 +1,7 @@
 #include "fakeplatform.h"
 #include "platform/modal.h"
 #include "programfixture.h"
+#include "sheetcontrols.h"
 #include "app/speechsettingsdialog.h"
 #include "round/checkin.h"
 #include "round/liveround.h"
@@ -106,7 +107,7 @@ private slots:
                 QTest::qWait(ronde::RoundAnnouncer::CheckInSettleMs + 200);
             } else if (kind == "turn") {
                 QVERIFY(w.checkIn().placeEntry(argument));
-                w.cmdBeurt[0]->click();   // no controller on the blank round: the station is in slot 1
+                testsupport::turnButton(w, 0)->click();   // no controller on the blank round: the station is in slot 1
             } else if (kind == "timer") {
                 w.lblRondeTijdIngelezen = argument;
                 w.timing().startRound();
@@ -139,10 +140,10 @@ private slots:
     {
         frmMain &w = startInEntry(true);
         for (const QString &typed : {"P", "PD", "PD1", "PD1XYZ"})
-            w.Text1[4]->setText(typed);
+            testsupport::sheetBox(w, "Text1", 4)->setText(typed);
         QTRY_COMPARE(fakes->speech.said, QStringList{"Papa Delta één X-ray Yankee Zulu, PIET"});
-        w.Text1[6]->setText("PA3");
-        w.Text1[6]->clear();   // emptied before it stood: nothing said
+        testsupport::sheetBox(w, "Text1", 6)->setText("PA3");
+        testsupport::sheetBox(w, "Text1", 6)->clear();   // emptied before it stood: nothing said
         QTest::qWait(ronde::RoundAnnouncer::CheckInSettleMs + 200);
         QCOMPARE(fakes->speech.said.size(), 1);
     }

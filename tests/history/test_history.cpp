@@ -155,15 +155,63 @@ private slots:
         QTest::newRow("line break") << "een\r\ntwee" << "\"een\r\ntwee\"";
         QTest::newRow("blank at the end") << "O'Brien " << "\"O'Brien \"";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("semicolon") << "Piet; de tweede" << "\"Piet; de tweede\"";
+        QTest::newRow("tab") << "a\tb" << "\"a\tb\"";
     }
     void csvFieldsAreQuotedOnlyWhenNeeded()
     {
         QFETCH(QString, field);
         QFETCH(QString, written);
         QCOMPARE(history::csvField(field), written);
-        const auto back = history::parseCsv(history::csvLine({field, "x"}), ',');
-        QCOMPARE(back.size(), 1);
-        QCOMPARE(back.first().fields, (QStringList{field, "x"}));
+        // Quoted the same whatever the separator.
+        QCOMPARE(history::csvField(field, ';'), written);
+        for (QChar separator : {QLatin1Char(','), QLatin1Char(';')}) {
+            const auto back = history::parseCsv(history::csvLine({field, "x"}, separator), separator);
+            QCOMPARE(back.size(), 1);
+            QCOMPARE(back.first().fields, (QStringList{field, "x"}));
+        }
+    }
+
+    void formulaGuardRoundTripsExactly_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("guarded");
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x\")" << "'=HYPERLINK(\"http://x\")";
+        QTest::newRow("phone number") << "+31 6 12345678" << "'+31 6 12345678";
+        QTest::newRow("minus") << "-5" << "'-5";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tx" << "'\tx";
+        QTest::newRow("carriage return") << "\rx" << "'\rx";
+        QTest::newRow("already guarded by hand") << "'=1" << "''=1";
+        QTest::newRow("apostrophe only") << "'t Harde" << "'t Harde";
+        QTest::newRow("plain") << "PA3ABC" << "PA3ABC";
+        QTest::newRow("empty") << "" << "";
+    }
+    void formulaGuardRoundTripsExactly()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, guarded);
+        QCOMPARE(history::guardedCell(cell), guarded);
+        QCOMPARE(history::unguardedCell(guarded), cell);
+    }
+
+    // A HAM-lijst exported and imported again comes back exactly, guard and all.
+    void directoryExportAndImportRoundTripExactly()
+    {
+        open();
+        addStation("PA3ABC", "JAN", "+31 6 12345678");
+        addStation("PA1EQ", "=1+1", "-");
+        const auto stations = store::readStations(*db);
+        const QString csv = history::directoryCsv(stations);
+        QVERIFY(csv.contains(";'+31 6 12345678;") || csv.contains(";'+31 6 12345678\r"));
+        QSqlQuery q(db->sql());
+        QVERIFY(q.exec("DELETE FROM qrz"));
+        const auto plan = history::planMemberImport(history::utf8WithMark(csv), {});
+        QCOMPARE(plan.bad.size(), 0);
+        QCOMPARE(plan.added.size(), 2);
+        QCOMPARE(plan.added[0].values.value("telefoon"), QStringLiteral("+31 6 12345678"));
+        QCOMPARE(plan.added[1].values.value("naam"), QStringLiteral("=1+1"));
+        QCOMPARE(plan.added[1].values.value("telefoon"), QStringLiteral("-"));
     }
 
     void memberListsArePlanned_data()
@@ -193,10 +241,19 @@ private slots:
             << QByteArray("\xEF\xBB\xBF" "Call,Naam,Opmerking\r\nPA1ZOE,Zo\xC3\xAB,\"twee\r\nregels\"\r\nPA1X\r\n")
             << QStringList{"PA1ZOE|ZOË||Nederland"} << QStringList{} << QStringList{"4: 1 velden in plaats van 3"}
             << true;
+        // A stray quote costs only its own line, wherever a later quote closes it.
         QTest::newRow("quote left open")
             << QByteArray("call,naam\nPA1OK,Ok\nPA1NO,\"open\nPA1LOST,Weg\n")
-            << QStringList{"PA1OK|OK||Nederland"} << QStringList{} << QStringList{"3: aanhalingsteken niet gesloten"}
-            << true;
+            << QStringList{"PA1OK|OK||Nederland", "PA1LOST|WEG||Nederland"} << QStringList{}
+            << QStringList{"3: aanhalingsteken op regel 3 niet gesloten"} << true;
+        QTest::newRow("stray quote closed lines later")
+            << QByteArray("call;naam;qth\nPA1A;\"Anna;Delft\nPA1B;Bert;Ede\nPA1C;Cor;Epe\nPA1D;Dirk;Ede\"\nPA1E;Eva;Elst\n")
+            << QStringList{"PA1B|BERT|EDE|Nederland", "PA1C|COR|EPE|Nederland", "PA1D|DIRK|EDE\"|Nederland",
+                           "PA1E|EVA|ELST|Nederland"}
+            << QStringList{} << QStringList{"2: aanhalingsteken op regel 2 niet gesloten"} << true;
+        QTest::newRow("utf-16 with byte order mark")
+            << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"Call;Naam\r\nDL1ABC;Jürgen\r\n"), 2 * 26))
+            << QStringList{"DL1ABC|JÜRGEN||Nederland"} << QStringList{} << QStringList{} << false;
     }
     void memberListsArePlanned()
     {
@@ -221,6 +278,95 @@ private slots:
         QCOMPARE(gotExisting, existing);
         QCOMPARE(gotBad, bad);
         QCOMPARE(plan.utf8, utf8);
+    }
+
+    // What the directory window refuses is not stored by an import either,
+    // and each change on the way in is named with its line.
+    void memberValuesObeyTheDirectoryWindowsRules_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("4-character locator stays valid") << QByteArray("PA1A;Anna;jo22") << "grid" << "JO22" << QStringList{};
+        QTest::newRow("6-character locator") << QByteArray("PA1A;Anna;jo22ab") << "grid" << "JO22ab" << QStringList{};
+        QTest::newRow("8-character locator cut to 6") << QByteArray("PA1A;Anna;JO22AB12") << "grid" << "JO22ab"
+                                                      << QStringList{"locator ingekort tot 6 tekens"};
+        QTest::newRow("invalid locator not taken") << QByteArray("PA1A;Anna;JO2") << "grid" << ""
+                                                   << QStringList{"locator \"JO2\" is geen geldige locator en is niet overgenomen"};
+        QTest::newRow("NUL removed") << QByteArray("PA1A;An\0na;JO22", 15) << "naam" << "ANNA"
+                                     << QStringList{"naam: stuurteken 0x00 weggelaten"};
+        QTest::newRow("line break in a one-line field") << QByteArray("PA1A;\"An\nna\";JO22") << "naam" << "AN NA"
+                                                        << QStringList{"naam: regelovergang weggelaten"};
+        QTest::newRow("long name cut") << (QByteArray("PA1A;") + QByteArray(1000000, 'a') + ";JO22") << "naam"
+                                       << QString(50, 'A') << QStringList{"naam ingekort tot 50 tekens"};
+        QTest::newRow("byte undefined in Windows-1252") << QByteArray("PA1A;J\x81rgen;JO22") << "naam" << "JRGEN"
+                                                        << QStringList{"naam: onleesbaar teken 0x81 weggelaten"};
+        // UTF-8 letters elsewhere: the file stays UTF-8 and only the bad byte goes.
+        QTest::newRow("bad byte in a UTF-8 file") << QByteArray("PA1A;J\xFCrgen Zo\xC3\xAB;JO22") << "naam" << "JRGEN ZOË"
+                                                  << QStringList{"naam: onleesbaar teken weggelaten"};
+    }
+    void memberValuesObeyTheDirectoryWindowsRules()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, notes);
+        const auto plan = history::planMemberImport("call;naam;locator\n" + line + "\n", {});
+        QCOMPARE(plan.bad.size(), 0);
+        QCOMPARE(plan.added.size(), 1);
+        QCOMPARE(plan.added[0].line, 2);
+        QCOMPARE(plan.added[0].values.value(column), stored);
+        QCOMPARE(plan.added[0].notes, notes);
+    }
+
+    // A large import goes past the search index's row-by-row trigger; the
+    // index holds every new station afterwards and the trigger is back, also
+    // after a cancelled import.
+    void aLargeImportKeepsTheSearchIndexWhole()
+    {
+        open();
+        addStation("PA3ABC", "JAN");
+        QByteArray file("call;naam\n");
+        for (int i = 0; i < 600; ++i)
+            file += QStringLiteral("PA1N%1X;Naam %1\n").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+        const auto changes = history::memberChanges(history::planMemberImport(file, store::readStations(*db)), false);
+        QCOMPARE(changes.size(), 600);
+        auto indexed = [&](const QString &text) {
+            QSqlQuery q(db->sql());
+            // MATCH answers from the index alone.
+            q.prepare("SELECT count(*) FROM qrz_search WHERE qrz_search MATCH ?");
+            q.addBindValue("\"" + text + "\"");
+            return q.exec() && q.next() ? q.value(0).toInt() : -1;
+        };
+        auto triggers = [&] {
+            QSqlQuery q(db->sql());
+            return q.exec("SELECT count(*) FROM sqlite_master WHERE name = 'qrz_search_insert'") && q.next()
+                       ? q.value(0).toInt() : -1;
+        };
+        bool cancelled = false;
+        QCOMPARE(store::applyStationChanges(*db, changes, [](int done) { return done < 300; }, &cancelled), QString());
+        QVERIFY(cancelled);
+        QCOMPARE(triggers(), 1);
+        QCOMPARE(indexed("PA1N"), 0);
+
+        QCOMPARE(store::applyStationChanges(*db, changes, {}, &cancelled), QString());
+        QCOMPARE(triggers(), 1);
+        QCOMPARE(indexed("PA1N"), 600);
+        QCOMPARE(indexed("N599X"), 1);
+        addStation("PA9LAST", "NA");
+        QCOMPARE(indexed("PA9LAST"), 1);
+        QSqlQuery q(db->sql());
+        QVERIFY2(q.exec("INSERT INTO qrz_search (qrz_search) VALUES ('integrity-check')"), qPrintable(q.lastError().text()));
+    }
+
+    void anUpdateShowsOldAndNewValues()
+    {
+        open();
+        addStation("PA3ABC", "JAN", "111");
+        const auto plan = history::planMemberImport("call;naam;telefoon\nPA3ABC;Jantje;111\n", store::readStations(*db));
+        QCOMPARE(plan.existing.size(), 1);
+        QCOMPARE(plan.existing[0].updates, QStringList{"naam: JAN → JANTJE"});
     }
 
     void memberListWithoutCallColumnIsRefused()
@@ -289,7 +435,7 @@ private slots:
         addStation("PA3ABC", "JAN, DE \"BAAS\"");
         addStation("PA1ZOE", "ZOË");
         const QString csv = history::directoryCsv(store::readStations(*db));
-        const auto records = history::parseCsv(csv, ',');
+        const auto records = history::parseCsv(csv, ';');
         QCOMPARE(records.size(), 3);
         QCOMPARE(records[0].fields, store::qrzColumns());
         QCOMPARE(records[1].fields.mid(0, 2), (QStringList{"PA3ABC", "JAN, DE \"BAAS\""}));
@@ -305,6 +451,8 @@ private slots:
             QSqlQuery q(db->sql());
             QVERIFY(q.exec("DROP TRIGGER ronde_delete_aanmelding"));
             QVERIFY(q.exec("DROP TABLE aanmelding"));
+            QVERIFY(q.exec("DROP TRIGGER ronde_delete_rondegegevens"));
+            QVERIFY(q.exec("DROP TABLE rondegegevens"));
             QVERIFY(q.exec("PRAGMA user_version = 2"));
             db.reset();
         }
@@ -312,7 +460,7 @@ private slots:
         QSqlQuery q(db->sql());
         QVERIFY(q.exec("PRAGMA user_version") && q.next());
         QCOMPARE(q.value(0).toInt(), store::SchemaVersion);
-        QCOMPARE(store::SchemaVersion, 3);
+        QCOMPARE(store::SchemaVersion, 4);
 
         store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
         rounds.open();

@@ -5,6 +5,7 @@
 #include "history/frmExport.h"
 #include "history/frmLedenImport.h"
 #include "history/frmStatistieken.h"
+#include "history/progressrun.h"
 #include "platform/modal.h"
 #include "programfixture.h"
 #include "sheetcontrols.h"
@@ -12,13 +13,16 @@
 #include "round/liveround.h"
 #include "store/checkinstore.h"
 #include "store/historystore.h"
+#include "store/roundfactsstore.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -229,19 +233,24 @@ private slots:
             if (auto *stats = qobject_cast<history::frmStatistieken *>(&dialog)) {
                 QCOMPARE(stats->dtpVan->date(), QDate(2025, 12, 17));
                 QCOMPARE(stats->lblSamenvatting->text(),
-                         QStringLiteral("1 rondes in deze periode, 2 stations; 1 rondes met datum onbekend (apart geteld)"));
+                         QStringLiteral("1 ronde in deze periode, 2 stations; 1 ronde met datum onbekend (apart geteld)"));
                 stats->dtpVan->setDate(QDate(2025, 1, 1));
                 QCOMPARE(column(stats->tblStations, 0), (QStringList{"PA0NET", "PA3ABC", "PD1XYZ"}));
-                QCOMPARE(column(stats->tblStations, 1), (QStringList{"3", "2", "2"}));
-                QCOMPARE(column(stats->tblStations, 2), (QStringList{"100 %", "67 %", "67 %"}));
-                QCOMPARE(column(stats->tblStations, 4), (QStringList{"10-12-2026", "02-06-2025", "10-12-2026"}));
-                QCOMPARE(column(stats->tblStations, 5), (QStringList{"1", "0", "0"}));
+                // Names from the HAM-lijst; PD1XYZ is not in it.
+                QCOMPARE(column(stats->tblStations, 1), (QStringList{"KEES", "JAN", ""}));
+                QCOMPARE(column(stats->tblStations, 2), (QStringList{"3", "2", "2"}));
+                QCOMPARE(column(stats->tblStations, 3), (QStringList{"100 %", "67 %", "67 %"}));
+                QCOMPARE(column(stats->tblStations, 5), (QStringList{"10-12-2026", "02-06-2025", "10-12-2026"}));
+                QCOMPARE(stats->tblStations->model()->headerData(6, Qt::Horizontal).toString(),
+                         QStringLiteral("Rondes zonder datum"));
+                QVERIFY(!stats->tblStations->isColumnHidden(6));
+                QCOMPARE(column(stats->tblStations, 6), (QStringList{"1", "0", "0"}));
                 QCOMPARE(column(stats->tblRondes, 1), (QStringList{"06-01-2025", "02-06-2025", "10-12-2026", "datum onbekend"}));
                 QCOMPARE(column(stats->tblRondes, 2), (QStringList{"2", "2", "2", "1"}));
                 QCOMPARE(column(stats->tblRondes, 3), (QStringList{"0", "1", "0", "0"}));
                 // Sorting by a number column sorts by the number.
-                stats->tblStations->sortByColumn(1, Qt::AscendingOrder);
-                QCOMPARE(column(stats->tblStations, 1), (QStringList{"2", "2", "3"}));
+                stats->tblStations->sortByColumn(2, Qt::AscendingOrder);
+                QCOMPARE(column(stats->tblStations, 2), (QStringList{"2", "2", "3"}));
                 const int row = column(stats->tblStations, 0).indexOf("PA3ABC");
                 const QModelIndex index = stats->tblStations->model()->index(row, 0);
                 emit stats->tblStations->doubleClicked(index);
@@ -265,6 +274,7 @@ private slots:
         QVERIFY(w.checkIn().placeEntry("PA3ABC"));
         testsupport::turnButton(w, 1)->click();
         testsupport::turnButton(w, 1)->click();
+        testsupport::markBox(w, "Check1", 1)->setChecked(true);
         const QString path = dir->filePath("ronde.csv");
         fakes->dialogs.saveAnswers.enqueue(dir->filePath("ronde"));
         platform::setModalHook([&](QDialog &dialog) {
@@ -280,10 +290,65 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
-        QCOMPARE(lines.mid(1), (QStringList{"1,2026-12-16,1,PA0NET,KEES,ENSCHEDE,1,,,nee,2026-12-16 19:31:05",
-                                            "1,2026-12-16,2,PA3ABC,JAN,ZWOLLE,6,,2,nee,2026-12-16 19:31:05", ""}));
+        QCOMPARE(lines.mid(1), (QStringList{"1;2026-12-16;1;PA0NET;KEES;ENSCHEDE;1;;;nee;nee;2026-12-16 19:31:05",
+                                            "1;2026-12-16;2;PA3ABC;JAN;ZWOLLE;6;;2;ja;nee;2026-12-16 19:31:05", ""}));
         QCOMPARE(fakes->dialogs.messages.last().text,
-                 QStringLiteral("1 rondes opgeslagen in %1").arg(QDir::toNativeSeparators(path)));
+                 QStringLiteral("1 ronde opgeslagen in %1").arg(QDir::toNativeSeparators(path)));
+    }
+
+    // The mode is chosen beside the net's frequency and kept with each round
+    // the controller writes; a round shown later keeps what it had.
+    void theLiveRoundKeepsItsFrequencyAndMode()
+    {
+        frmMain &w = start();
+        auto *mode = w.findChild<QComboBox *>(QStringLiteral("cboMode"));
+        QVERIFY(mode);
+        QCOMPARE(mode->currentText(), QStringLiteral("FM"));
+        mode->setCurrentText(QStringLiteral("DMR"));
+        w.txtFrequentie->setText(QStringLiteral("438,600"));
+        w.txtBand->setText(QStringLiteral("MHz"));
+        QVERIFY(w.liveRound().beginNew());
+        w.txtNetvoerderCall->setText("PA0NET");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
+        QVERIFY(w.liveRound().saveNow());
+        const qint64 id = w.rounds().currentId();
+        bool found = false;
+        store::RoundFacts facts = store::RoundFactsStore(*program->database).forRound(id, &found);
+        QVERIFY(found);
+        QCOMPARE(QStringList({facts.frequency, facts.unit, facts.band, facts.mode, facts.startUtc.toString(Qt::ISODate)}),
+                 QStringList({"438,600", "MHz", "70cm", "DMR", "2026-12-16T19:31:05Z"}));
+        // The choice is kept for the next start.
+        QCOMPARE(app::SettingsFiles(dir->path()).netMode(), QStringLiteral("DMR"));
+        // The next round gets the fields of its own evening; the first keeps its own.
+        mode->setCurrentText(QStringLiteral("FM"));
+        w.txtFrequentie->setText(QStringLiteral("145.375"));
+        QVERIFY(w.liveRound().beginNew());
+        w.txtNetvoerderCall->setText("PA0NET");
+        testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
+        QVERIFY(w.liveRound().saveNow());
+        QVERIFY(w.rounds().currentId() != id);
+        const store::RoundFacts next = store::RoundFactsStore(*program->database).forRound(w.rounds().currentId(), &found);
+        QCOMPARE(QStringList({next.frequency, next.band, next.mode}), QStringList({"145.375", "2m", "FM"}));
+        facts = store::RoundFactsStore(*program->database).forRound(id, &found);
+        QCOMPARE(QStringList({facts.frequency, facts.mode}), QStringList({"438,600", "DMR"}));
+    }
+
+    // The box of a finished run is gone before its result message shows, and
+    // its timer never brings it back.
+    void progressBoxIsGoneBeforeTheResultMessage()
+    {
+        QWidget owner;
+        history::ProgressRun run(QStringLiteral("Rondes exporteren..."), &owner);
+        const auto step = run.step();
+        auto *box = owner.findChild<QProgressDialog *>(QStringLiteral("frmVoortgang"));
+        QVERIFY(box);
+        QVERIFY(step(1, 100));
+        box->show();
+        QVERIFY(step(100, 100));
+        run.close();
+        QVERIFY(!box->isVisible());
+        QTest::qWait(600);
+        QVERIFY(!box->isVisible());
     }
 
     void memberListImportShowsAPreviewAndChangesNothingUntilConfirmed_data()
@@ -308,11 +373,12 @@ private slots:
             QStringList rows;
             for (int r = 0; r < window->lstRegels->rowCount(); ++r)
                 rows << window->lstRegels->item(r, 0)->text() + ' ' + window->lstRegels->item(r, 1)->text() + ' '
-                            + window->lstRegels->item(r, 4)->text();
+                            + window->lstRegels->item(r, 5)->text();
             QCOMPARE(rows, (QStringList{"2 PA3ABC staat al in de lijst: blijft zoals het is", "3 PA1NEW nieuw station",
                                         "4  niet te lezen: 1 velden in plaats van 3"}));
             window->chkBijwerken->setChecked(true);
-            QCOMPARE(window->lstRegels->item(0, 4)->text(), QStringLiteral("staat al in de lijst: wordt bijgewerkt"));
+            QCOMPARE(window->lstRegels->item(0, 5)->text(),
+                     QStringLiteral("staat al in de lijst: wordt bijgewerkt: naam: JAN → JANTJE; qth: ZWOLLE → KAMPEN"));
             QCOMPARE(store::readStations(*program->database).size(), 2);
             (confirm ? window->cmdImporteren : window->cmdAnnuleren)->click();
         });
@@ -322,7 +388,7 @@ private slots:
         QCOMPARE(stations[0].values[1], confirm ? QStringLiteral("JANTJE") : QStringLiteral("JAN"));
         QCOMPARE(w.stationDirectory().records().count(), confirm ? 3 : 2);
         if (confirm)
-            QCOMPARE(fakes->dialogs.messages.last().text, QStringLiteral("1 stations toegevoegd, 1 bijgewerkt."));
+            QCOMPARE(fakes->dialogs.messages.last().text, QStringLiteral("1 station toegevoegd, 1 bijgewerkt."));
     }
 };
 

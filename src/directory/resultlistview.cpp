@@ -1,0 +1,87 @@
+#include "directory/resultlistview.h"
+
+namespace directory {
+
+void ResultListModel::setResult(SearchResult result)
+{
+    beginResetModel();
+    result_ = std::move(result);
+    endResetModel();
+}
+
+void ResultListModel::clear()
+{
+    setResult(SearchResult());
+}
+
+void ResultListModel::append(const QString &line, int position)
+{
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    result_.lineText += line;
+    result_.lineEnds.append(result_.lineText.size());
+    result_.positions.append(position);
+    endInsertRows();
+}
+
+int ResultListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(result_.lineCount());
+}
+
+QVariant ResultListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return lineText(index.row());
+    if (role == Qt::UserRole)
+        return position(index.row());
+    return {};
+}
+
+QString ResultListModel::lineText(int row) const
+{
+    return row >= 0 && row < rowCount() ? result_.line(row).toString() : QString();
+}
+
+int ResultListModel::position(int row) const
+{
+    return row >= 0 && row < result_.positions.size() ? result_.positions.at(row) : -1;
+}
+
+ResultListView::ResultListView(QWidget *parent) : QListView(parent), model_(new ResultListModel(this))
+{
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int ResultListView::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void ResultListView::setCurrentRow(int row)
+{
+    setCurrentIndex(model_->index(row));
+}
+
+std::optional<ResultListView::Line> ResultListView::item(int row) const
+{
+    if (row < 0 || row >= count())
+        return std::nullopt;
+    return Line{this, row};
+}
+
+std::optional<ResultListView::Line> ResultListView::currentItem() const
+{
+    return item(currentRow());
+}
+
+QRect ResultListView::visualItemRect(const std::optional<Line> &line) const
+{
+    return line ? visualRect(model_->index(line->row)) : QRect();
+}
+
+} // namespace directory
