@@ -156,10 +156,10 @@ private slots:
         for (const QAction *action : window->findChild<QMenu *>("opties")->actions())
             if (!action->isSeparator())
                 opties << action->text() + "|" + action->shortcut().toString();
-        QCOMPARE(opties.mid(0, 8),
+        QCOMPARE(opties,
                  (QStringList{"&Nieuwe Ronde Starten|Ctrl+S", "Ronde &Uitprinten|Ctrl+P", "&Printer Setup|",
                               "Ronde &Exporteren naar PDF|Ctrl+E", "&Spraak |", "Spraak&instellingen…|",
-                              "&Verwijder onderliggende ronde|Ctrl+D",
+                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "&Handleiding|",
                               "E&xit  programma|Ctrl+X"}));
     }
 

@@ -143,7 +143,7 @@ private slots:
             opties << (action->isSeparator() ? QStringLiteral("-")
                                              : action->menu() ? action->menu()->objectName() : action->objectName());
         QCOMPARE(opties, (QStringList{"nieuweronde", "rondeuitprinten", "printerselect", "rondeexporteren", "spraak",
-                                      "verwijderronde", "-", "geschiedenis", "handleiding", "-", "exitprogramma"}));
+                                      "spraakinstellingen", "verwijderronde", "-", "geschiedenis", "handleiding", "-", "exitprogramma"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
         QCOMPARE(menu->title(), QStringLiteral("Geschiedenis"));
         QStringList items;
@@ -157,7 +157,7 @@ private slots:
     {
         frmMain &w = start();
         QAction *guide = w.findChild<QAction *>("handleiding");
-        QCOMPARE(guide->text(), QStringLiteral("Handleiding"));
+        QCOMPARE(platform::withoutMenuLetter(guide->text()), QStringLiteral("Handleiding"));
         guide->trigger();
         QCOMPARE(fakes->web.opened.size(), 1);
         QVERIFY(fakes->web.opened.first().isLocalFile());
@@ -189,7 +189,7 @@ private slots:
             QVERIFY(directory);
             for (QAction *action : directory->opties->actions())
                 if (!action->isSeparator())
-                    items << action->text();
+                    items << platform::withoutMenuLetter(action->text());
             directory->findChild<QAction *>("exporteren")->trigger();
             directory->findChild<QAction *>("ledenimporteren")->trigger();
             dialog.close();
