@@ -57,8 +57,8 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
     shown.liveAway = [this] {
         QVector<bool> away;
         if (main_.liveRound().mode() == ronde::LiveRound::Mode::Entry)
-            for (int i = 0; i < Rows; ++i)
-                away << main_.Check1[i]->isChecked();
+            for (const ronde::Slot &slot : main_.liveRound().round().rows)
+                away << slot.away;
         return away;
     };
     // The mode is chosen beside the net's frequency, in the free space right of the unit box.
