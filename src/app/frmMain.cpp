@@ -22,6 +22,8 @@
 #include "round/roundjournal.h"
 #include "round/roundseat.h"
 #include "round/roundtiming.h"
+#include "round/sheetaccessibility.h"
+#include "round/stationfill.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
 #include "platform/messages.h"
@@ -47,6 +49,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace app {
@@ -118,7 +121,9 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         *rounds_, [this](const QString &flag) { return context_.settings.writeFlag(flag); }, this);
     buildWindow();
     buildMenu();
-    fitToScreen(*this);
+    // On a laptop the net's status stays in view under the scrolling sheet.
+    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow}, {Data1, Label5, ProgressBar1}});
+    ronde::nameSheetForScreenReaders(*Frame1);
     buildTimers();
     sheet_ = new ronde::SheetRows(*this);
     turns_ = new ronde::TurnsAndMarks(*this);
@@ -139,6 +144,15 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     connect(txtBand, &QLineEdit::textEdited, this, [this] { bandEdited_ = true; });
     connect(live_, &ronde::LiveRound::homeFieldsNeeded, this, &frmMain::applyPendingHomeFieldRules);
     connect(nieuweRonde, &QAction::triggered, this, &frmMain::startNewRoundFromMenu);
+    // The sheet follows the work: the newest check-in (with the row it goes
+    // to next) and the row given a turn are scrolled into view.
+    connect(live_, &ronde::LiveRound::callPlaced, this, [this, sheetScroller](int slot, const QString &) {
+        showInView(*sheetScroller, Text1[slot - 1], Text1[slot - 1]->height() + 16);
+    });
+    for (QPushButton *turn : cmdBeurt)
+        connect(turn, &QPushButton::clicked, this, [sheetScroller, turn] { showInView(*sheetScroller, turn); });
+    // A station saved in the HAM-lijst during the net completes its row.
+    new ronde::StationFill(directory_->records(), *live_, *Frame1, [this] { return locatorPanel.txtLoc[0]; }, this);
 
     // The live round reports failed writes and retries them itself; this
     // window shows its notice line.

@@ -4,11 +4,13 @@
 #include "app/webaddresses.h"
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
+#include "round/addwindowplace.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
 #include "round/roundrules.h"
 #include "round/typeahead.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,7 @@ void CheckIn::showAddWindow()
     if (window_)
         return;
     auto *window = new frmToevoegen(main_);
+    placeClearOfNewestRows(*window, *main_.Frame1);
     window_ = window;
     roundFull_ = false;
     typeAhead_->run(*window, *window->Text1);
@@ -61,11 +64,12 @@ void CheckIn::showAddWindow()
     window->deleteLater();
     // Without the re-open timer the series has ended (Escape, close box, a
     // full round). The keyboard waits on the add button, where Enter starts
-    // the next series, not in a box of the sheet.
+    // the next series, not in a box of the sheet. It comes back as the
+    // window's own focus, so a scrolled sheet stays on the newest rows.
     if (!tmrToeVoeg->isActive()) {
         typeAhead_->end(roundFull_);
         if (main_.Command1->isEnabled())
-            main_.Command1->setFocus(Qt::OtherFocusReason);
+            main_.Command1->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 

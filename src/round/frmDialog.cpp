@@ -149,8 +149,13 @@ void frmDialog::beginRound()
     main_.Label5->setText(startedLabel(now.time()));
     main_.Text5[0]->setText(controllerDistance);
     main_.Text4[0]->setText(QStringLiteral("Netvoerder"));
-    const int minutes = wholeMinutes(planned);
-    main_.Label5->setText(main_.Label5->text() + expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
+    // Without a planned time there is no end to expect (not one equal to the start).
+    bool isPlanned = false;
+    plannedMinutes(planned, &isPlanned);
+    if (isPlanned) {
+        const int minutes = wholeMinutes(planned);
+        main_.Label5->setText(main_.Label5->text() + expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
+    }
     main_.Text2[0]->setText(Text2->text().toUpper());
     main_.checkIn().holdKeysForAddWindow();
     closeByProgram();

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "round/roundrules.h"
+#include "round/sheetaccessibility.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,10 +97,12 @@ void RoundTiming::barClicked()
     if (count_.running()) {
         setLabelColour(main_.Label5, QColor(255, 0, 0));
         setRunning(false);
+        sayWhetherPaused(*main_.ProgressBar1, true);
         platform::showMessage(QStringLiteral("Tijd gepauzeerd"));
     } else {
         setLabelColour(main_.Label5, QApplication::palette().color(QPalette::ButtonText));
         setRunning(true);
+        sayWhetherPaused(*main_.ProgressBar1, false);
         platform::showMessage(QStringLiteral("Tijd gaat verder"));
     }
 }

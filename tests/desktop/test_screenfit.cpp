@@ -6,6 +6,7 @@
 #include "programfixture.h"
 #include "screenchecks.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -130,6 +131,30 @@ private slots:
             QVERIFY2(onScreen(w.menuBar()).contains(w.menuBar()->actionGeometry(item).translated(
                          w.menuBar()->mapToGlobal(QPoint(0, 0)))),
                      qPrintable(item->text()));
+        // The net's status: on a laptop in a strip under the sheet, in view
+        // at the top and at the bottom of the sheet; on a large screen where
+        // it was designed, on the page.
+        const QStringList status = {"lblSaveNotice", "Label5", "ProgressBar1", "Data1"};
+        w.findChild<QLabel *>("lblSaveNotice")->setText("Ronde nog niet opgeslagen");
+        w.findChild<QLabel *>("lblSaveNotice")->show();
+        for (const QString &name : status) {
+            QWidget *control = w.findChild<QWidget *>(name);
+            QVERIFY2(scroller->widget()->isAncestorOf(control) == large, qPrintable(name));
+            if (large)
+                continue;
+            for (int end : {0, scroller->verticalScrollBar()->maximum()}) {
+                scroller->verticalScrollBar()->setValue(end);
+                QCoreApplication::processEvents();
+                QVERIFY2(control->isVisible() && onScreen(&w).contains(onScreen(control))
+                             && screenArea.contains(onScreen(control))
+                             && !onScreen(scroller->viewport()).intersects(onScreen(control)),
+                         qPrintable(QStringLiteral("%1 at %2,%3 scrolled to %4").arg(name)
+                                        .arg(onScreen(control).x()).arg(onScreen(control).y()).arg(end)));
+            }
+        }
+        if (!large)
+            QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+        w.findChild<QLabel *>("lblSaveNotice")->hide();
         QStringList cut = clippedCaptions(&w);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 
