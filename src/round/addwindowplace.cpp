@@ -1,5 +1,7 @@
 #include "round/addwindowplace.h"
 
+#include "round/sheetrowcontrols.h"
+
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -11,13 +13,7 @@ namespace ronde {
 
 namespace {
 
-constexpr int Rows = 30;
 constexpr int Gap = 6;   // pixels between the window and the rows kept clear
-
-QWidget *rowControl(const QWidget &sheet, const char *name, int row)
-{
-    return sheet.findChild<QWidget *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(row));
-}
 
 QRect onScreen(const QWidget *control)
 {
@@ -57,17 +53,18 @@ QPoint addWindowPlace(const QRect &owner, const QRect &keepClear, const QSize &o
 
 QRect rowsToKeepClear(const QWidget &sheet)
 {
-    int next = Rows;   // the row the next call goes to; Rows when the round is full
-    for (int row = 0; row < Rows; ++row) {
-        const auto *call = qobject_cast<const QLineEdit *>(rowControl(sheet, "Text1", row));
+    int next = SheetRowCount;   // the row the next call goes to; SheetRowCount when the round is full
+    for (int row = 0; row < SheetRowCount; ++row) {
+        const auto *call = sheetRowControl<QLineEdit>(sheet, "Text1", row);
         if (call && call->text().isEmpty()) {
             next = row;
             break;
         }
     }
     QRect rows;
-    for (int row = std::max(0, next - 2); row <= std::min(next, Rows - 1); ++row)
-        rows = rows.united(onScreen(rowControl(sheet, "Text1", row))).united(onScreen(rowControl(sheet, "Check2", row)));
+    for (int row = std::max(0, next - 2); row <= std::min(next, SheetRowCount - 1); ++row)
+        rows = rows.united(onScreen(sheetRowControl(sheet, "Text1", row)))
+                   .united(onScreen(sheetRowControl(sheet, "Check2", row)));
     return rows;
 }
 

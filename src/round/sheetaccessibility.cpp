@@ -1,5 +1,7 @@
 #include "round/sheetaccessibility.h"
 
+#include "round/sheetrowcontrols.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,8 +10,6 @@
 namespace ronde {
 
 namespace {
-
-constexpr int Rows = 30;
 
 // The heading's own text where it reads well aloud, else a plain word; the
 // description keeps the heading as printed.
@@ -43,8 +43,8 @@ void nameSheetForScreenReaders(QWidget &sheet)
         const auto *heading = *column.headingName
                                   ? sheet.findChild<QLabel *>(QLatin1String(column.headingName))
                                   : nullptr;
-        for (int row = 0; row < Rows; ++row) {
-            auto *control = sheet.findChild<QWidget *>(QStringLiteral("%1_%2").arg(QLatin1String(column.boxName)).arg(row));
+        for (int row = 0; row < SheetRowCount; ++row) {
+            QWidget *control = sheetRowControl(sheet, column.boxName, row);
             if (!control)
                 continue;
             QString word;

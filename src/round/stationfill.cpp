@@ -2,6 +2,7 @@
 
 #include "geo/locatorpanel.h"
 #include "round/liveround.h"
+#include "round/sheetrowcontrols.h"
 #include "store/recordset.h"
 
 #include <QLineEdit>
@@ -9,30 +10,19 @@
 
 namespace ronde {
 
-namespace {
-
-constexpr int Rows = 30;
-
-QLineEdit *box(QWidget &sheet, const char *name, int row)
-{
-    return sheet.findChild<QLineEdit *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(row));
-}
-
-} // namespace
-
 int fillEmptyFieldsOfRow(QWidget &sheet, const StationDetails &station)
 {
     const QString call = station.call.trimmed().toUpper();
     if (call.isEmpty())
         return -1;
-    for (int row = 0; row < Rows; ++row) {
-        QLineEdit *callBox = box(sheet, "Text1", row);
+    for (int row = 0; row < SheetRowCount; ++row) {
+        QLineEdit *callBox = sheetRowControl<QLineEdit>(sheet, "Text1", row);
         if (!callBox || callBox->text() != call)
             continue;
         const std::pair<const char *, QString> fields[] = {
             {"Text2", station.naam}, {"Text3", station.qth}, {"Text5", station.distance}};
         for (const auto &[name, value] : fields) {
-            QLineEdit *field = box(sheet, name, row);
+            QLineEdit *field = sheetRowControl<QLineEdit>(sheet, name, row);
             if (field && field->text().isEmpty() && !value.isEmpty())
                 field->setText(value);
         }

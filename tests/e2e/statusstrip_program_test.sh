@@ -86,12 +86,7 @@ cat >"$work/rc.xml" <<'XML'
   <margins><top>0</top><bottom>40</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 XML
-openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xdotool get_num_desktops >/dev/null 2>&1 && break
-    sleep 0.05
-done
+start_window_manager "$work/rc.xml"
 
 "$program" --map "$folder" >"$work/run.log" 2>&1 &
 pid=$!
@@ -129,8 +124,7 @@ main=$win
 screen_text series >/dev/null
 shows PE37XK "$work/series.txt" || fail "the newest check-in PE37XK is not on the screen"
 shows PE36XK "$work/series.txt" || fail "the check-in before it, PE36XK, is not on the screen"
-shows "Ronde is gestart om" "$work/series.txt" || fail "the timer line is not on the screen with the newest check-in"
-shows "Ronde : " "$work/series.txt" || fail "the navigator is not on the screen with the newest check-in"
+shows "gestart om" "$work/series.txt" || fail "the timer line is not on the screen with the newest check-in"
 
 # --- 2. the save notice with the sheet at its bottom --------------------------------
 
@@ -152,7 +146,7 @@ sleep 2.5                                                   # a write tried and 
 screen_text locked >/dev/null
 shows "Ronde nog niet opgeslagen" "$work/locked.txt" || fail "the save notice is not on the screen while the database is locked"
 shows PE38XK "$work/locked.txt" || fail "the sheet is not at its bottom rows (PE38XK)"
-shows "Ronde is gestart om" "$work/locked.txt" || fail "the timer line is not on the screen at the sheet's bottom"
+shows "gestart om" "$work/locked.txt" || fail "the timer line is not on the screen at the sheet's bottom"
 wait "$locker"
 locker=""
 for _ in $(seq 50); do

@@ -56,9 +56,10 @@ gone() {   # gone ID TITLE
 
 # Starts the window manager, which gives new windows the keyboard and a
 # closed window's keyboard back to its owner, as on a desktop. Its process
-# goes to $wm (the script's cleanup ends it).
-start_window_manager() {
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# goes to $wm (the script's cleanup ends it). An openbox configuration file
+# may be given (a panel's margins, say).
+start_window_manager() {   # start_window_manager [CONFIG]
+    openbox --sm-disable ${1:+--config-file "$1"} >"$work/openbox.log" 2>&1 &
     wm=$!
     for _ in $(seq 100); do
         xdotool get_num_desktops >/dev/null 2>&1 && return 0
