@@ -6,7 +6,10 @@
 #include "programfixture.h"
 #include "screenchecks.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -196,6 +199,40 @@ private slots:
                                     .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                      : QStringLiteral("none"))));
         }
+    }
+
+    // After a dialog, and when the add button gets the keyboard back after a
+    // check-in series, the sheet stays where the controller left it.
+    void theSheetStaysWhereItWasAfterADialog()
+    {
+        if (qEnvironmentVariable("NETVOERDER_SCREEN").isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real X display of a given size (screenfit_test.sh)");
+        QTemporaryDir dir;
+        testsupport::FakePlatform fakes;
+        Program program(dir.path());
+        app::frmMain &w = program.quietWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        auto *scroller = w.findChild<QScrollArea *>(QStringLiteral("sheetScroller"));
+        w.Text4[29]->setFocus();
+        QCoreApplication::processEvents();
+        const int left = scroller->verticalScrollBar()->value();
+        if (scroller->verticalScrollBar()->maximum() == 0)
+            QSKIP("the whole sheet fits this screen");
+        QVERIFY(left > 0);
+        {
+            QDialog dialog(&w);
+            QTimer::singleShot(300, &dialog, &QDialog::accept);
+            dialog.exec();
+        }
+        QTRY_VERIFY(w.isActiveWindow());
+        QTest::qWait(200);
+        QCOMPARE(scroller->verticalScrollBar()->value(), left);
+        w.Command1->setFocus(Qt::ActiveWindowFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(scroller->verticalScrollBar()->value(), left);
     }
 };
 

@@ -4,7 +4,8 @@
 # of the screen (openbox margins):
 #   1. after a series of 27 check-ins the newest check-in and the timer line
 #      are on the screen together;
-#   2. with the database locked by another program while the sheet is
+#   2. the add window, opened again, covers none of the newest rows;
+#   3. with the database locked by another program while the sheet is
 #      scrolled to its bottom, the save notice shows.
 # Both read back from a picture of the screen with tesseract (Dutch).
 # Usage: statusstrip_program_test.sh NETVOERDER WHOLENET_FOLDER WIDTHxHEIGHT [SCALE]
@@ -136,6 +137,11 @@ focus "$main"
 keys Return                                                 # the add button still has the keyboard
 window "Deelnemer Toevoegen"
 focus "$win"
+# The add window stands clear of the newest rows.
+sleep 0.3
+screen_text adding >/dev/null
+shows PE37XK "$work/adding.txt" || fail "the add window covers the newest check-in PE37XK"
+shows PE36XK "$work/adding.txt" || fail "the add window covers the check-in PE36XK"
 typed pe38xk
 keys Return Escape
 window "VUD ozedevividuv"
