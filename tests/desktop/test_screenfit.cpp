@@ -175,7 +175,7 @@ private slots:
         }
     }
 
-    void theFocusedControlScrollsIntoView()
+    void theFocusedControlScrollsIntoViewAndADialogLeavesItBe()
     {
         if (qEnvironmentVariable("NETVOERDER_SCREEN").isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs a real X display of a given size (screenfit_test.sh)");
@@ -199,28 +199,14 @@ private slots:
                                     .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                      : QStringLiteral("none"))));
         }
-    }
 
-    // After a dialog, and when the add button gets the keyboard back after a
-    // check-in series, the sheet stays where the controller left it.
-    void theSheetStaysWhereItWasAfterADialog()
-    {
-        if (qEnvironmentVariable("NETVOERDER_SCREEN").isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs a real X display of a given size (screenfit_test.sh)");
-        QTemporaryDir dir;
-        testsupport::FakePlatform fakes;
-        Program program(dir.path());
-        app::frmMain &w = program.quietWindow();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QTRY_VERIFY(w.isActiveWindow());
-        auto *scroller = w.findChild<QScrollArea *>(QStringLiteral("sheetScroller"));
+        // After a dialog, and when the add button gets the keyboard back after
+        // a check-in series, the sheet stays where the controller left it.
         w.Text4[29]->setFocus();
         QCoreApplication::processEvents();
         const int left = scroller->verticalScrollBar()->value();
         if (scroller->verticalScrollBar()->maximum() == 0)
-            QSKIP("the whole sheet fits this screen");
+            return;   // the whole sheet fits this screen: nothing scrolls
         QVERIFY(left > 0);
         {
             QDialog dialog(&w);

@@ -44,20 +44,7 @@ locker=""
 failed=0
 logs="$work/run.log"
 
-cleanup() {
-    for p in "$pid" "$locker"; do
-        if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then
-            kill -9 "$p" 2>/dev/null
-            wait "$p" 2>/dev/null
-        fi
-    done
-    if [ -n "$wm" ]; then
-        kill "$wm" 2>/dev/null
-        wait "$wm" 2>/dev/null
-    fi
-    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
-}
-trap cleanup EXIT
+trap 'end_run "$locker"' EXIT
 
 sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
 typed() { xdotool type --delay 30 "$1"; }
@@ -129,10 +116,6 @@ shows "gestart om" "$work/series.txt" || fail "the timer line is not on the scre
 
 # --- 2. the save notice with the sheet at its bottom --------------------------------
 
-# Another program holds the database for a while.
-(printf 'BEGIN EXCLUSIVE;\nSELECT 1;\n.shell sleep 12\nCOMMIT;\n' | sqlite3 "$db" >/dev/null) &
-locker=$!
-sleep 0.5
 focus "$main"
 keys Return                                                 # the add button still has the keyboard
 window "Deelnemer Toevoegen"
@@ -142,6 +125,11 @@ sleep 0.3
 screen_text adding >/dev/null
 shows PE37XK "$work/adding.txt" || fail "the add window covers the newest check-in PE37XK"
 shows PE36XK "$work/adding.txt" || fail "the add window covers the check-in PE36XK"
+# Another program holds the database for a while.
+(printf 'BEGIN EXCLUSIVE;\nSELECT 1;\n.shell sleep 20\nCOMMIT;\n' | sqlite3 "$db" >/dev/null) &
+locker=$!
+sleep 0.5
+focus "$win"
 typed pe38xk
 keys Return Escape
 window "VUD ozedevividuv"

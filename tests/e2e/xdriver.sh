@@ -67,3 +67,20 @@ start_window_manager() {   # start_window_manager [CONFIG]
     done
     fail "openbox did not start"
 }
+
+# The end of a run (the script's EXIT trap): ends the processes in $pid,
+# $wm and any more given, and keeps the run's folder $work when it failed.
+end_run() {   # end_run [MORE_PIDS...]
+    local p
+    for p in "$pid" "$@"; do
+        if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then
+            kill -9 "$p" 2>/dev/null
+            wait "$p" 2>/dev/null
+        fi
+    done
+    if [ -n "$wm" ]; then
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
+    fi
+    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
+}
