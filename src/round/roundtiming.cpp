@@ -65,6 +65,9 @@ void RoundTiming::startRound()
 {
     count_.start(platform::clock().monotonicMs());
     tmrRondeTijd->start();
+    // A round begun while the last one was paused counts: not red, not said paused.
+    setLabelColour(main_.Label5, QApplication::palette().color(QPalette::ButtonText));
+    sayWhetherPaused(*main_.ProgressBar1, false);
 }
 
 void RoundTiming::tick()

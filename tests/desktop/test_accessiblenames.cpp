@@ -8,6 +8,8 @@
 #include "round/roundtiming.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
 #include <QtTest>
@@ -137,6 +139,11 @@ private slots:
         QVERIFY(w->timing().running());
         QVERIFY(!spoken(bar, QAccessible::Description).contains("gepauzeerd"));
         QVERIFY(spoken(bar, QAccessible::Description).contains("geplande rondetijd"));
+        // A new round begun while paused counts, and says so.
+        w->timing().barClicked();
+        w->timing().startRound();
+        QVERIFY(!spoken(bar, QAccessible::Description).contains("gepauzeerd"));
+        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::ButtonText));
         w->timing().barClicked();   // left as found: not counting
     }
 
