@@ -6,8 +6,9 @@
 #      are on the screen together;
 #   2. the add window, opened again, covers none of the newest rows;
 #   3. with the database locked by another program while the sheet is
-#      scrolled to its bottom, the save notice shows.
-# Both read back from a picture of the screen with tesseract (Dutch).
+#      scrolled to its bottom, the save notice shows;
+#   4. a click on the bar in the strip pauses the count ("Tijd gepauzeerd").
+# 1 to 3 read back from a picture of the screen with tesseract (Dutch).
 # Usage: statusstrip_program_test.sh NETVOERDER WHOLENET_FOLDER WIDTHxHEIGHT [SCALE]
 # With NETVOERDER_GRAB_DIR set, the pictures are left there.
 # Exits 77 (skipped) when the tools for a virtual display are missing.
@@ -20,7 +21,7 @@ scale=${4:-1}
 
 . "$(dirname "$0")/xdriver.sh"
 
-for tool in xvfb-run xauth xdotool openbox sqlite3 tesseract import convert; do
+for tool in xvfb-run xauth xdotool xwininfo openbox sqlite3 tesseract import convert; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
 done
 tesseract --list-langs 2>/dev/null | grep -qx nld || skip "tesseract has no Dutch (tesseract-ocr-nld)"
@@ -148,6 +149,18 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 check "the check-in written once the database is free" "$(sql 'SELECT call29 FROM ronde ORDER BY id DESC LIMIT 1')" PE38XK
+
+# The bar in the strip still pauses the count: a click near the window's
+# bottom edge, where the strip ends with the bar.
+info=$(xwininfo -id "$main")
+top=$(sed -n 's/^ *Absolute upper-left Y: *\([0-9]*\).*/\1/p' <<<"$info")
+left=$(sed -n 's/^ *Absolute upper-left X: *\([0-9]*\).*/\1/p' <<<"$info")
+height=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+focus "$main"
+xdotool mousemove $(( left + 700 )) $(( top + height - 9 )) click 1
+window "Netvoerder"
+keys Return
+gone "$win" "Netvoerder"
 
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
