@@ -16,7 +16,9 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool openbox x11-utils sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
              dpkg-dev file desktop-file-utils libsqlite3-dev python3 nodejs postgresql sox
              faketime   # the screenshots show a fixed date
-             lintian appstream)   # the package checked as a Debian maintainer would
+             lintian appstream   # the package checked as a Debian maintainer would
+             tesseract-ocr tesseract-ocr-nld imagemagick   # the real program's screen read back as text
+             python3-pyatspi)                              # and its names read from the accessibility bus
   # npm reads the exported ADIF back with an independent reader; a Node.js
   # from elsewhere may bring its own npm, which the Debian package would clash with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)

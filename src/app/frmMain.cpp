@@ -29,6 +29,8 @@
 #include "round/roundseat.h"
 #include "round/roundsheet.h"
 #include "round/roundtiming.h"
+#include "round/sheetaccessibility.h"
+#include "round/stationfill.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
 #include "platform/messages.h"
@@ -54,6 +56,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace app {
@@ -92,7 +95,9 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         *rounds_, [this](const QString &flag) { return context_.settings.writeFlag(flag); }, this);
     buildWindow();
     buildMenu();
-    fitToScreen(*this);
+    // On a laptop the net's status stays in view under the scrolling sheet.
+    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow}, {Data1, Label5, ProgressBar1}});
+    ronde::nameSheetForScreenReaders(*roundSheet_);
     buildTimers();
     sheet_ = new ronde::SheetRows(*roundSheet_, *live_, *directory_, locatorPanel, context.folder,
                                   [] { return webAddresses().callPageAddress; });
@@ -121,6 +126,17 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     connect(txtBand, &QLineEdit::textEdited, this, [this] { bandEdited_ = true; });
     connect(live_, &ronde::LiveRound::homeFieldsNeeded, this, &frmMain::applyPendingHomeFieldRules);
     connect(nieuweRonde, &QAction::triggered, this, &frmMain::startNewRoundFromMenu);
+    // The sheet follows the work: the newest check-in (with the row it goes
+    // to next) and the row given a turn are scrolled into view.
+    connect(live_, &ronde::LiveRound::callPlaced, this, [this, sheetScroller](int slot, const QString &) {
+        QLineEdit *callBox = roundSheet_->callBox(slot - 1);
+        showInView(*sheetScroller, callBox, callBox->height() + 16);
+    });
+    for (int row = 0; row < ronde::RoundSheet::Rows; ++row)
+        connect(roundSheet_->turnButton(row), &QPushButton::clicked, this,
+                [this, sheetScroller, row] { showInView(*sheetScroller, roundSheet_->turnButton(row)); });
+    // A station saved in the HAM-lijst during the net completes its row.
+    new ronde::StationFill(directory_->records(), *live_, [this] { return locatorPanel.txtLoc[0]; }, this);
 
     // The live round reports failed writes and retries them itself; this
     // window shows its notice line.
@@ -568,9 +584,14 @@ std::unique_ptr<ronde::frmDialog> frmMain::makeWelcomeDialog()
         const QString planned = context_.settings.plannedTime();
         lblRondeTijdIngelezen = planned;
         timing_->startRound();
-        const int minutes = ronde::wholeMinutes(planned);
-        Label5->setText(ronde::startedLabel(now.time())
-                        + ronde::expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
+        Label5->setText(ronde::startedLabel(now.time()));
+        // Without a planned time there is no end to expect (not one equal to the start).
+        bool isPlanned = false;
+        ronde::plannedMinutes(planned, &isPlanned);
+        if (isPlanned) {
+            const int minutes = ronde::wholeMinutes(planned);
+            Label5->setText(Label5->text() + ronde::expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
+        }
         checkIn_->holdKeysForAddWindow();
     };
     steps.openParticipantEntry = [this] { checkIn_->showAddWindow(); };

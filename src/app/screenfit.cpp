@@ -1,12 +1,16 @@
 #include "app/screenfit.h"
 
+#include "app/statusstrip.h"
+
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace app {
 
@@ -38,7 +42,43 @@ void fitWindow(QMainWindow &window, QScrollArea &area, const QSize &designedInne
     }
 }
 
+// Keeps the control that the user moves the focus to in view. Focus that
+// returns with the window (a dialog or message closed, a menu left) leaves
+// the page where it was.
+class FocusFollower : public QObject {
+public:
+    explicit FocusFollower(QScrollArea &area) : QObject(&area), area_(area) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType() || !area_.widget())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        auto *now = static_cast<QWidget *>(watched);
+        if (area_.widget()->isAncestorOf(now))
+            showInView(area_, now);
+        return false;
+    }
+
+private:
+    QScrollArea &area_;
+};
+
 } // namespace
+
+void showInView(QScrollArea &area, const QWidget *control, int roomAround)
+{
+    if (!area.widget() || !area.widget()->isAncestorOf(control))
+        return;
+    // The whole control, not only its text cursor (which is all that
+    // ensureWidgetVisible() keeps in view for a text box).
+    const QRect shown(control->mapTo(area.widget(), QPoint(0, 0)), control->size());
+    area.ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 8,
+                       shown.height() / 2 + roomAround);
+}
 
 QSize fittedInnerSize(const QSize &designed, const QSize &freeArea, int scrollBarExtent)
 {
@@ -50,7 +90,7 @@ QSize fittedInnerSize(const QSize &designed, const QSize &freeArea, int scrollBa
     return wanted.boundedTo(freeArea).expandedTo(QSize(1, 1));
 }
 
-QScrollArea *fitToScreen(QMainWindow &window)
+QScrollArea *fitToScreen(QMainWindow &window, const QList<QList<QWidget *>> &stayInView)
 {
     const QSize designedInner = window.size();
     QWidget *page = window.takeCentralWidget();
@@ -65,14 +105,21 @@ QScrollArea *fitToScreen(QMainWindow &window)
     window.setCentralWidget(area);
     fitWindow(window, *area, designedInner);
 
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
-        if (!now || !area->widget() || !area->widget()->isAncestorOf(now))
-            return;
-        // The whole control, not only its text cursor (which is all that
-        // ensureWidgetVisible() keeps in view for a text box).
-        const QRect shown(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
-        area->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 8, shown.height() / 2 + 8);
-    });
+    if (window.height() < designedInner.height() && !stayInView.isEmpty()) {
+        auto *fitted = new QWidget(&window);
+        fitted->setObjectName(QStringLiteral("fittedWindow"));
+        window.takeCentralWidget();
+        auto *layout = new QVBoxLayout(fitted);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(area, 1);
+        auto *strip = new StatusStrip(fitted);
+        for (const QList<QWidget *> &band : stayInView)
+            strip->addBand(band);
+        layout->addWidget(strip);
+        window.setCentralWidget(fitted);
+    }
+    new FocusFollower(*area);
     return area;
 }
 

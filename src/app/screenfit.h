@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 
 class QMainWindow;
@@ -19,6 +20,17 @@ QSize fittedInnerSize(const QSize &designed, const QSize &freeArea, int scrollBa
 // smaller one (a laptop) the window shrinks to the screen, the page keeps
 // its size and fonts and scrolls, and the control that takes the focus is
 // scrolled into view. The window keeps a fixed size either way.
-QScrollArea *fitToScreen(QMainWindow &window);
+//
+// When the page has to scroll up and down, the controls of stayInView are
+// taken off the page into a status strip under it (app/statusstrip.h), one
+// band per list, so they stay in view however the page is scrolled.
+//
+// Focus that comes back to the window (after a dialog, a message or a menu)
+// does not scroll: the page stays where the user left it.
+QScrollArea *fitToScreen(QMainWindow &window, const QList<QList<QWidget *>> &stayInView = {});
+
+// Scrolls the page so the whole control shows, with room for the given
+// number of pixels above and below it.
+void showInView(QScrollArea &area, const QWidget *control, int roomAround = 8);
 
 } // namespace app

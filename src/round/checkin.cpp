@@ -2,12 +2,14 @@
 
 #include "platform/eventhooks.h"
 #include "platform/messages.h"
+#include "round/addwindowplace.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
 #include "round/roundsheet.h"
 #include "round/roundvalue.h"
 #include "round/typeahead.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,7 @@ void CheckIn::showAddWindow()
     if (window_)
         return;
     auto *window = new frmToevoegen(*this, sheet_.window());
+    placeClearOfNewestRows(*window, sheet_);
     window_ = window;
     roundFull_ = false;
     typeAhead_->run(*window, *window->Text1);
@@ -62,10 +65,11 @@ void CheckIn::showAddWindow()
     window->deleteLater();
     // Without the re-open timer the series has ended (Escape, close box, a
     // full round). The keyboard waits on the add button, where Enter starts
-    // the next series, not in a box of the sheet.
+    // the next series, not in a box of the sheet. It comes back as the
+    // window's own focus, so a scrolled sheet stays on the newest rows.
     if (!tmrToeVoeg->isActive()) {
         if (addButton_.isEnabled())
-            addButton_.setFocus(Qt::OtherFocusReason);
+            addButton_.setFocus(Qt::ActiveWindowFocusReason);
         if (roundFull_)
             typeAhead_->end(true);
         else

@@ -62,9 +62,15 @@ QString plannedEndSuffix(const QTime &end)
 
 QString withPlannedEnd(const QString &label, const QTime &end)
 {
-    // Only the latest planned end counts: an earlier one is replaced, not kept.
-    const qsizetype earlier = label.indexOf(QStringLiteral("  Geplande eindtijd "));
-    return (earlier < 0 ? label : label.left(earlier)) + plannedEndSuffix(end);
+    // One end time on the line: the latest planned end replaces an earlier
+    // planned end and the end expected when the round began.
+    QString start = label;
+    for (const QString &earlier : {QStringLiteral("  Geplande eindtijd "), QStringLiteral("  Verwachtte eindtijd ")}) {
+        const qsizetype at = start.indexOf(earlier);
+        if (at >= 0)
+            start.truncate(at);
+    }
+    return start + plannedEndSuffix(end);
 }
 
 int firstFreeSlot(const QStringList &calls)

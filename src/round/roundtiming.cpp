@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "round/roundrules.h"
+#include "round/sheetaccessibility.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +69,9 @@ void RoundTiming::startRound()
     count_.start(platform::clock().monotonicMs());
     lastCount_ = 0.0;
     tmrRondeTijd->start();
+    // A round begun while the last one was paused counts: not red, not said paused.
+    setLabelColour(&label_, QApplication::palette().color(QPalette::ButtonText));
+    sayWhetherPaused(bar_, false);
 }
 
 void RoundTiming::warnWhenPassing(double before, double now, double max)
@@ -111,10 +115,12 @@ void RoundTiming::barClicked()
     if (count_.running()) {
         setLabelColour(&label_, QColor(255, 0, 0));
         setRunning(false);
+        sayWhetherPaused(bar_, true);
         platform::showMessage(QStringLiteral("Tijd gepauzeerd"));
     } else {
         setLabelColour(&label_, QApplication::palette().color(QPalette::ButtonText));
         setRunning(true);
+        sayWhetherPaused(bar_, false);
         platform::showMessage(QStringLiteral("Tijd gaat verder"));
     }
 }

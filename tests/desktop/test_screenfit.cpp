@@ -7,6 +7,10 @@
 #include "sheetcontrols.h"
 #include "screenchecks.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -131,6 +135,30 @@ private slots:
             QVERIFY2(onScreen(w.menuBar()).contains(w.menuBar()->actionGeometry(item).translated(
                          w.menuBar()->mapToGlobal(QPoint(0, 0)))),
                      qPrintable(item->text()));
+        // The net's status: on a laptop in a strip under the sheet, in view
+        // at the top and at the bottom of the sheet; on a large screen where
+        // it was designed, on the page.
+        const QStringList status = {"lblSaveNotice", "Label5", "ProgressBar1", "Data1"};
+        w.findChild<QLabel *>("lblSaveNotice")->setText("Ronde nog niet opgeslagen");
+        w.findChild<QLabel *>("lblSaveNotice")->show();
+        for (const QString &name : status) {
+            QWidget *control = w.findChild<QWidget *>(name);
+            QVERIFY2(scroller->widget()->isAncestorOf(control) == large, qPrintable(name));
+            if (large)
+                continue;
+            for (int end : {0, scroller->verticalScrollBar()->maximum()}) {
+                scroller->verticalScrollBar()->setValue(end);
+                QCoreApplication::processEvents();
+                QVERIFY2(control->isVisible() && onScreen(&w).contains(onScreen(control))
+                             && screenArea.contains(onScreen(control))
+                             && !onScreen(scroller->viewport()).intersects(onScreen(control)),
+                         qPrintable(QStringLiteral("%1 at %2,%3 scrolled to %4").arg(name)
+                                        .arg(onScreen(control).x()).arg(onScreen(control).y()).arg(end)));
+            }
+        }
+        if (!large)
+            QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+        w.findChild<QLabel *>("lblSaveNotice")->hide();
         QStringList cut = clippedCaptions(&w);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 
@@ -148,7 +176,7 @@ private slots:
         }
     }
 
-    void theFocusedControlScrollsIntoView()
+    void theFocusedControlScrollsIntoViewAndADialogLeavesItBe()
     {
         if (qEnvironmentVariable("NETVOERDER_SCREEN").isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs a real X display of a given size (screenfit_test.sh)");
@@ -172,6 +200,26 @@ private slots:
                                     .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                      : QStringLiteral("none"))));
         }
+
+        // After a dialog, and when the add button gets the keyboard back after
+        // a check-in series, the sheet stays where the controller left it.
+        w.Text4[29]->setFocus();
+        QCoreApplication::processEvents();
+        const int left = scroller->verticalScrollBar()->value();
+        if (scroller->verticalScrollBar()->maximum() == 0)
+            return;   // the whole sheet fits this screen: nothing scrolls
+        QVERIFY(left > 0);
+        {
+            QDialog dialog(&w);
+            QTimer::singleShot(300, &dialog, &QDialog::accept);
+            dialog.exec();
+        }
+        QTRY_VERIFY(w.isActiveWindow());
+        QTest::qWait(200);
+        QCOMPARE(scroller->verticalScrollBar()->value(), left);
+        w.Command1->setFocus(Qt::ActiveWindowFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(scroller->verticalScrollBar()->value(), left);
     }
 };
 

@@ -248,7 +248,8 @@ private slots:
         QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("QQ0NET"));
         QCOMPARE(w.txtNetvoerderNaam->text(), QStringLiteral("KEES"));
         QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 03 februari 2025"));
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 19:30 uur."));
+        // Without a planned time no end is expected (none equal to the start).
+        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur. "));
 
         const QList<QStringList> sheet = {
             {"QQ0NET", "KEES", "DEVENTER", "19", "Netvoerder"},
@@ -327,8 +328,7 @@ private slots:
         QCOMPARE(fakes->dialogs.inputs.size(), 1);
         QCOMPARE(fakes->dialogs.inputs[0].defaultAnswer, QString());
         QCOMPARE(program->context->settings.plannedTime(), QStringLiteral("45"));
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 19:30 uur."
-                                                  "  Geplande eindtijd 20:25 uur."));
+        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Geplande eindtijd 20:25 uur."));
         // The count was running all along; it goes on from 0 against 45 minutes.
         QVERIFY(w.timing().running());
         fakes->clock.advanceMs(5 * 60 * 1000);

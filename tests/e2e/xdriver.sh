@@ -68,9 +68,10 @@ in_window() {   # in_window TITLE KEYS...
 
 # Starts the window manager, which gives new windows the keyboard and a
 # closed window's keyboard back to its owner, as on a desktop. Its process
-# goes to $wm (the script's cleanup ends it).
-start_window_manager() {
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# goes to $wm (the script's cleanup ends it). An openbox configuration file
+# may be given (a panel's margins, say).
+start_window_manager() {   # start_window_manager [CONFIG]
+    openbox --sm-disable ${1:+--config-file "$1"} >"$work/openbox.log" 2>&1 &
     wm=$!
     for _ in $(seq 100); do
         xdotool get_num_desktops >/dev/null 2>&1 && return 0
@@ -86,4 +87,21 @@ check_in() {
     typed "$1"
     keys Return
     gone "$win" "Deelnemer Toevoegen"
+}
+
+# The end of a run (the script's EXIT trap): ends the processes in $pid,
+# $wm and any more given, and keeps the run's folder $work when it failed.
+end_run() {   # end_run [MORE_PIDS...]
+    local p
+    for p in "$pid" "$@"; do
+        if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then
+            kill -9 "$p" 2>/dev/null
+            wait "$p" 2>/dev/null
+        fi
+    done
+    if [ -n "$wm" ]; then
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
+    fi
+    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
 }

@@ -62,9 +62,12 @@ private slots:
         const QString started = QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur.");
         QTest::newRow("design text") << "Voortgang geplande tijd"
                                      << "Voortgang geplande tijd  Geplande eindtijd 21:05 uur.";
-        QTest::newRow("first use") << started << started + "  Geplande eindtijd 21:05 uur.";
+        // The expected end of the start goes: one end time on the line.
+        const QString begun = QStringLiteral("Ronde is gestart om 19:30 uur. ");
+        QTest::newRow("first use") << started << begun + "  Geplande eindtijd 21:05 uur.";
         QTest::newRow("second use") << started + "  Geplande eindtijd 20:45 uur."
-                                    << started + "  Geplande eindtijd 21:05 uur.";
+                                    << begun + "  Geplande eindtijd 21:05 uur.";
+        QTest::newRow("round without a planned time") << begun << begun + "  Geplande eindtijd 21:05 uur.";
     }
     void aNewPlannedEndReplacesTheOldOne()
     {
