@@ -203,7 +203,7 @@ private slots:
 
         // After a dialog, and when the add button gets the keyboard back after
         // a check-in series, the sheet stays where the controller left it.
-        w.Text4[29]->setFocus();
+        testsupport::sheetBox(w, "Text4", 29)->setFocus();
         QCoreApplication::processEvents();
         const int left = scroller->verticalScrollBar()->value();
         if (scroller->verticalScrollBar()->maximum() == 0)
