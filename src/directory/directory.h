@@ -2,6 +2,7 @@
 
 #include "store/recordset.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,18 +25,19 @@ struct StationLookup {
 
 // The stations a search found, in ascending position; in pattern mode also
 // the result list line of each. The lines are kept one after another in one
-// text, so a search with a hundred thousand hits makes no string per hit.
+// UTF-8 text, so a search with a million hits makes no string per hit and
+// the list decodes only the lines it shows.
 struct SearchResult {
     QVector<int> positions;
-    QString lineText;              // every line, one after another
+    QByteArray lineText;           // every line in UTF-8, one after another
     QVector<qsizetype> lineEnds;   // where line i ends in lineText
 
     bool found() const { return !positions.isEmpty(); }
     qsizetype lineCount() const { return lineEnds.size(); }
-    QStringView line(qsizetype i) const
+    QUtf8StringView line(qsizetype i) const
     {
         const qsizetype begin = i == 0 ? 0 : lineEnds.at(i - 1);
-        return QStringView(lineText).mid(begin, lineEnds.at(i) - begin);
+        return QUtf8StringView(lineText.constData() + begin, lineEnds.at(i) - begin);
     }
     QStringList lines() const;
 };

@@ -83,7 +83,7 @@ void frmMultiFound::setLines(const QStringList &lines, const QVector<int> &posit
 {
     SearchResult result;
     for (int i = 0; i < lines.size(); ++i) {
-        result.lineText += lines.at(i);
+        result.lineText += lines.at(i).toUtf8();
         result.lineEnds.append(result.lineText.size());
         result.positions.append(positions.at(i));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QByteArray>
 #include <QString>
 
 namespace directory {
@@ -11,8 +12,9 @@ namespace directory {
 // "0012 | PA3ABC  | JAN                    | UTRECHT".
 // The texts may come in any encoding Qt views (e.g. UTF-8 straight from the file).
 QString resultLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth);
-// The same line added at the end of `text` (many lines kept in one text).
-void appendResultLine(QString &text, int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth);
+// The same line in UTF-8 added at the end of `text` (many lines kept in one
+// text of bytes, half the size of a QString for the usual ASCII names).
+void appendResultLine(QByteArray &text, int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth);
 
 // The count under the list: "2 Amateurs gevonden met ", "1 Amateur gevonden met ".
 QString resultCountText(int lines);
