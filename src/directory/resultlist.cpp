@@ -61,8 +61,6 @@ void appendUpper(QByteArray &line, QAnyStringView text)
     }
 }
 
-} // namespace
-
 void appendResultLine(QByteArray &text, int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
 {
     const char *separator = " | ";
@@ -76,6 +74,32 @@ void appendResultLine(QByteArray &text, int position, QAnyStringView call, QAnyS
     appendPadded(text, naam, 21, 22);
     text.append(separator);
     appendUpper(text, qth);
+}
+
+// The first `width` characters of the text after a byte giving their length.
+void appendCut(QByteArray &fields, QAnyStringView text, qsizetype width)
+{
+    const qsizetype lengthAt = fields.size();
+    fields.append('\0');
+    if (isAscii(text)) {
+        appendAscii(fields, text, std::min(text.size(), width));
+    } else {
+        const QString decoded = text.toString();
+        fields.append(QStringView(decoded).first(std::min(decoded.size(), width)).toUtf8());
+    }
+    fields[lengthAt] = char(fields.size() - lengthAt - 1);
+}
+
+} // namespace
+
+void appendResultFields(QByteArray &fields, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
+{
+    appendCut(fields, call, 7);
+    appendCut(fields, naam, 22);
+    if (isAscii(qth))
+        appendAscii(fields, qth, qth.size());
+    else
+        fields.append(qth.toString().toUtf8());
 }
 
 QString resultLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)

@@ -18,9 +18,7 @@ void ResultListModel::append(const QString &line, int position)
 {
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
-    result_.lineText += line.toUtf8();
-    result_.lineEnds.append(result_.lineText.size());
-    result_.positions.append(position);
+    result_.appendWholeLine(line, position);
     endInsertRows();
 }
 
