@@ -46,6 +46,56 @@ StationLookup Directory::lookUpCall(const QString &call)
     return station;
 }
 
+namespace {
+
+// Marks a line kept as a whole text; no length byte of a field comes near it.
+constexpr char WholeLineMark = char(0xFF);
+
+} // namespace
+
+QString ResultLine::toString() const
+{
+    return given ? whole.toString() : resultLine(position, call, naam, qth);
+}
+
+void SearchResult::appendLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
+{
+    positions.append(position);
+    appendResultFields(lineFields, call, naam, qth);
+    lineEnds.append(lineFields.size());
+}
+
+void SearchResult::appendWholeLine(const QString &line, int position)
+{
+    positions.append(position);
+    lineFields.append(WholeLineMark);
+    lineFields.append(line.toUtf8());
+    lineEnds.append(lineFields.size());
+}
+
+ResultLine SearchResult::line(qsizetype i) const
+{
+    const char *at = lineFields.constData() + (i == 0 ? 0 : lineEnds.at(i - 1));
+    const char *end = lineFields.constData() + lineEnds.at(i);
+    ResultLine line;
+    line.position = positions.at(i);
+    if (at != end && *at == WholeLineMark) {
+        line.given = true;
+        line.whole = QUtf8StringView(at + 1, end - at - 1);
+        return line;
+    }
+    const auto field = [&at] {
+        const qsizetype size = uchar(*at++);
+        const QUtf8StringView text(at, size);
+        at += size;
+        return text;
+    };
+    line.call = field();
+    line.naam = field();
+    line.qth = QUtf8StringView(at, end - at);
+    return line;
+}
+
 QStringList SearchResult::lines() const
 {
     QStringList all;
@@ -79,13 +129,11 @@ SearchResult Directory::search(int chooserIndex, const QString &text, bool parti
         result.positions.reserve(records_.count());
         result.lineEnds.reserve(records_.count());
         records_.findAll(criterion, columns, [&result](int position, const QAnyStringView *values) {
-            result.positions.append(position);
-            appendResultLine(result.lineText, position, values[0], values[1], values[2]);
-            result.lineEnds.append(result.lineText.size());
+            result.appendLine(position, values[0], values[1], values[2]);
         });
         result.positions.squeeze();
         result.lineEnds.squeeze();
-        result.lineText.squeeze();
+        result.lineFields.squeeze();
         // The last station found becomes current, in one move.
         if (result.found())
             records_.moveTo(result.positions.last());

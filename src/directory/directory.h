@@ -2,6 +2,7 @@
 
 #include "store/recordset.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,21 +23,29 @@ struct StationLookup {
     QString byzonderheden;
 };
 
+// One line of the result list, made into its text only when it is shown.
+struct ResultLine {
+    int position = 0;
+    QUtf8StringView call, naam, qth;
+    bool given = false;        // a line given as a whole text instead
+    QUtf8StringView whole;
+    QString toString() const;
+};
+
 // The stations a search found, in ascending position; in pattern mode also
 // the result list line of each. The lines are kept one after another in one
-// text, so a search with a hundred thousand hits makes no string per hit.
+// compact UTF-8 text (see appendResultFields), so a search with a million
+// hits makes no string per hit and the list makes only the lines it shows.
 struct SearchResult {
     QVector<int> positions;
-    QString lineText;              // every line, one after another
-    QVector<qsizetype> lineEnds;   // where line i ends in lineText
+    QByteArray lineFields;         // every line's fields, one line after another
+    QVector<qsizetype> lineEnds;   // where line i ends in lineFields
 
     bool found() const { return !positions.isEmpty(); }
     qsizetype lineCount() const { return lineEnds.size(); }
-    QStringView line(qsizetype i) const
-    {
-        const qsizetype begin = i == 0 ? 0 : lineEnds.at(i - 1);
-        return QStringView(lineText).mid(begin, lineEnds.at(i) - begin);
-    }
+    void appendLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth);
+    void appendWholeLine(const QString &line, int position);
+    ResultLine line(qsizetype i) const;
     QStringList lines() const;
 };
 

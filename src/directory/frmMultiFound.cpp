@@ -82,11 +82,8 @@ void frmMultiFound::addLine(const QString &line, int position)
 void frmMultiFound::setLines(const QStringList &lines, const QVector<int> &positions)
 {
     SearchResult result;
-    for (int i = 0; i < lines.size(); ++i) {
-        result.lineText += lines.at(i);
-        result.lineEnds.append(result.lineText.size());
-        result.positions.append(positions.at(i));
-    }
+    for (int i = 0; i < lines.size(); ++i)
+        result.appendWholeLine(lines.at(i), positions.at(i));
     setLines(std::move(result));
 }
 

@@ -19,19 +19,21 @@ bool isAscii(QAnyStringView text)
     });
 }
 
-// The first characters of an ASCII text, appended without decoding.
-void appendAscii(QString &line, QAnyStringView text, qsizetype count)
+// The first characters of an ASCII text, appended as they are.
+void appendAscii(QByteArray &line, QAnyStringView text, qsizetype count)
 {
     text.visit([&](auto view) {
-        if constexpr (std::is_same_v<decltype(view), QStringView>)
-            line.append(view.first(count));
-        else
-            line.append(QLatin1String(reinterpret_cast<const char *>(view.data()), count));
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            for (QChar c : view.first(count))
+                line.append(char(c.unicode()));
+        } else {
+            line.append(reinterpret_cast<const char *>(view.data()), count);
+        }
     });
 }
 
 // The text followed by `blanks` blanks, cut to `width` characters.
-void appendPadded(QString &line, QAnyStringView text, qsizetype blanks, qsizetype width)
+void appendPadded(QByteArray &line, QAnyStringView text, qsizetype blanks, qsizetype width)
 {
     qsizetype taken;
     if (isAscii(text)) {
@@ -40,34 +42,32 @@ void appendPadded(QString &line, QAnyStringView text, qsizetype blanks, qsizetyp
     } else {
         const QString decoded = text.toString();
         taken = std::min(decoded.size(), width);
-        line.append(QStringView(decoded).first(taken));
+        line.append(QStringView(decoded).first(taken).toUtf8());
     }
-    line.resize(line.size() + std::min(blanks, width - taken), QLatin1Char(' '));
+    line.append(std::min(blanks, width - taken), ' ');
 }
 
-void appendUpper(QString &line, QAnyStringView text)
+void appendUpper(QByteArray &line, QAnyStringView text)
 {
     if (!isAscii(text)) {
-        line.append(text.toString().toUpper());
+        line.append(text.toString().toUpper().toUtf8());
         return;
     }
     const qsizetype from = line.size();
     appendAscii(line, text, text.size());
-    for (QChar *c = line.data() + from, *end = line.data() + line.size(); c != end; ++c) {
-        if (c->unicode() >= 'a' && c->unicode() <= 'z')
-            *c = QChar(c->unicode() - ('a' - 'A'));
+    for (char *c = line.data() + from, *end = line.data() + line.size(); c != end; ++c) {
+        if (*c >= 'a' && *c <= 'z')
+            *c = char(*c - ('a' - 'A'));
     }
 }
 
-} // namespace
-
-void appendResultLine(QString &text, int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
+void appendResultLine(QByteArray &text, int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
 {
-    const QLatin1String separator(" | ");
+    const char *separator = " | ";
     char digits[16];
     const qsizetype length = std::to_chars(digits, digits + sizeof digits, position).ptr - digits;
-    text.resize(text.size() + std::max<qsizetype>(4 - length, 0), QLatin1Char('0'));
-    text.append(QLatin1String(digits, length));
+    text.append(std::max<qsizetype>(4 - length, 0), '0');
+    text.append(digits, length);
     text.append(separator);
     appendPadded(text, call, 4, 7);
     text.append(separator);
@@ -76,12 +76,38 @@ void appendResultLine(QString &text, int position, QAnyStringView call, QAnyStri
     appendUpper(text, qth);
 }
 
+// The first `width` characters of the text after a byte giving their length.
+void appendCut(QByteArray &fields, QAnyStringView text, qsizetype width)
+{
+    const qsizetype lengthAt = fields.size();
+    fields.append('\0');
+    if (isAscii(text)) {
+        appendAscii(fields, text, std::min(text.size(), width));
+    } else {
+        const QString decoded = text.toString();
+        fields.append(QStringView(decoded).first(std::min(decoded.size(), width)).toUtf8());
+    }
+    fields[lengthAt] = char(fields.size() - lengthAt - 1);
+}
+
+} // namespace
+
+void appendResultFields(QByteArray &fields, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
+{
+    appendCut(fields, call, 7);
+    appendCut(fields, naam, 22);
+    if (isAscii(qth))
+        appendAscii(fields, qth, qth.size());
+    else
+        fields.append(qth.toString().toUtf8());
+}
+
 QString resultLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth)
 {
-    QString line;
+    QByteArray line;
     line.reserve(4 + 7 + 22 + 3 * 3 + qth.size());
     appendResultLine(line, position, call, naam, qth);
-    return line;
+    return QString::fromUtf8(line);
 }
 
 QString resultCountText(int lines)

@@ -18,9 +18,7 @@ void ResultListModel::append(const QString &line, int position)
 {
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
-    result_.lineText += line;
-    result_.lineEnds.append(result_.lineText.size());
-    result_.positions.append(position);
+    result_.appendWholeLine(line, position);
     endInsertRows();
 }
 
@@ -55,6 +53,9 @@ ResultListView::ResultListView(QWidget *parent) : QListView(parent), model_(new 
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every line has the height of the first (one line of one font), so the
+    // view lays out a million lines without asking for each line's text.
+    setUniformItemSizes(true);
 }
 
 int ResultListView::currentRow() const

@@ -220,9 +220,11 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
         if (!station) {
             if (member.values.value(QStringLiteral("land")).isEmpty())
                 member.values.insert(QStringLiteral("land"), directory::DefaultCountry);
+            member.values.squeeze();
             plan.added.append(member);
             continue;
         }
+        member.values.squeeze();
         member.existingId = station->id;
         for (int c = 0; c < known.size(); ++c) {
             const QString &column = known.at(c);
@@ -233,13 +235,16 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
         }
         plan.existing.append(member);
     }
-    plan.added.squeeze();
+    // Copying every line to give back a little room would raise the peak.
+    if (plan.added.capacity() - plan.added.size() > plan.added.size() / 8)
+        plan.added.squeeze();
     return plan;
 }
 
 QVector<store::StationChange> memberChanges(const MemberImportPlan &plan, bool updateExisting)
 {
     QVector<store::StationChange> changes;
+    changes.reserve(plan.added.size() + (updateExisting ? plan.existing.size() : 0));
     for (const MemberLine &member : plan.added)
         changes.append({0, member.values});
     if (updateExisting) {

@@ -181,7 +181,7 @@ int qrzColumnIndex(const QString &column)
 QString StationValues::value(const QString &column) const
 {
     const int index = qrzColumnIndex(column);
-    return index >= 0 && has(index) ? values_[index] : QString();
+    return index >= 0 ? at(index) : QString();
 }
 
 void StationValues::insert(const QString &column, const QString &value)
@@ -189,7 +189,9 @@ void StationValues::insert(const QString &column, const QString &value)
     const int index = qrzColumnIndex(column);
     if (index < 0)
         return;
-    values_[index] = value;
+    begin_[index] = quint32(text_.size());
+    size_[index] = quint32(value.size());
+    text_ += value;
     given_ |= 1u << index;
 }
 
@@ -284,7 +286,7 @@ QString applyStationChanges(Database &database, const QVector<StationChange> &ch
                 continue;
             columns << known.at(c);
             // The columns hold empty text, never NULL.
-            const QString &value = change.values.at(c);
+            const QString value = change.values.at(c);
             values << QVariant(value.isNull() ? QStringLiteral("") : value);
         }
         QString sql;

@@ -58,8 +58,9 @@ QHash<QString, QString> gridsByCall(Database &database);
 // The same for the name.
 QHash<QString, QString> namesByCall(Database &database);
 
-// Some or all of a station's values, by qrz column: a fixed table rather than
-// a hash, which would cost kilobytes for each of a hundred thousand imported lines.
+// Some or all of a station's values, by qrz column. All values share one
+// text (one allocation per station instead of one per value), found by their
+// start and length: a hundred thousand imported lines stay compact.
 class StationValues {
 public:
     static constexpr int Columns = 10;   // qrzColumns()
@@ -71,10 +72,14 @@ public:
     bool isEmpty() const { return given_ == 0; }
     // By position in qrzColumns().
     bool has(int index) const { return given_ & (1u << index); }
-    const QString &at(int index) const { return values_[index]; }
+    QString at(int index) const { return has(index) ? text_.mid(begin_[index], size_[index]) : QString(); }
+    // Gives back the room kept for values still to come.
+    void squeeze() { text_.squeeze(); }
 
 private:
-    std::array<QString, Columns> values_{};
+    QString text_;   // the values one after another (a replaced value leaves its old text unused)
+    std::array<quint32, Columns> begin_{};
+    std::array<quint32, Columns> size_{};
     quint32 given_ = 0;
 };
 
