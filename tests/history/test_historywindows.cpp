@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(opties, (QStringList{"nieuweronde", "rondeuitprinten", "printerselect", "rondeexporteren", "spraak",
                                       "spraakinstellingen", "verwijderronde", "-", "geschiedenis", "handleiding", "-", "exitprogramma"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
-        QCOMPARE(menu->title(), QStringLiteral("Geschiedenis"));
+        QCOMPARE(platform::withoutMenuLetter(menu->title()), QStringLiteral("Geschiedenis"));
         QStringList items;
         for (QAction *action : menu->actions())
             if (!action->isSeparator())
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(exported.contains("PA3ABC"));
         QVERIFY(exported.contains("PA0NET"));
         QCOMPARE(store::readStations(*program->database).size(), 3);
-        QCOMPARE(fakes->dialogs.messages.last().text, QStringLiteral("1 stations toegevoegd, 0 bijgewerkt."));
+        QCOMPARE(fakes->dialogs.messages.last().text, QStringLiteral("1 station toegevoegd, 0 bijgewerkt."));
     }
 
     void statisticsShowThePeriodAndOpenAStationInTheDirectory()
@@ -309,7 +309,7 @@ private slots:
         w.txtBand->setText(QStringLiteral("MHz"));
         QVERIFY(w.liveRound().beginNew());
         w.txtNetvoerderCall->setText("PA0NET");
-        testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
+        QVERIFY(w.checkIn().placeEntry("PA0NET"));
         QVERIFY(w.liveRound().saveNow());
         const qint64 id = w.rounds().currentId();
         bool found = false;
