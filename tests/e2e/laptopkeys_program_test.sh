@@ -19,22 +19,11 @@ prepare_folder=$2
 
 . "$(dirname "$0")/xdriver.sh"
 
-for tool in xvfb-run xauth xdotool xwininfo openbox sqlite3; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
-done
+need_tools xvfb-run xauth xdotool xwininfo openbox sqlite3
 
-if [ -z "${NETVOERDER_LAPTOPKEYS_DISPLAY:-}" ]; then
-    export NETVOERDER_LAPTOPKEYS_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp" bash "$0" "$@"
-fi
+own_display 1600x1200 "$@"
 
-work=$(mktemp -d /tmp/netvoerder-laptopkeys.XXXXXX) || exit 1
-folder="$work/map"
-db="$folder/netvoerderbase.mdb"
-mkdir -p "$folder" "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+make_work_folder laptopkeys
 
 pid=""
 wm=""

@@ -21,23 +21,13 @@ scale=${4:-1}
 
 . "$(dirname "$0")/xdriver.sh"
 
-for tool in xvfb-run xauth xdotool xwininfo openbox sqlite3 tesseract import convert; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
-done
+need_tools xvfb-run xauth xdotool xwininfo openbox sqlite3 tesseract import convert
 tesseract --list-langs 2>/dev/null | grep -qx nld || skip "tesseract has no Dutch (tesseract-ocr-nld)"
 
-if [ -z "${NETVOERDER_STATUSSTRIP_DISPLAY:-}" ]; then
-    export NETVOERDER_STATUSSTRIP_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp" bash "$0" "$@"
-fi
+own_display ${size} "$@"
 
-work=$(mktemp -d /tmp/netvoerder-statusstrip.XXXXXX) || exit 1
-folder="$work/map"
-db="$folder/netvoerderbase.mdb"
-mkdir -p "$folder" "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QT_SCALE_FACTOR="$scale"
+make_work_folder statusstrip
+export QT_SCALE_FACTOR="$scale"
 
 pid=""
 wm=""

@@ -19,6 +19,36 @@ fail() {
     exit 1
 }
 
+# Skips the run (77) unless every tool named is installed.
+need_tools() {   # need_tools TOOL...
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh --tests installs it)"
+    done
+}
+
+# Runs the calling script once more, inside a virtual X display of its own
+# with this screen (WIDTHxHEIGHT); returns when it already runs in one.
+own_display() {   # own_display SIZE SCRIPT_ARGS...
+    [ -n "${NETVOERDER_OWN_DISPLAY:-}" ] && return 0
+    export NETVOERDER_OWN_DISPLAY=1
+    local size=$1
+    shift
+    exec xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp" bash "$0" "$@"
+}
+
+# The run's own folder $work, with the program folder $folder and its
+# database $db, a home of its own and the program on the X display.
+make_work_folder() {   # make_work_folder NAME
+    work=$(mktemp -d "/tmp/netvoerder-$1.XXXXXX") || exit 1
+    folder="$work/map"
+    db="$folder/netvoerderbase.mdb"
+    mkdir -p "$folder" "$work/home" "$work/run"
+    chmod 700 "$work/run"
+    export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+    export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+}
+
 check() {   # check WHAT ACTUAL EXPECTED
     [ "$2" = "$3" ] || fail "$1: got [$2], expected [$3]"
 }
