@@ -30,18 +30,7 @@ wm=""
 failed=0
 logs="$work/run.log"
 
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ -n "$wm" ]; then
-        kill "$wm" 2>/dev/null
-        wait "$wm" 2>/dev/null
-    fi
-    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
-}
-trap cleanup EXIT
+trap end_run EXIT
 
 sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
 typed() { xdotool type --delay 30 "$1"; }

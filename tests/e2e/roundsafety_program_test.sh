@@ -29,22 +29,7 @@ make_work_folder safety
 pid=""
 wm=""
 failed=0
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ -n "$wm" ]; then
-        kill "$wm" 2>/dev/null
-        wait "$wm" 2>/dev/null
-    fi
-    if [ "$failed" -eq 0 ]; then
-        rm -rf "$work"
-    else
-        echo "The folder of the run is kept in $work"
-    fi
-}
-trap cleanup EXIT
+trap end_run EXIT
 logs="$work/run.log"
 
 no_window() {   # no_window TITLE-PATTERN WHY

@@ -28,28 +28,9 @@ export QT_LOGGING_RULES="netvoerder.start.info=true"
 
 pid=""
 failed=0
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
-}
-trap cleanup EXIT
+trap end_run EXIT
 
 start_program() { "$program" --map "$folder" >"$work/$1.log" 2>&1 & pid=$!; }
-wait_for_exit() {   # wait_for_exit EXPECTED_STATUS
-    local status
-    for _ in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-    wait "$pid"
-    status=$?
-    pid=""
-    check "exit status" "$status" "$1"
-}
 # The start's line of the log: "database opened in N ms, ...".
 opening() { grep -o "database opened in .*" "$work/$1.log" | head -n 1; }
 opening_ms() { opening "$1" | sed 's/database opened in \([0-9]*\) ms.*/\1/'; }
@@ -60,7 +41,7 @@ view_and_close() {
     window "VUD ozedevividuv"
     focus "$win"
     keys ctrl+x
-    wait_for_exit 0
+    wait_for_exit 0 200
 }
 check_in() {
     window "Deelnemer Toevoegen"
@@ -99,7 +80,7 @@ keys Return
 for call in qq1aaa qq2bbb qq3ccc; do check_in "$call"; done
 window "Deelnemer Toevoegen"                                # waiting for the next station
 kill -TERM "$pid"
-wait_for_exit 0
+wait_for_exit 0 200
 check "rounds after the net" "$(sql "SELECT count(*) FROM ronde")" "$((rounds_before + 1))"
 check "the net's calls" "$(sql "SELECT call1 || ' ' || call2 || ' ' || call3 || ' ' || call4 FROM ronde ORDER BY id DESC LIMIT 1")" \
       "QQ0NET QQ1AAA QQ2BBB QQ3CCC"

@@ -31,13 +31,7 @@ pid=""
 anchor=""
 wm=""
 failed=0
-cleanup() {
-    for p in $pid $anchor $wm; do
-        kill -0 "$p" 2>/dev/null && { kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; }
-    done
-    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
-}
-trap cleanup EXIT
+trap 'end_run "$anchor"' EXIT
 logs="$work/run*.log"
 
 shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
@@ -50,13 +44,6 @@ series() {   # the calls with their Enter in one burst, then Escape
         seq+=(Return)
     done
     xdotool key --delay 0 "${seq[@]}" Escape
-}
-wait_for_exit() {
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-    wait "$pid"
-    check "exit status" "$?" 0
-    pid=""
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 sql() { sqlite3 -batch -noheader "$db" "$1"; }
@@ -114,7 +101,7 @@ window "VUD ozedevividuv"
 focus "$win"
 keys ctrl+x
 in_window "Afsluiten en opslaan van ronde 2" Return
-wait_for_exit
+wait_for_exit 0
 
 # --- 2. no sound device: told once, the net runs as before -------------------------
 
@@ -134,7 +121,7 @@ shows "Spraak" && fail "the reason why the program cannot speak was told twice"
 focus "$main"
 keys ctrl+x
 in_window "Afsluiten en opslaan van ronde 3" Return
-wait_for_exit
+wait_for_exit 0
 check "late check-in stored" "$(sql "SELECT call5 FROM ronde ORDER BY id DESC LIMIT 1")" "QQ4DDD"
 
 echo "PASS: a net with speech runs without stalling; without a sound device it is told once"

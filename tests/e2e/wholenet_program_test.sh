@@ -45,20 +45,8 @@ pgcluster="$(cd "$(dirname "$0")/../support" && pwd)/pgcluster.sh"
 pgstate="$work/pg/address"
 
 cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ -n "$wm" ]; then
-        kill "$wm" 2>/dev/null
-        wait "$wm" 2>/dev/null
-    fi
     [ -f "$pgstate.dir" ] && bash "$pgcluster" stop "$pgstate"
-    if [ "$failed" -eq 0 ]; then
-        rm -rf "$work"
-    else
-        echo "The folder of the run is kept in $work"
-    fi
+    end_run
 }
 trap cleanup EXIT
 
@@ -101,18 +89,6 @@ start_program() {   # start_program LOGNAME
     pid=$!
 }
 
-wait_for_exit() {   # wait_for_exit EXPECTED_STATUS
-    local status
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-    wait "$pid"
-    status=$?
-    pid=""
-    check "exit status" "$status" "$1"
-}
 
 # Welcome dialog: the controller's call, which the directory knows.
 begin_round() {

@@ -123,15 +123,30 @@ check_in() {
 # $wm and any more given, and keeps the run's folder $work when it failed.
 end_run() {   # end_run [MORE_PIDS...]
     local p
-    for p in "$pid" "$@"; do
+    for p in "${pid:-}" "$@"; do
         if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then
             kill -9 "$p" 2>/dev/null
             wait "$p" 2>/dev/null
         fi
     done
-    if [ -n "$wm" ]; then
+    if [ -n "${wm:-}" ]; then
         kill "$wm" 2>/dev/null
         wait "$wm" 2>/dev/null
     fi
     if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
+}
+
+# Waits up to TENTHS tenths of a second (default 100) for the program in
+# $pid to end, and checks its exit status.
+wait_for_exit() {   # wait_for_exit EXPECTED_STATUS [TENTHS]
+    local status
+    for _ in $(seq "${2:-100}"); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    wait "$pid"
+    status=$?
+    pid=""
+    check "exit status" "$status" "$1"
 }
