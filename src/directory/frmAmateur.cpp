@@ -595,7 +595,7 @@ void frmAmateur::delhamClick()
     const platform::MessageAnswer answer = platform::showMessage(
         QStringLiteral("Je gaat de info van ") + fieldText(Call) + QStringLiteral(" verwijderen?"),
         fieldText(Naam) + QStringLiteral(" vernietigen!"), platform::MessageIcon::Critical,
-        platform::MessageButtons::OkCancel);
+        platform::MessageButtons::OkCancelSafe);
     if (answer != platform::MessageAnswer::Ok)
         return;
     if (directory_.isLastStation()) {

@@ -141,7 +141,7 @@ void frmNotities::Command2_Click()
     const auto answer = platform::showMessage(
         QStringLiteral("Je gaat notitie %1 verwijderen").arg(number),
         QStringLiteral("Verwijder deelnotitie"), platform::MessageIcon::Information,
-        platform::MessageButtons::OkCancel);
+        platform::MessageButtons::OkCancelSafe);
     if (answer == platform::MessageAnswer::Cancel)
         return;
     txtNot(number)->setPlainText(Blank);

@@ -10,8 +10,10 @@ MessageAnswer UnattendedDialogs::message(const Message &message)
                         << message.text << Qt::endl;
     switch (message.buttons) {
     case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::OkCancel: return MessageAnswer::Cancel;
-    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::OkCancel:
+    case MessageButtons::OkCancelSafe: return MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoSafe: return MessageAnswer::No;
     }
     return MessageAnswer::Cancel;
 }

@@ -130,6 +130,10 @@ private slots:
                  platform::MessageAnswer::No);
         QCOMPARE(unattended.message({"Doorgaan?", "", platform::MessageIcon::Question, platform::MessageButtons::OkCancel}),
                  platform::MessageAnswer::Cancel);
+        QCOMPARE(unattended.message({"Verwijderen?", "", platform::MessageIcon::Question, platform::MessageButtons::YesNoSafe}),
+                 platform::MessageAnswer::No);
+        QCOMPARE(unattended.message({"Weg ermee?", "", platform::MessageIcon::Question, platform::MessageButtons::OkCancelSafe}),
+                 platform::MessageAnswer::Cancel);
         QCOMPARE(unattended.input({"Minuten", "Ronde Tijd", "45"}), QString());
         QCOMPARE(unattended.saveFileName("Opslaan", "/tmp/x.csv", "*.csv"), QString());
     }

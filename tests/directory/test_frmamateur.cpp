@@ -501,7 +501,7 @@ private slots:
         QCOMPARE(question.text, QStringLiteral("Je gaat de info van PA2BB verwijderen?"));
         QCOMPARE(question.title, QStringLiteral("PIET vernietigen!"));
         QCOMPARE(question.icon, MessageIcon::Critical);
-        QCOMPARE(question.buttons, MessageButtons::OkCancel);
+        QCOMPARE(question.buttons, MessageButtons::OkCancelSafe);   // Annuleren is the default: Enter deletes nothing
 
         w.delham->trigger();
         QCOMPARE(records().count(), 2);

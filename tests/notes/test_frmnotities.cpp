@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(fake.dialogs.messages.size(), 1);
         QCOMPARE(fake.dialogs.messages.first(),
                  (platform::Message{QStringLiteral("Je gaat notitie 10 verwijderen"), QStringLiteral("Verwijder deelnotitie"),
-                                    platform::MessageIcon::Information, platform::MessageButtons::OkCancel}));
+                                    platform::MessageIcon::Information, platform::MessageButtons::OkCancelSafe}));
         QCOMPARE(storedNotes().at(9), expected);
         QCOMPARE(storedNotes().at(0), QStringLiteral("blijft"));
         QCOMPARE(window.txtNot(10)->toPlainText(), expected);
