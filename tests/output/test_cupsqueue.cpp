@@ -46,11 +46,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 30000);
 
         if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
-            QProcess info;
-            info.start(QStringLiteral("pdfinfo"), {file});
-            QVERIFY(info.waitForFinished(60000));
-            const QString text = QString::fromUtf8(info.readAllStandardOutput());
-            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(text));
+            // The file can show up before the print service has finished
+            // writing it: read it again until it is a whole one-page PDF.
+            QString text;
+            const auto readInfo = [&] {
+                QProcess info;
+                info.start(QStringLiteral("pdfinfo"), {file});
+                info.waitForFinished(60000);
+                text = QString::fromUtf8(info.readAllStandardOutput());
+                return text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")));
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(readInfo(), qPrintable(text), 30000);
         }
     }
 };
