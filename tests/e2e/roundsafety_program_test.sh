@@ -112,23 +112,11 @@ keys ctrl+s
 in_window "Welkom Netvoerder" Escape
 focus "$main"
 keys ctrl+e
-window "Opslaglocatie Ronde-2.pdf"                          # the live round is shown
-save=$win
-focus "$save"
-keys ctrl+a; typed "$work/Ronde-2.pdf"; keys Return
-gone "$save" "Opslaglocatie Ronde-2.pdf"
-in_window "Bestand ge.*xporteerd naar PDF bestand" Return
+save_pdf Ronde-2.pdf "$work"                          # the live round is shown
 focus "$main"
 keys ctrl+x
 in_window "Afsluiten en opslaan van ronde 2" Return
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-check "exit status" "$?" 0
-pid=""
+wait_for_exit 0
 
 check "rounds" "$(sql 'SELECT count(*) FROM ronde')" 2
 check "the stored round" "$(round 1 "call1, call2, call3")" "$stored_before"

@@ -35,16 +35,6 @@ trap 'end_run "$anchor"' EXIT
 logs="$work/run*.log"
 
 shows() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-series() {   # the calls with their Enter in one burst, then Escape
-    local seq=() word i
-    window "Deelnemer Toevoegen"
-    focus "$win"
-    for word in "$@"; do
-        for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
-        seq+=(Return)
-    done
-    xdotool key --delay 0 "${seq[@]}" Escape
-}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 sql() { sqlite3 -batch -noheader "$db" "$1"; }
 
@@ -56,7 +46,7 @@ begin_net() {   # begin_net LOGNAME: new round, controller QQ0NET, two check-ins
     focus "$win"
     xdotool type --delay 30 qq0net
     keys Return
-    series qq1aaa qq2bbb qq3ccc
+    series qq1aaa qq2bbb qq3ccc Escape
 }
 
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
@@ -115,7 +105,7 @@ window "VUD ozedevividuv"
 main=$win
 focus "$main"
 xdotool mousemove --window "$main" 100 50 click 1      # "Deelnemer Toevoegen": one more station
-series qq4ddd
+series qq4ddd Escape
 sleep 2
 shows "Spraak" && fail "the reason why the program cannot speak was told twice"
 focus "$main"

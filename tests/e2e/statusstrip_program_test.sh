@@ -82,14 +82,7 @@ keys Return
 
 calls=()
 for n in $(seq 11 37); do calls+=("PE${n}XK"); done
-window "Deelnemer Toevoegen"
-focus "$win"
-seq=()
-for word in "${calls[@]}"; do
-    for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
-    seq+=(Return)
-done
-xdotool key --delay 0 "${seq[@]}" Escape
+series "${calls[@]}" Escape
 for _ in $(seq 200); do
     [ "$(sql 'SELECT call28 FROM ronde ORDER BY id DESC LIMIT 1' 2>/dev/null)" = PE37XK ] && break
     sleep 0.1

@@ -54,24 +54,6 @@ logs="$work/run*.log"
 
 # --- driving the windows ----------------------------------------------------
 
-# A check-in series typed at full speed: every callsign with its Enter in one
-# burst of keys, without waiting for the add window to close and open again
-# between the calls. "Escape" ends the series.
-series() {
-    local seq=() word i
-    window "Deelnemer Toevoegen"
-    focus "$win"
-    for word in "$@"; do
-        if [ "$word" = Escape ]; then
-            seq+=(Escape)
-            continue
-        fi
-        for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
-        seq+=(Return)
-    done
-    xdotool key --delay 0 "${seq[@]}"
-}
-
 # Once the keys typed ahead have all been taken, Escape has ended the series:
 # the add window does not come back.
 series_over() {
@@ -172,12 +154,7 @@ gone "$asked" "Hoelang moet de ronde ongeveer duren"
 focus "$main"
 xdotool mousemove --window "$main" 700 194 click 1
 keys End ctrl+e
-window "Opslaglocatie Ronde-2.pdf"
-save=$win
-focus "$save"
-keys ctrl+a; typed "$work/Ronde-2.pdf"; keys Return
-gone "$save" "Opslaglocatie Ronde-2.pdf"
-in_window "Bestand ge.*xporteerd naar PDF bestand" Return
+save_pdf Ronde-2.pdf "$work"
 
 # Closing, Ctrl+X, still in the remark box, with the saved message.
 focus "$main"
@@ -262,12 +239,7 @@ window "VUD ozedevividuv"
 main=$win
 focus "$main"
 keys ctrl+e
-window "Opslaglocatie Ronde-3.pdf"                          # the round shown is number 3
-save=$win
-focus "$save"
-keys ctrl+a; typed "$work/Ronde-3.pdf"; keys Return
-gone "$save" "Opslaglocatie Ronde-3.pdf"
-in_window "Bestand ge.*xporteerd naar PDF bestand" Return
+save_pdf Ronde-3.pdf "$work"                          # the round shown is number 3
 focus "$main"
 keys ctrl+x                                                 # viewing: no saved message
 wait_for_exit 0

@@ -86,6 +86,38 @@ gone() {   # gone ID TITLE
 
 typed() { xdotool type --delay 30 "$1"; }
 
+# A check-in series typed at full speed: every callsign with its Enter in one
+# burst of keys, without waiting for the add window to close and open again
+# between the calls. "Escape" ends the series.
+series() {   # series CALL|Escape...
+    local seq=() word i
+    window "Deelnemer Toevoegen"
+    focus "$win"
+    for word in "$@"; do
+        if [ "$word" = Escape ]; then
+            seq+=(Escape)
+            continue
+        fi
+        for ((i = 0; i < ${#word}; i++)); do seq+=("${word:i:1}"); done
+        seq+=(Return)
+    done
+    xdotool key --delay 0 "${seq[@]}"
+}
+
+# Saves the round shown as a PDF file through the save window that Ctrl+E
+# (already pressed) opens, and confirms the program's message.
+save_pdf() {   # save_pdf FILE_NAME FOLDER
+    local save
+    window "Opslaglocatie $1"
+    save=$win
+    focus "$save"
+    keys ctrl+a
+    typed "$2/$1"
+    keys Return
+    gone "$save" "Opslaglocatie $1"
+    in_window "Bestand ge.*xporteerd naar PDF bestand" Return
+}
+
 # Types into the window with this title and waits until it has closed.
 in_window() {   # in_window TITLE KEYS...
     local title=$1
