@@ -13,6 +13,7 @@
 #include "output/rememberedprinter.h"
 #include "output/roundlogo.h"
 #include "directory/directory.h"
+#include "directory/frmAmateur.h"
 #include "notes/frmNotities.h"
 #include "geo/homestation.h"
 #include "history/checkintimes.h"
@@ -29,7 +30,6 @@
 #include "round/roundseat.h"
 #include "round/roundsheet.h"
 #include "round/roundtiming.h"
-#include "round/sheetaccessibility.h"
 #include "round/stationfill.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
@@ -97,10 +97,15 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
     QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow}, {Data1, Label5, ProgressBar1}});
-    ronde::nameSheetForScreenReaders(*roundSheet_);
     buildTimers();
-    sheet_ = new ronde::SheetRows(*roundSheet_, *live_, *directory_, locatorPanel, context.folder,
-                                  [] { return webAddresses().callPageAddress; });
+    sheet_ = new ronde::SheetRows(
+        *roundSheet_, *live_, *directory_, locatorPanel,
+        [this](int row, const QString &name, const QString &call) {
+            directory::frmAmateur window(*directory_, context_.folder, this);
+            window.handOver(row, name, call);
+            platform::runModal(window);
+        },
+        [] { return webAddresses().callPageAddress; });
     turns_ = new ronde::TurnsAndMarks(*roundSheet_, *live_);
     connect(Command2, &QPushButton::clicked, this, [this] { notes::showNotes(context_.database, this); });
     connect(Command3, &QPushButton::clicked, live_, &ronde::LiveRound::emptyAll);
@@ -114,7 +119,8 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     // A call landing in the live round is a check-in; its time shows on the call box.
     checkInTimes_ = new history::CheckInTimes(
         context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
-    checkInTips_ = new history::CheckInTips(*checkInTimes_, roundSheet_->callBoxes(), this);
+    checkInTips_ = new history::CheckInTips(
+        *checkInTimes_, [this](int row, const QString &tip) { roundSheet_->showCheckInTip(row, tip); }, this);
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
     menu_ = new MainMenu(*this, std::move(printers));
@@ -129,12 +135,12 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     // The sheet follows the work: the newest check-in (with the row it goes
     // to next) and the row given a turn are scrolled into view.
     connect(live_, &ronde::LiveRound::callPlaced, this, [this, sheetScroller](int slot, const QString &) {
-        QLineEdit *callBox = roundSheet_->callBox(slot - 1);
-        showInView(*sheetScroller, callBox, callBox->height() + 16);
+        const QRect callBox = roundSheet_->callBoxArea(slot - 1);
+        showInView(*sheetScroller, *roundSheet_, callBox, callBox.height() + 16);
     });
-    for (int row = 0; row < ronde::RoundSheet::Rows; ++row)
-        connect(roundSheet_->turnButton(row), &QPushButton::clicked, this,
-                [this, sheetScroller, row] { showInView(*sheetScroller, roundSheet_->turnButton(row)); });
+    connect(roundSheet_, &ronde::RoundSheet::turnRequested, this, [this, sheetScroller](int row) {
+        showInView(*sheetScroller, *roundSheet_, roundSheet_->turnButtonArea(row));
+    });
     // A station saved in the HAM-lijst during the net completes its row.
     new ronde::StationFill(directory_->records(), *live_, [this] { return locatorPanel.txtLoc[0]; }, this);
 
@@ -451,8 +457,7 @@ void frmMain::afterRoundBecameCurrent()
     // the focus leaves the call boxes, and a key pressed before the move
     // empties nothing when it is released.
     roundSheet_->releaseCallFocus();
-    if (sheet_)
-        sheet_->forgetPressedKeys();
+    roundSheet_->forgetPressedKeys();
 }
 
 void frmMain::followMode()
@@ -465,7 +470,7 @@ void frmMain::followMode()
     if (checkIn_)
         checkIn_->applyReadOnlyRule();
     showSheetReadOnly(live_->mode() == ronde::LiveRound::Mode::Following);
-    keepFocusOffCallBoxes(focusBefore);
+    roundSheet_->keepFocusOffCallBoxes(focusBefore);
 }
 
 void frmMain::showSheetReadOnly(bool readOnly)
@@ -476,19 +481,6 @@ void frmMain::showSheetReadOnly(bool readOnly)
     for (QLineEdit *box : {txtNetvoerderCall, txtNetvoerderNaam, txtDatum})
         box->setReadOnly(readOnly);
     roundSheet_->setReadOnlySheet(readOnly);
-}
-
-void frmMain::keepFocusOffCallBoxes(QWidget *focusBefore)
-{
-    // A box disabled by a move hands the focus on; it must not end up in a
-    // call box, where the next key would empty a slot.
-    QWidget *focus = QApplication::focusWidget();
-    for (QLineEdit *call : roundSheet_->callBoxes()) {
-        if (focus == call && focusBefore != call) {
-            call->clearFocus();
-            return;
-        }
-    }
 }
 
 void frmMain::applyPendingHomeFieldRules()

@@ -170,7 +170,6 @@ private:
     void buildTimers();
     void afterRoundBecameCurrent();
     void followMode();
-    void keepFocusOffCallBoxes(QWidget *focusBefore);
     void takeSeat();
     void showSheetReadOnly(bool readOnly);
     void applyPendingHomeFieldRules();

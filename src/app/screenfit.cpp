@@ -71,11 +71,17 @@ private:
 
 void showInView(QScrollArea &area, const QWidget *control, int roomAround)
 {
-    if (!area.widget() || !area.widget()->isAncestorOf(control))
+    if (control)
+        showInView(area, *control, control->rect(), roomAround);
+}
+
+void showInView(QScrollArea &area, const QWidget &widget, const QRect &part, int roomAround)
+{
+    if (!area.widget() || !area.widget()->isAncestorOf(&widget))
         return;
-    // The whole control, not only its text cursor (which is all that
+    // The whole part, not only a text box's cursor (which is all that
     // ensureWidgetVisible() keeps in view for a text box).
-    const QRect shown(control->mapTo(area.widget(), QPoint(0, 0)), control->size());
+    const QRect shown(widget.mapTo(area.widget(), part.topLeft()), part.size());
     area.ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 8,
                        shown.height() / 2 + roomAround);
 }

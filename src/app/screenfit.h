@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QSize>
 
 class QMainWindow;
@@ -32,5 +33,7 @@ QScrollArea *fitToScreen(QMainWindow &window, const QList<QList<QWidget *>> &sta
 // Scrolls the page so the whole control shows, with room for the given
 // number of pixels above and below it.
 void showInView(QScrollArea &area, const QWidget *control, int roomAround = 8);
+// The same for a part of a widget on the page (in the widget's coordinates).
+void showInView(QScrollArea &area, const QWidget &widget, const QRect &part, int roomAround = 8);
 
 } // namespace app

@@ -2,12 +2,10 @@
 
 #include "history/checkintimes.h"
 
-#include <QLineEdit>
-
 namespace history {
 
-CheckInTips::CheckInTips(CheckInTimes &times, const std::array<QLineEdit *, 30> &callBoxes, QObject *parent)
-    : QObject(parent), times_(times), boxes_(callBoxes)
+CheckInTips::CheckInTips(CheckInTimes &times, TipShower showTip, QObject *parent)
+    : QObject(parent), times_(times), showTip_(std::move(showTip))
 {
     connect(&times_, &CheckInTimes::timesChanged, this, &CheckInTips::refresh);
     refresh();
@@ -17,7 +15,7 @@ void CheckInTips::refresh()
 {
     for (int i = 0; i < 30; ++i) {
         const QDateTime utc = times_.timeOf(i);
-        boxes_[i]->setToolTip(utc.isValid() ? checkInTip(utc, utc.toLocalTime()) : QString());
+        showTip_(i, utc.isValid() ? checkInTip(utc, utc.toLocalTime()) : QString());
     }
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <array>
-
-class QLineEdit;
+#include <functional>
 
 namespace history {
 
@@ -13,13 +11,16 @@ class CheckInTimes;
 class CheckInTips : public QObject {
     Q_OBJECT
 public:
-    CheckInTips(CheckInTimes &times, const std::array<QLineEdit *, 30> &callBoxes, QObject *parent = nullptr);
+    // Puts the tip of a slot (0 to 29; empty: none) on its call box.
+    using TipShower = std::function<void(int slotIndex, const QString &tip)>;
+
+    CheckInTips(CheckInTimes &times, TipShower showTip, QObject *parent = nullptr);
 
     void refresh();
 
 private:
     CheckInTimes &times_;
-    std::array<QLineEdit *, 30> boxes_;
+    TipShower showTip_;
 };
 
 } // namespace history

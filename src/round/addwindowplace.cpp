@@ -1,9 +1,8 @@
 #include "round/addwindowplace.h"
 
-#include "round/sheetrowcontrols.h"
+#include "round/roundsheet.h"
 
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,11 +13,6 @@ namespace ronde {
 namespace {
 
 constexpr int Gap = 6;   // pixels between the window and the rows kept clear
-
-QRect onScreen(const QWidget *control)
-{
-    return control ? QRect(control->mapToGlobal(QPoint(0, 0)), control->size()) : QRect();
-}
 
 } // namespace
 
@@ -53,19 +47,8 @@ QPoint addWindowPlace(const QRect &owner, const QRect &keepClear, const QSize &o
 
 QRect rowsToKeepClear(const QWidget &sheet)
 {
-    int next = SheetRowCount;   // the row the next call goes to; SheetRowCount when the round is full
-    for (int row = 0; row < SheetRowCount; ++row) {
-        const auto *call = sheetRowControl<QLineEdit>(sheet, "Text1", row);
-        if (call && call->text().isEmpty()) {
-            next = row;
-            break;
-        }
-    }
-    QRect rows;
-    for (int row = std::max(0, next - 2); row <= std::min(next, SheetRowCount - 1); ++row)
-        rows = rows.united(onScreen(sheetRowControl(sheet, "Text1", row)))
-                   .united(onScreen(sheetRowControl(sheet, "Check2", row)));
-    return rows;
+    const auto *rows = qobject_cast<const RoundSheet *>(&sheet);
+    return rows ? rows->newestRowsOnScreen() : QRect();
 }
 
 void placeClearOfNewestRows(QWidget &addWindow, const QWidget &sheet)

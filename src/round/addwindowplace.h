@@ -16,8 +16,8 @@ QPoint addWindowPlace(const QRect &owner, const QRect &keepClear, const QSize &o
 
 // The rows the controller watches while checking in, in screen
 // coordinates: the row the next call goes to and the two newest rows above
-// it (the last three rows of a full round). Found under the sheet by the
-// objectNames of the rows' first and last controls (Text1_N, Check2_N).
+// it (the last three rows of a full round), as the round sheet (Frame1)
+// reports them; empty for another widget.
 QRect rowsToKeepClear(const QWidget &sheet);
 
 // Moves the add window, before it is shown, to its place over its owner.

@@ -130,9 +130,7 @@ bool CheckIn::placeEntry(const QString &entry)
 
 void CheckIn::applyReadOnlyRule()
 {
-    const bool readOnly = !live_.canCheckIn();
-    for (QLineEdit *box : sheet_.callBoxes())
-        box->setReadOnly(readOnly);
+    sheet_.setCallBoxesReadOnly(!live_.canCheckIn());
 }
 
 } // namespace ronde

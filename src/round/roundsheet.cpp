@@ -3,13 +3,19 @@
 #include "output/roundprintout.h"
 #include "platform/fixedcolours.h"
 #include "platform/formcontrols.h"
+#include "platform/eventhooks.h"
 #include "platform/twips.h"
+#include "round/roundrules.h"
+#include "round/sheetaccessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace ronde {
 
@@ -33,7 +39,22 @@ QString indexed(const char *name, int index)
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
 }
 
+// The text stays readable on the yellow row in a dark palette too.
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    platform::setBackgroundKeepingTextReadable(widget, colour);
+}
 
+// The system's window background, or the light one a red callsign needs.
+QColor windowBackground(const QWidget *widget)
+{
+    return platform::restingBackground(widget);
+}
+
+QRect onScreen(const QWidget *control)
+{
+    return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+}
 
 } // namespace
 
@@ -73,7 +94,68 @@ RoundSheet::RoundSheet(QWidget *parent) : QGroupBox(QStringLiteral("Deelnemers")
         listening_[k] = new QCheckBox(QStringLiteral("Luisteren"), this);
         listening_[k]->setObjectName(indexed("Check2", k));
         listening_[k]->setGeometry(inSheet(17220, top + 40, 1280, 300));
+        watchRow(k);
     }
+    nameSheetForScreenReaders(*this);
+}
+
+void RoundSheet::watchRow(int row)
+{
+    // A box changed by the user (or by code acting for the user) is an
+    // edit; the sheet showing a value is none.
+    const auto edited = [this, row](SlotField field) {
+        return [this, row, field](const QString &text) {
+            if (!showing_)
+                emit slotEdited(row, field, text);
+        };
+    };
+    connect(call_[row], &QLineEdit::textChanged, this, edited(SlotField::Call));
+    connect(name_[row], &QLineEdit::textChanged, this, edited(SlotField::Name));
+    connect(qth_[row], &QLineEdit::textChanged, this, edited(SlotField::Qth));
+    connect(remark_[row], &QLineEdit::textChanged, this, edited(SlotField::Remark));
+    connect(distance_[row], &QLineEdit::textChanged, this, edited(SlotField::Distance));
+    platform::onKeyPress(call_[row], [this, row](QKeyEvent *event) {
+        pressedKey_[row] = event->key();
+        return false;
+    });
+    platform::onKeyRelease(call_[row], [this, row](QKeyEvent *event) {
+        if (!event->isAutoRepeat())
+            callKeyReleased(row, event->key(), event->modifiers());
+        return false;
+    });
+    platform::onDoubleClick(call_[row], [this, row] { emit callDoubleClicked(row); });
+    platform::onDoubleClick(name_[row], [this, row] { emit nameDoubleClicked(row); });
+    for (QLineEdit *box : {name_[row], qth_[row], remark_[row], distance_[row]})
+        platform::onFocusOut(box, [this, row] {
+            if (!showing_)
+                emit rowLeft(row);
+        });
+    connect(turn_[row], &QPushButton::clicked, this, [this, row] { emit turnRequested(row); });
+    connect(away_[row], &QCheckBox::toggled, this, [this, row](bool on) {
+        if (!showing_)
+            emit markRequested(row, true, on);
+    });
+    connect(listening_[row], &QCheckBox::toggled, this, [this, row](bool on) {
+        if (!showing_)
+            emit markRequested(row, false, on);
+    });
+}
+
+void RoundSheet::callKeyReleased(int row, int key, Qt::KeyboardModifiers modifiers)
+{
+    // Only a key pressed and released here empties the slot, and not the keys
+    // that move the focus or start a shortcut.
+    const bool pressedHere = pressedKey_[row] == key;
+    pressedKey_[row] = 0;
+    QLineEdit *call = call_[row];
+    if (!pressedHere || !call->hasFocus() || !keyEmptiesSlot(key, modifiers) || call->text().isEmpty())
+        return;
+    emit emptyRequested(row);
+}
+
+void RoundSheet::forgetPressedKeys()
+{
+    pressedKey_.fill(0);
 }
 
 void RoundSheet::layOutRows()
@@ -147,6 +229,12 @@ void RoundSheet::setReadOnlySheet(bool readOnly)
     }
 }
 
+void RoundSheet::setCallBoxesReadOnly(bool readOnly)
+{
+    for (QLineEdit *box : call_)
+        box->setReadOnly(readOnly);
+}
+
 void RoundSheet::releaseCallFocus()
 {
     // The window's own focus child counts, also while another window is active.
@@ -154,6 +242,17 @@ void RoundSheet::releaseCallFocus()
     for (QLineEdit *call : call_)
         if (focus == call)
             call->clearFocus();
+}
+
+void RoundSheet::keepFocusOffCallBoxes(const QWidget *focusBefore)
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QLineEdit *call : call_) {
+        if (focus == call && focusBefore != call) {
+            call->clearFocus();
+            return;
+        }
+    }
 }
 
 std::array<output::SlotLine, RoundSheet::Rows> RoundSheet::printLines() const
@@ -164,9 +263,65 @@ std::array<output::SlotLine, RoundSheet::Rows> RoundSheet::printLines() const
     return lines;
 }
 
+void RoundSheet::showCheckInTip(int row, const QString &tip)
+{
+    if (row >= 0 && row < Rows)
+        call_[row]->setToolTip(tip);
+}
+
 std::array<QWidget *, 6> RoundSheet::rowColouredControls(int row) const
 {
     return {call_[row], name_[row], qth_[row], distance_[row], remark_[row], turn_[row]};
+}
+
+QColor RoundSheet::activeRowColour()
+{
+    return QColor(255, 255, 192);
+}
+
+void RoundSheet::clearRowColours()
+{
+    for (int row = 0; row < Rows; ++row)
+        for (QWidget *w : rowColouredControls(row))
+            setBackground(w, windowBackground(w));
+}
+
+void RoundSheet::colourActiveRow(int row)
+{
+    clearRowColours();
+    for (QWidget *w : rowColouredControls(row))
+        setBackground(w, activeRowColour());
+}
+
+void RoundSheet::fadeMarkedRow(int row)
+{
+    for (QLineEdit *box : {call_[row], name_[row], qth_[row], remark_[row]})
+        setBackground(box, windowBackground(box));
+}
+
+QRect RoundSheet::callBoxArea(int row) const
+{
+    return call_[row]->geometry();
+}
+
+QRect RoundSheet::turnButtonArea(int row) const
+{
+    return turn_[row]->geometry();
+}
+
+QRect RoundSheet::newestRowsOnScreen() const
+{
+    int next = Rows;   // the row the next call goes to; Rows when the round is full
+    for (int row = 0; row < Rows; ++row) {
+        if (call_[row]->text().isEmpty()) {
+            next = row;
+            break;
+        }
+    }
+    QRect rows;
+    for (int row = std::max(0, next - 2); row <= std::min(next, Rows - 1); ++row)
+        rows = rows.united(onScreen(call_[row])).united(onScreen(listening_[row]));
+    return rows;
 }
 
 } // namespace ronde

@@ -1,24 +1,17 @@
 #include "round/sheetrows.h"
 
 #include "directory/directory.h"
-#include "directory/frmAmateur.h"
 #include "directory/weblookup.h"
 #include "geo/locatorpanel.h"
-#include "platform/eventhooks.h"
-#include "platform/modal.h"
 #include "round/liveround.h"
-#include "round/roundrules.h"
 #include "round/roundsheet.h"
-
-#include <QKeyEvent>
-#include <QLineEdit>
 
 namespace ronde {
 
 SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &stations, geo::LocatorPanel &distances,
-                     QString folder, std::function<QString()> callPageAddress)
+                     StationWindowOpener openStationWindow, std::function<QString()> callPageAddress)
     : QObject(&sheet), sheet_(sheet), live_(live), stations_(stations), distances_(distances),
-      folder_(std::move(folder)), callPageAddress_(std::move(callPageAddress))
+      openStationWindow_(std::move(openStationWindow)), callPageAddress_(std::move(callPageAddress))
 {
     live_.setStationFiller([this](Slot &slot) { fillFromDirectory(slot); });
     connect(&live_, &LiveRound::slotChanged, this, [this](int row) {
@@ -26,35 +19,14 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
             sheet_.showRow(row, live_.round().rows[row]);
     });
     connect(&live_, &LiveRound::roundShown, this, [this] { sheet_.showRound(live_.round()); });
-    for (int row = 0; row < RoundSheet::Rows; ++row) {
-        // A box changed by the user (or by code acting for the user) asks the
-        // live round; what it answers is shown back.
-        const auto edited = [this, row](SlotField field) {
-            return [this, row, field](const QString &text) {
-                if (!sheet_.isShowing())
-                    live_.editSlot(row, field, text);
-            };
-        };
-        QLineEdit *call = sheet_.callBox(row);
-        connect(call, &QLineEdit::textChanged, this, edited(SlotField::Call));
-        connect(sheet_.nameBox(row), &QLineEdit::textChanged, this, edited(SlotField::Name));
-        connect(sheet_.qthBox(row), &QLineEdit::textChanged, this, edited(SlotField::Qth));
-        connect(sheet_.remarkBox(row), &QLineEdit::textChanged, this, edited(SlotField::Remark));
-        connect(sheet_.distanceBox(row), &QLineEdit::textChanged, this, edited(SlotField::Distance));
-        platform::onKeyPress(call, [this, row](QKeyEvent *event) {
-            callKeyPressed(row, event->key());
-            return false;
-        });
-        platform::onKeyRelease(call, [this, row](QKeyEvent *event) {
-            if (!event->isAutoRepeat())
-                callKeyReleased(row, event->key(), event->modifiers());
-            return false;
-        });
-        platform::onDoubleClick(call, [this, row] { callDoubleClicked(row); });
-        platform::onDoubleClick(sheet_.nameBox(row), [this, row] { nameDoubleClicked(row); });
-        for (QLineEdit *box : {sheet_.nameBox(row), sheet_.qthBox(row), sheet_.remarkBox(row), sheet_.distanceBox(row)})
-            platform::onFocusOut(box, [this, row] { rowFieldLeft(row); });
-    }
+    // What the user asks of a row goes to the live round; what it answers is
+    // shown back.
+    connect(&sheet_, &RoundSheet::slotEdited, this,
+            [this](int row, SlotField field, const QString &text) { live_.editSlot(row, field, text); });
+    connect(&sheet_, &RoundSheet::emptyRequested, this, [this](int row) { live_.emptySlot(row); });
+    connect(&sheet_, &RoundSheet::rowLeft, this, &SheetRows::rowFieldLeft);
+    connect(&sheet_, &RoundSheet::callDoubleClicked, this, &SheetRows::callDoubleClicked);
+    connect(&sheet_, &RoundSheet::nameDoubleClicked, this, &SheetRows::nameDoubleClicked);
 }
 
 void SheetRows::fillFromDirectory(Slot &slot)
@@ -74,37 +46,18 @@ void SheetRows::fillFromDirectory(Slot &slot)
         slot.distance = distances_.labDistance;
 }
 
-void SheetRows::callKeyPressed(int row, int key)
-{
-    pressedKey_[row] = key;
-}
-
-void SheetRows::forgetPressedKeys()
-{
-    pressedKey_.fill(0);
-}
-
-void SheetRows::callKeyReleased(int row, int key, Qt::KeyboardModifiers modifiers)
-{
-    // Only a key pressed and released here empties the slot, and not the keys
-    // that move the focus or start a shortcut.
-    const bool pressedHere = pressedKey_[row] == key;
-    pressedKey_[row] = 0;
-    QLineEdit *call = sheet_.callBox(row);
-    if (!pressedHere || !call->hasFocus() || !keyEmptiesSlot(key, modifiers) || call->text().isEmpty())
-        return;
-    live_.emptySlot(row);
-}
-
 void SheetRows::rowFieldLeft(int row)
 {
     if (!sheet_.isShowing())
         live_.leaveRow(row);
 }
 
+// The double-clicks read the round the sheet shows.
 void SheetRows::callDoubleClicked(int row)
 {
-    const QString call = sheet_.callBox(row)->text();
+    if (row < 0 || row >= RoundSheet::Rows)
+        return;
+    const QString call = live_.round().rows[row].call;
     if (call.isEmpty())
         return;
     const QString base = callPageAddress_();
@@ -113,12 +66,14 @@ void SheetRows::callDoubleClicked(int row)
 
 void SheetRows::nameDoubleClicked(int row)
 {
-    const QString name = sheet_.nameBox(row)->text();
-    if (name.isEmpty())
+    if (row < 0 || row >= RoundSheet::Rows)
         return;
-    directory::frmAmateur window(stations_, folder_, sheet_.window());
-    window.handOver(row, name, sheet_.callBox(row)->text());
-    platform::runModal(window);
+    // Copies: the round may change while the station window is open.
+    const QString name = live_.round().rows[row].name;
+    const QString call = live_.round().rows[row].call;
+    if (name.isEmpty() || !openStationWindow_)
+        return;
+    openStationWindow_(row, name, call);
 }
 
 } // namespace ronde

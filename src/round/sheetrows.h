@@ -3,10 +3,7 @@
 #include "round/roundvalue.h"
 
 #include <QObject>
-#include <array>
 #include <functional>
-
-class QWidget;
 
 namespace directory {
 class Directory;
@@ -20,25 +17,23 @@ namespace ronde {
 class LiveRound;
 class RoundSheet;
 
-// The rows of the round sheet at work: they show the live round's value and
-// turn every change of a box into a request to it (emptying a row from its
-// call box, edits, the empty-call rule when a row is left); the change
+// The rows of the round sheet at work: the sheet shows the live round's
+// value, and what the user asks of a row (an edit, emptying a slot from its
+// call box, leaving a row) becomes a request to the live round; the change
 // rule's directory look-up; the double-clicks on call and name.
 class SheetRows : public QObject {
     Q_OBJECT
 public:
-    // folder: the program folder the directory window keeps its files in;
+    // Opens the station window on a row's name (the name double-clicked).
+    using StationWindowOpener = std::function<void(int row, const QString &name, const QString &call)>;
+
     // callPageAddress: the callsign page a call is appended to.
     SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &stations, geo::LocatorPanel &distances,
-              QString folder, std::function<QString()> callPageAddress);
+              StationWindowOpener openStationWindow, std::function<QString()> callPageAddress);
 
     // The change rule's look-up: name, place, remark and distance of a slot
     // whose call was just placed.
     void fillFromDirectory(Slot &slot);
-    void callKeyPressed(int row, int key);
-    void callKeyReleased(int row, int key, Qt::KeyboardModifiers modifiers);
-    // A key pressed before a move never empties a slot after it.
-    void forgetPressedKeys();
     void rowFieldLeft(int row);
     void callDoubleClicked(int row);
     void nameDoubleClicked(int row);
@@ -48,9 +43,8 @@ private:
     LiveRound &live_;
     directory::Directory &stations_;
     geo::LocatorPanel &distances_;
-    QString folder_;
+    StationWindowOpener openStationWindow_;
     std::function<QString()> callPageAddress_;
-    std::array<int, 30> pressedKey_{};
 };
 
 } // namespace ronde

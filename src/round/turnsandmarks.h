@@ -8,8 +8,9 @@ namespace ronde {
 class LiveRound;
 class RoundSheet;
 
-// Turns ("Beurt") and the marks "Weg" and "Luisteren": clicks become
-// requests to the live round; the colours of the active and marked rows.
+// Turns ("Beurt") and the marks "Weg" and "Luisteren": what the sheet asks
+// becomes a request to the live round; the sheet colours the active and
+// marked rows as the live round reports them.
 class TurnsAndMarks : public QObject {
     Q_OBJECT
 public:
@@ -25,11 +26,6 @@ signals:
     void turnGiven(int slot, const QString &call, const QString &name);
 
 private:
-    // Colours follow the events, not the value: a mark taken off leaves them
-    // as they are until the next turn.
-    void colourActiveRow(int row);
-    void fadeMarkedRow(int row);
-    void clearColours();
     RoundSheet &sheet_;
     LiveRound &live_;
 };
