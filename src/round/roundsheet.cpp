@@ -106,7 +106,7 @@ void RoundSheet::watchRow(int row)
     const auto edited = [this, row](SlotField field) {
         return [this, row, field](const QString &text) {
             if (!showing_)
-                emit slotEdited(row, field, text);
+                emit slotEditRequested(row, field, text);
         };
     };
     connect(call_[row], &QLineEdit::textChanged, this, edited(SlotField::Call));

@@ -76,7 +76,7 @@ public:
 
 signals:
     // The user changed a box of a row (typed, or set by code acting for the user).
-    void slotEdited(int row, ronde::SlotField field, const QString &text);
+    void slotEditRequested(int row, ronde::SlotField field, const QString &text);
     // The focus left the name, QTH, distance or remark box of a row.
     void rowLeft(int row);
     // A key pressed and released in a filled call box that asks to empty its slot.

@@ -21,7 +21,7 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
     connect(&live_, &LiveRound::roundShown, this, [this] { sheet_.showRound(live_.round()); });
     // What the user asks of a row goes to the live round; what it answers is
     // shown back.
-    connect(&sheet_, &RoundSheet::slotEdited, this,
+    connect(&sheet_, &RoundSheet::slotEditRequested, this,
             [this](int row, SlotField field, const QString &text) { live_.editSlot(row, field, text); });
     connect(&sheet_, &RoundSheet::emptyRequested, this, [this](int row) { live_.emptySlot(row); });
     connect(&sheet_, &RoundSheet::rowLeft, this, &SheetRows::rowFieldLeft);

@@ -257,7 +257,7 @@ private slots:
         const QStringList storeBefore = storedColumns(*net.db);
 
         // The sheet asks, and the live round refuses.
-        QSignalSpy edits(net.sheet(), &RoundSheet::slotEdited);
+        QSignalSpy edits(net.sheet(), &RoundSheet::slotEditRequested);
         QSignalSpy empties(net.sheet(), &RoundSheet::emptyRequested);
         QSignalSpy turns(net.sheet(), &RoundSheet::turnRequested);
         QSignalSpy marks(net.sheet(), &RoundSheet::markRequested);
