@@ -673,7 +673,7 @@ private slots:
         QCOMPARE(b.seat->followLine(), QString());
     }
 
-    void everyCheckInShowsOnAFollowingSeatAndItsDelayIsReported()
+    void everyCheckInShowsOnAFollowingSeatWithinHalfASecond()
     {
         // The anchor: one plain NOTIFY heard by a LISTEN on the same server
         // (the time of the NOTIFY statement itself not counted).
@@ -697,6 +697,8 @@ private slots:
         a.beginNet("PA3JAN", "Jan");
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        // The first check-in comes at once, before the follower's watch may
+        // have its LISTEN in place: it must not be left to the second's poll.
         QVector<qint64> follow;
         for (int slot = 2; slot <= 21; ++slot) {
             const QString call = QStringLiteral("PD%1AA").arg(slot, 2, 10, QLatin1Char('0'));
@@ -712,8 +714,11 @@ private slots:
               "worst %lld ms",
               int(follow.size()), median(follow), worst, median(anchor),
               *std::max_element(anchor.cbegin(), anchor.cend()));
-        // The figures are reported, not judged here: a shared machine's load
-        // decides them as much as the program does.
+        // The second's poll would show a check-in after up to a second; by
+        // notification it comes in tens of milliseconds, even on a loaded
+        // machine. (The figures against their anchor are in bench_follow.)
+        QVERIFY2(median(follow) < 500, qPrintable(QString::number(median(follow))));
+        QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
     }
 
     void followingSeatNeverStallsWhileTheServerHangs()

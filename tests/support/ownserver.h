@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <signal.h>
 
 namespace testsupport {
@@ -72,8 +73,9 @@ private:
                 pids << entry.toLongLong();
         }
         bool ok = true;
+        // A backend that ended meanwhile (ESRCH) needs no signal.
         for (qint64 pid : pids)
-            ok = ::kill(pid_t(pid), signal) == 0 && ok;
+            ok = (::kill(pid_t(pid), signal) == 0 || errno == ESRCH) && ok;
         return ok;
     }
     bool run(const QString &action)
