@@ -74,6 +74,22 @@ bool waitFor(const std::function<bool()> &done, int ms = 10000)
     return testsupport::timeUntil(done, ms) >= 0;
 }
 
+// One iteration: from action() until shown() holds, as its time and a
+// sample in ms; false when it did not show within 3 s.
+bool timeUntilShown(benchmark::State &state, QVector<double> &samples, const std::function<void()> &action,
+                    const std::function<bool()> &shown)
+{
+    QElapsedTimer took;
+    took.start();
+    action();
+    if (!waitFor(shown, 3000))
+        return false;
+    const double ms = took.nsecsElapsed() / 1e6;
+    state.SetIterationTime(ms / 1000);
+    samples << ms;
+    return true;
+}
+
 // The anchor of the follow latency: NOTIFY on one connection until a LISTEN
 // on another hears it, the NOTIFY statement included.
 void BM_PlainNotifyHeard(benchmark::State &state)
@@ -88,16 +104,11 @@ void BM_PlainNotifyHeard(benchmark::State &state)
     QVector<double> samples;
     for (auto _ : state) {
         const int before = heard;
-        QElapsedTimer took;
-        took.start();
-        notify.exec(QStringLiteral("NOTIFY anker"));
-        if (!waitFor([&] { return heard > before; }, 3000)) {
+        if (!timeUntilShown(state, samples, [&] { notify.exec(QStringLiteral("NOTIFY anker")); },
+                            [&] { return heard > before; })) {
             state.SkipWithError("notification not heard");
             return;
         }
-        const double ms = took.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        samples << ms;
     }
     report(state, "notify", samples);
 }
@@ -120,16 +131,11 @@ void BM_FollowLatency(benchmark::State &state)
     for (auto _ : state) {
         ++slot;   // 2 .. 30
         const QString call = QStringLiteral("PD%1AA").arg(slot, 2, 10, QLatin1Char('0'));
-        QElapsedTimer took;
-        took.start();
-        controller.checkIn(slot, call);
-        if (!waitFor([&] { return follower.rounds->text(QStringLiteral("call%1").arg(slot)) == call; }, 3000)) {
+        if (!timeUntilShown(state, samples, [&] { controller.checkIn(slot, call); },
+                            [&] { return follower.rounds->text(QStringLiteral("call%1").arg(slot)) == call; })) {
             state.SkipWithError("check-in not shown");
             return;
         }
-        const double ms = took.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        samples << ms;
     }
     report(state, "follow", samples);
 }
