@@ -14,7 +14,7 @@
 // Starts a PostgreSQL server of its own (tests/support/pgcluster.sh, as the
 // tests do) with pg_stat_statements loaded, and stops it at the end:
 //   cmake -S . -B build -DNETVOERDER_BENCH=ON && cmake --build build --target bench_follow
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_follow
+//   build/bench/bench_follow
 
 #include "clubseat.h"
 #include "eventloop.h"
