@@ -38,6 +38,13 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
         if (live_.isFollowing() && id == live_.followedId())
             watch_->readRound(id);
     });
+    // A check-in written between this seat's own read and the watch's LISTEN
+    // (at the start, after a reconnect) was announced to nobody here: read
+    // the followed round once instead of waiting for the second's poll.
+    connect(watch_, &store::ClubWatch::listening, this, [this] {
+        if (live_.isFollowing())
+            watch_->readRound(live_.followedId());
+    });
     // The followed round as the watch read it: shown without a read here.
     connect(watch_, &store::ClubWatch::roundRead, this, [this](qint64 id, const QVariantList &values) {
         if (live_.mode() == LiveRound::Mode::Following && id == live_.followedId())

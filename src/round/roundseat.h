@@ -24,7 +24,8 @@ class LiveRound;
 // waits on the server for this runs on the ClubWatch's thread: it reads the
 // claim every second and at once when the server announces a change
 // (LISTEN/NOTIFY), so a check-in shows on a following seat within a
-// fraction of a second; the second's poll catches a notification lost.
+// fraction of a second; the second's poll catches a notification lost, and
+// a read once the LISTEN is in place catches what came before it.
 // A seat that runs no net notices another seat's new net: idle after start
 // it follows at once; viewing stored rounds it is not pulled away, a line
 // offers the net (Ctrl+End, the last round, follows it).

@@ -51,7 +51,8 @@ bool ClubWatchWorker::connected()
                 notified(name, payload);
             });
     // Without notifications the one-second poll still follows the net.
-    driver->subscribeToNotification(Channel);
+    if (driver->subscribeToNotification(Channel))
+        emit listening();
     return true;
 }
 
@@ -158,6 +159,10 @@ ClubWatch::ClubWatch(const ServerAddress &address, const QString &seatName, QObj
     connect(worker_, &ClubWatchWorker::heartbeatDone, this, [this](qint64 id, bool held) {
         answered();
         emit heartbeatDone(id, held);
+    });
+    connect(worker_, &ClubWatchWorker::listening, this, [this] {
+        answered();
+        emit listening();
     });
     connect(worker_, &ClubWatchWorker::reachableChanged, this, [this](bool reachable, const QString &reason) {
         lastAnswer_.start();

@@ -42,6 +42,9 @@ signals:
     // heldByThisSeat false: another seat took the round over after a silence.
     void heartbeatDone(qint64 roundId, bool heldByThisSeat);
     void reachableChanged(bool reachable, const QString &reason);
+    // LISTEN is in place on a new connection: what was written before it
+    // sent notifications nobody heard, so a reader reads once now.
+    void listening();
 
 private:
     bool connected();
@@ -93,6 +96,9 @@ signals:
     void roundRead(qint64 roundId, const QVariantList &values);
     void heartbeatDone(qint64 roundId, bool heldByThisSeat);
     void reachableChanged(bool reachable);
+    // Notifications are heard from now on (at the start and after each
+    // reconnect); changes made before were not announced to this seat.
+    void listening();
 
 private:
     void answered();

@@ -1,4 +1,6 @@
+#include "clubseat.h"
 #include "clubserver.h"
+#include "eventloop.h"
 #include "fakeplatform.h"
 #include "history/checkintimes.h"
 #include "programfixture.h"
@@ -8,6 +10,7 @@
 #include "round/roundseat.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "ownserver.h"
 #include "silentlistener.h"
 #include "store/checkinstore.h"
 #include "store/clubwatch.h"
@@ -31,62 +34,13 @@
 using namespace store;
 using ronde::LiveRound;
 using ronde::RoundSeat;
+using Seat = testsupport::ClubSeat;
+using testsupport::longestStallDuring;
+using testsupport::median;
+using testsupport::OwnServer;
+using testsupport::timeUntil;
 
 namespace {
-
-// One computer at a club database, put together as the main window does:
-// a kept round goes to the server first, then the rounds are read and the
-// seat looks for a net that another seat runs.
-struct Seat {
-    Seat(const ServerAddress &club, const QString &name, const QString &folderPath = QString())
-    {
-        folder = folderPath.isEmpty() ? ownFolder.path() : folderPath;
-        QString error;
-        database = Database::openServer(club, &error);
-        if (!database)
-            qFatal("%s", qPrintable(error));
-        told = ronde::writeKeptRounds(folder, *database);
-        journal = std::make_unique<ronde::RoundJournal>(folder, database->path());
-        rounds = std::make_unique<RecordSet>(*database, RondeTable, rondeColumns());
-        live = std::make_unique<LiveRound>(*rounds, LiveRound::FlagWriter());
-        live->keepChangesIn(journal.get());
-        times = std::make_unique<history::CheckInTimes>(*database, *rounds, [this] {
-            return live->mode() == LiveRound::Mode::Entry;
-        });
-        QObject::connect(times.get(), &history::CheckInTimes::timesChanged, [this] {
-            if (live->mode() == LiveRound::Mode::Entry)
-                journal->keepTimes(times->shownTimes());
-        });
-        seat = std::make_unique<RoundSeat>(*live, *rounds, *database, name);
-        rounds->open();
-        rounds->count();   // the keys, read as the window's navigator does at once
-        seat->start();
-    }
-    // A net begun by the controller, its first check-in stored.
-    void beginNet(const QString &call, const QString &name)
-    {
-        QVERIFY(live->beginNew());
-        QVERIFY(live->begin());
-        rounds->setValue("rondecall", call);
-        rounds->setValue("netvoerder", name);
-        rounds->setValue("call1", call);
-        QVERIFY(live->saveNow());
-    }
-    void checkIn(int slot, const QString &call)
-    {
-        rounds->setValue(QStringLiteral("call%1").arg(slot), call);
-    }
-
-    QTemporaryDir ownFolder;
-    QString folder;
-    std::unique_ptr<Database> database;
-    std::unique_ptr<ronde::RoundJournal> journal;
-    std::unique_ptr<RecordSet> rounds;
-    std::unique_ptr<LiveRound> live;
-    std::unique_ptr<history::CheckInTimes> times;
-    std::unique_ptr<RoundSeat> seat;
-    QString told;   // what the start said about rounds kept by earlier runs
-};
 
 // The calls of slots 1 to count of the round with this key, read afresh.
 QStringList storedCalls(const ServerAddress &club, qint64 roundId, int count)
@@ -108,114 +62,6 @@ std::optional<LiveClaim> claimOn(const ServerAddress &club)
     auto db = Database::openServer(club, &error);
     return Seats(*db, "kijker").liveRound();
 }
-
-// The longest time the event loop went without running a 5-ms timer while
-// it ran for ms milliseconds: how long the window would have been frozen.
-qint64 longestStallDuring(int ms, const std::function<void()> &meanwhile = {})
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
-    if (meanwhile)
-        QTimer::singleShot(20, meanwhile);
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return std::max(longest, clock.elapsed() - last);
-}
-
-// Runs the event loop until done() holds; how long that took, or -1 after ms.
-qint64 timeUntil(const std::function<bool()> &done, int ms = 2000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return -1;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return clock.elapsed();
-}
-
-qint64 median(QVector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-// A PostgreSQL server of the test's own, which it may stop and start again
-// without disturbing the other tests' server.
-class OwnServer {
-public:
-    OwnServer() { started_ = run("start"); }
-    ~OwnServer() { run("stop"); }
-    bool started() const { return started_; }
-    bool pause() { return run("pause"); }
-    // Stops (SIGSTOP) or continues the server and all its processes: a
-    // server that hangs with every connection left open.
-    bool freeze() { return signalServer(SIGSTOP); }
-    bool thaw() { return signalServer(SIGCONT); }
-    bool resume() { return run("resume"); }
-    // An empty club database on this server.
-    ServerAddress clubDatabase(const QString &name)
-    {
-        QFile file(state());
-        file.open(QIODevice::ReadOnly);
-        ServerAddress address;
-        QString error;
-        ServerAddress::parse(QString::fromUtf8(file.readAll()).trimmed(), &address, &error);
-        testsupport::execIn(address, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
-        address.databaseName = name;
-        return address;
-    }
-
-private:
-    QString state() const { return folder_.filePath(QStringLiteral("address")); }
-    bool signalServer(int signal)
-    {
-        QFile dirFile(state() + QStringLiteral(".dir"));
-        if (!dirFile.open(QIODevice::ReadOnly))
-            return false;
-        QFile pidFile(QString::fromUtf8(dirFile.readAll()).trimmed() + QStringLiteral("/data/postmaster.pid"));
-        if (!pidFile.open(QIODevice::ReadOnly))
-            return false;
-        const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
-        if (postmaster <= 0)
-            return false;
-        // The postmaster and the processes it started, by their ids.
-        QList<qint64> pids{postmaster};
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields.at(1).toLongLong() == postmaster)
-                pids << entry.toLongLong();
-        }
-        bool ok = true;
-        for (qint64 pid : pids)
-            ok = ::kill(pid_t(pid), signal) == 0 && ok;
-        return ok;
-    }
-    bool run(const QString &action)
-    {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(QStringLiteral("bash"), {QString::fromUtf8(NETVOERDER_PGCLUSTER), action, state()});
-        return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }
-    QTemporaryDir folder_;
-    bool started_ = false;
-};
 
 } // namespace
 
@@ -827,7 +673,7 @@ private slots:
         QCOMPARE(b.seat->followLine(), QString());
     }
 
-    void everyCheckInShowsOnAFollowingSeatAndItsDelayIsReported()
+    void everyCheckInShowsOnAFollowingSeatWithinHalfASecond()
     {
         // The anchor: one plain NOTIFY heard by a LISTEN on the same server
         // (the time of the NOTIFY statement itself not counted).
@@ -851,6 +697,8 @@ private slots:
         a.beginNet("PA3JAN", "Jan");
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        // The first check-in comes at once, before the follower's watch may
+        // have its LISTEN in place: it must not be left to the second's poll.
         QVector<qint64> follow;
         for (int slot = 2; slot <= 21; ++slot) {
             const QString call = QStringLiteral("PD%1AA").arg(slot, 2, 10, QLatin1Char('0'));
@@ -866,8 +714,11 @@ private slots:
               "worst %lld ms",
               int(follow.size()), median(follow), worst, median(anchor),
               *std::max_element(anchor.cbegin(), anchor.cend()));
-        // The figures are reported, not judged here: a shared machine's load
-        // decides them as much as the program does.
+        // The second's poll would show a check-in after up to a second; by
+        // notification it comes in tens of milliseconds, even on a loaded
+        // machine. (The figures against their anchor are in bench_follow.)
+        QVERIFY2(median(follow) < 500, qPrintable(QString::number(median(follow))));
+        QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
     }
 
     void followingSeatNeverStallsWhileTheServerHangs()
