@@ -673,7 +673,7 @@ private slots:
         QCOMPARE(b.seat->followLine(), QString());
     }
 
-    void everyCheckInShowsOnAFollowingSeatWithinHalfASecond()
+    void everyCheckInReachesAFollowingSeatByNotificationAlone()
     {
         // The anchor: one plain NOTIFY heard by a LISTEN on the same server
         // (the time of the NOTIFY statement itself not counted).
@@ -697,16 +697,22 @@ private slots:
         a.beginNet("PA3JAN", "Jan");
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        // The second's poll is the fallback; with it out of the way, a
+        // check-in shows only when its notification reached the seat.
+        auto *fallback = b.seat->findChild<QTimer *>(QStringLiteral("followTimer"));
+        QVERIFY(fallback);
+        fallback->setInterval(3600 * 1000);
         // The first check-in comes at once, before the follower's watch may
-        // have its LISTEN in place: it must not be left to the second's poll.
+        // have its LISTEN in place: it must still be announced to the seat.
         QVector<qint64> follow;
         for (int slot = 2; slot <= 21; ++slot) {
             const QString call = QStringLiteral("PD%1AA").arg(slot, 2, 10, QLatin1Char('0'));
             QElapsedTimer took;
             took.start();
             a.checkIn(slot, call);   // written at once while followed
-            const qint64 shown = timeUntil([&] { return b.rounds->text(QStringLiteral("call%1").arg(slot)) == call; });
-            QVERIFY(shown >= 0);
+            const qint64 shown =
+                timeUntil([&] { return b.rounds->text(QStringLiteral("call%1").arg(slot)) == call; }, 10000);
+            QVERIFY2(shown >= 0, qPrintable(call + QStringLiteral(" never reached the following seat")));
             follow << took.elapsed();
         }
         const qint64 worst = *std::max_element(follow.cbegin(), follow.cend());
@@ -714,11 +720,8 @@ private slots:
               "worst %lld ms",
               int(follow.size()), median(follow), worst, median(anchor),
               *std::max_element(anchor.cbegin(), anchor.cend()));
-        // The second's poll would show a check-in after up to a second; by
-        // notification it comes in tens of milliseconds, even on a loaded
-        // machine. (The figures against their anchor are in bench_follow.)
-        QVERIFY2(median(follow) < 500, qPrintable(QString::number(median(follow))));
-        QVERIFY2(worst < 1000, qPrintable(QString::number(worst)));
+        // The goal (median under half a second, worst under one) is judged
+        // against its anchor in bench_follow; here the figures are reported.
     }
 
     void followingSeatNeverStallsWhileTheServerHangs()
