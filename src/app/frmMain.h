@@ -16,7 +16,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -68,56 +67,18 @@ public:
     ProgramContext &context() { return context_; }
     store::RecordSet &rounds() { return *rounds_; }
 
-    // --- controls -------------------------------------------------------
-    QPushButton *Command1;   // "Deelnemer Toevoegen"
-    QPushButton *Command2;   // "Notities"
-    QPushButton *Command3;   // "wis"
-    QLineEdit *txtRondeNR;
-    QLineEdit *txtNetvoerderCall;
-    QLineEdit *txtNetvoerderNaam;
-    QLineEdit *txtDatum;
-    QLineEdit *txtGroepsCall;
-    QLineEdit *txtLocatie;
-    QLineEdit *txtFrequentie;
-    QLineEdit *txtBand;
-    QLineEdit *txtGridHome;
-    QLabel *Picture2;
-    QLabel *Label7;
-    QLabel *lblKlok;
-    QLabel *Label20;
-    QLabel *lblUTC;
-    QLabel *lblWeek;
-    platform::RecordNavigator *Data1;
-    QLabel *Label5;
-    QProgressBar *ProgressBar1;
-
-    // Working state the user never sees.
-    QString lblRondeTijdIngelezen;   // planned round time as read from "rondetijd"
-    QImage Picture1;                 // the picture of the printout
-    geo::LocatorPanel locatorPanel;  // the distance calculator
-
-    // --- menu -----------------------------------------------------------
-    QMenu *opties;
-    QAction *nieuweRonde;
-    QAction *rondeuitprinten;
-    QAction *printerselect;
-    QAction *rondeexporteren;
-    QAction *spraak;
-    QAction *verwijderRonde;
-    QAction *exitProgramma;
-    QAction *rondetijd;
-    QMenu *apps;
-    QAction *whatsapp;
-    QAction *jitsy;
-    QAction *hamlijst;
-    QAction *help;
-    QAction *versieInfo;
-
-    // --- timers ---------------------------------------------------------
-    QTimer *tmrSplash;
-    QTimer *tmrRonde;
-    QTimer *startupTimer;
-    QTimer *Timer1;
+    // What the header shows, as text: the round's number and the net's
+    // fields, for the printout and the round's facts.
+    struct HeaderTexts {
+        QString roundNumber;
+        QString groepsCall;
+        QString frequentie;
+        QString band;
+        QString datum;
+        QString netvoerderCall;
+        QString netvoerderNaam;
+    };
+    HeaderTexts headerTexts() const;
 
     // --- the parts of the live round -------------------------------------
     directory::Directory &stationDirectory() { return *directory_; }
@@ -130,6 +91,8 @@ public:
     // The mode, the live round and the saving of the rounds.
     ronde::LiveRound &liveRound() { return *live_; }
     MainMenu &mainMenu() { return *menu_; }
+    // The distance calculator, measuring from the home grid.
+    geo::LocatorPanel &locatorPanel() { return locatorPanel_; }
 
     // --- behaviour, callable directly (timers and tests) -----------------
     void load();
@@ -162,6 +125,54 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // --- controls: tests find them by objectName ------------------------
+    QPushButton *Command1;   // "Deelnemer Toevoegen"
+    QPushButton *Command2;   // "Notities"
+    QPushButton *Command3;   // "wis"
+    QLineEdit *txtRondeNR;
+    QLineEdit *txtNetvoerderCall;
+    QLineEdit *txtNetvoerderNaam;
+    QLineEdit *txtDatum;
+    QLineEdit *txtGroepsCall;
+    QLineEdit *txtLocatie;
+    QLineEdit *txtFrequentie;
+    QLineEdit *txtBand;
+    QLineEdit *txtGridHome;
+    QLabel *Picture2;
+    QLabel *Label7;
+    QLabel *lblKlok;
+    QLabel *Label20;
+    QLabel *lblUTC;
+    QLabel *lblWeek;
+    platform::RecordNavigator *Data1;
+
+    // Working state the user never sees.
+    QImage Picture1;                  // the picture of the printout
+    geo::LocatorPanel locatorPanel_;  // the distance calculator
+
+    // --- menu -----------------------------------------------------------
+    QMenu *opties;
+    QAction *nieuweRonde;
+    QAction *rondeuitprinten;
+    QAction *printerselect;
+    QAction *rondeexporteren;
+    QAction *spraak;
+    QAction *verwijderRonde;
+    QAction *exitProgramma;
+    QAction *rondetijd;
+    QMenu *apps;
+    QAction *whatsapp;
+    QAction *jitsy;
+    QAction *hamlijst;
+    QAction *help;
+    QAction *versieInfo;
+
+    // --- timers ---------------------------------------------------------
+    QTimer *tmrSplash;
+    QTimer *tmrRonde;
+    QTimer *startupTimer;
+    QTimer *Timer1;
+
     void buildWindow();
     void buildHeader(QWidget *central);
     void buildSheet(QWidget *central);
