@@ -2,6 +2,7 @@
 #include "fakeplatform.h"
 #include "maincontrols.h"
 #include "platform/modal.h"
+#include "platform/twips.h"
 #include "programfixture.h"
 #include "sheetcontrols.h"
 #include "app/frmNewOld.h"
@@ -420,6 +421,34 @@ private slots:
         const int shown = fakes->dialogs.messages.size();
         w.timing().tick();
         QCOMPARE(fakes->dialogs.messages.size(), shown);
+    }
+
+    // The timer line and its bar belong to the round's timing and stand at
+    // their designed places on whatever page it is given; a click on the
+    // bar pauses the count.
+    void timerLineAndBarStandAtTheirPlacesAndAClickOnTheBarPauses()
+    {
+        QWidget page;
+        ronde::RoundTiming timing(page, {[] { return QStringLiteral("10"); }, [](const QString &) {}}, nullptr);
+        auto *line = page.findChild<QLabel *>("Label5");
+        auto *bar = page.findChild<QProgressBar *>("ProgressBar1");
+        QVERIFY(line && bar);
+        QCOMPARE(line->text(), QStringLiteral("Voortgang geplande tijd"));
+        QCOMPARE(QRect(line->mapTo(&page, QPoint(0, 0)), line->size()), platform::twRect(5400, 12560, 13000, 270));
+        QCOMPARE(QRect(bar->mapTo(&page, QPoint(0, 0)), bar->size()), platform::twRect(5400, 12830, 13100, 230));
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Voortgang geplande tijd"));
+
+        timing.readPlannedTime();
+        QCOMPARE(timing.plannedTime(), QStringLiteral("10"));
+        timing.startRound();
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(!timing.running());
+        QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Tijd gepauzeerd"));
+        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(bar->accessibleDescription().startsWith(QStringLiteral("Tijd gepauzeerd. ")));
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(timing.running());
+        QVERIFY(!bar->accessibleDescription().startsWith(QStringLiteral("Tijd gepauzeerd. ")));
     }
 
     void timerMaximumForPlannedTimes_data()
