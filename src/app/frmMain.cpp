@@ -612,10 +612,15 @@ void frmMain::bandLeft()
     txtBand->setText(geo::bandOnLeave(txtBand->text()));
 }
 
-frmMain::HeaderTexts frmMain::headerTexts() const
+output::RoundHeaderFields frmMain::headerFields() const
 {
-    return {txtRondeNR->text(),    txtGroepsCall->text(),     txtFrequentie->text(),    txtBand->text(),
+    return {txtGroepsCall->text(), txtFrequentie->text(),     txtBand->text(),
             txtDatum->text(),      txtNetvoerderCall->text(), txtNetvoerderNaam->text()};
+}
+
+int frmMain::shownRoundNumber() const
+{
+    return txtRondeNR->text().toInt();
 }
 
 void frmMain::showNavigatorCaption()

@@ -3,6 +3,7 @@
 #include "app/programcontext.h"
 #include "geo/locatorpanel.h"
 #include "output/printerservice.h"
+#include "output/roundprintout.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -67,18 +68,10 @@ public:
     ProgramContext &context() { return context_; }
     store::RecordSet &rounds() { return *rounds_; }
 
-    // What the header shows, as text: the round's number and the net's
-    // fields, for the printout and the round's facts.
-    struct HeaderTexts {
-        QString roundNumber;
-        QString groepsCall;
-        QString frequentie;
-        QString band;
-        QString datum;
-        QString netvoerderCall;
-        QString netvoerderNaam;
-    };
-    HeaderTexts headerTexts() const;
+    // What the header shows: the net's fields (for the printout and the
+    // round's facts) and the number of the round shown.
+    output::RoundHeaderFields headerFields() const;
+    int shownRoundNumber() const;
 
     // --- the parts of the live round -------------------------------------
     directory::Directory &stationDirectory() { return *directory_; }

@@ -59,14 +59,14 @@ MainMenu::MainMenu(frmMain &main, QMenu &options, QAction &exitItem, QWidget &pa
                                            [this](const QString &text) { main_.context().settings.writeNetMode(text); });
     mode->setGeometry(platform::twRect(12420, 760, 870, 385));
     mode->setFont(platform::verdana(8));
-    shown.frequency = [this] { return main_.headerTexts().frequentie; };
-    shown.band = [this] { return main_.headerTexts().band; };
+    shown.frequency = [this] { return main_.headerFields().frequentie; };
+    shown.band = [this] { return main_.headerFields().band; };
     shown.mode = [mode] { return mode->currentText(); };
     new history::RoundFactsKeeper(
         main_.context().database, main_.rounds(),
         [this] { return main_.liveRound().mode() == ronde::LiveRound::Mode::Entry; },
         [this, mode] {
-            const frmMain::HeaderTexts header = main_.headerTexts();
+            const output::RoundHeaderFields header = main_.headerFields();
             const QString &frequency = header.frequentie, &unit = header.band;
             return store::RoundFacts{frequency, unit, history::readRadioFields(frequency, unit).band,
                                      mode->currentText(), QDateTime()};
@@ -91,16 +91,7 @@ MainMenu::~MainMenu()
 
 output::RoundPrintSheet MainMenu::sheetFromWindow() const
 {
-    output::RoundPrintSheet sheet;
-    const frmMain::HeaderTexts header = main_.headerTexts();
-    sheet.groepsCall = header.groepsCall;
-    sheet.frequentie = header.frequentie;
-    sheet.band = header.band;
-    sheet.datum = header.datum;
-    sheet.netvoerderCall = header.netvoerderCall;
-    sheet.netvoerderNaam = header.netvoerderNaam;
-    sheet.rows = main_.roundSheet().printLines();
-    return sheet;
+    return {main_.headerFields(), main_.roundSheet().printLines()};
 }
 
 void MainMenu::distancesBack(const output::RoundPrintSheet &sheet)
@@ -115,14 +106,14 @@ void MainMenu::distancesBack(const output::RoundPrintSheet &sheet)
 void MainMenu::printRound()
 {
     output::RoundPrintSheet sheet = sheetFromWindow();
-    output::printRoundOnCurrent(sheet, main_.headerTexts().roundNumber.toInt(), *printers_);
+    output::printRoundOnCurrent(sheet, main_.shownRoundNumber(), *printers_);
     distancesBack(sheet);
 }
 
 void MainMenu::exportRound()
 {
     output::RoundPrintSheet sheet = sheetFromWindow();
-    output::exportRoundToPdf(sheet, main_.headerTexts().roundNumber.toInt(), *printers_);
+    output::exportRoundToPdf(sheet, main_.shownRoundNumber(), *printers_);
     distancesBack(sheet);
 }
 
