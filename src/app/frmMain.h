@@ -73,52 +73,8 @@ public:
     output::RoundHeaderFields headerFields() const;
     int shownRoundNumber() const;
 
-    // --- the parts of the live round -------------------------------------
-    directory::Directory &stationDirectory() { return *directory_; }
-    ronde::SheetRows &sheet() { return *sheet_; }
-    // The 30 rows; tests and other windows find their controls by objectName.
-    const ronde::RoundSheet &roundSheet() const { return *roundSheet_; }
-    ronde::TurnsAndMarks &turns() { return *turns_; }
-    ronde::RoundTiming &timing() { return *timing_; }
-    ronde::CheckIn &checkIn() { return *checkIn_; }
-    // The mode, the live round and the saving of the rounds.
-    ronde::LiveRound &liveRound() { return *live_; }
-    MainMenu &mainMenu() { return *menu_; }
-    // The distance calculator, measuring from the home grid.
-    geo::LocatorPanel &locatorPanel() { return locatorPanel_; }
-
-    // --- behaviour, callable directly (timers and tests) -----------------
-    void load();
-    void tmrSplashTick();
-    void tmrRondeTick();
-    void startupTimerTick();
-    void clockTick();
-    void deleteShownRound();
-    void toggleSpeech();
-    void showVersionInfo();
-    // Starts a new round from the start choice (flow of "Nieuwe Ronde").
-    void startNewRoundFromChoice();
-    // The menu "Nieuwe Ronde Starten".
-    void startNewRoundFromMenu();
-    // The welcome dialog; opening it adds the new round.
-    std::unique_ptr<ronde::frmDialog> makeWelcomeDialog();
-    void closeSplash();
-    void gridHomeLeft();
-    void bandLeft();
-    // The start choice "Oud bekijken".
-    void viewOldRounds();
-    frmSplash *splash() const { return splash_; }
-    frmNewOld *startChoice() const { return startChoice_; }
-    // Runs the close as the close box does, without ending the event loop
-    // when called from tests.
-    void closeProgram();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    // --- controls: tests find them by objectName ------------------------
+    // --- controls: kept to this window; tests find them by objectName ----
     QPushButton *Command1;   // "Deelnemer Toevoegen"
     QPushButton *Command2;   // "Notities"
     QPushButton *Command3;   // "wis"
@@ -166,6 +122,52 @@ private:
     QTimer *startupTimer;
     QTimer *Timer1;
 
+public:
+    // --- the parts of the live round -------------------------------------
+    directory::Directory &stationDirectory() { return *directory_; }
+    ronde::SheetRows &sheet() { return *sheet_; }
+    // The 30 rows; tests and other windows find their controls by objectName.
+    const ronde::RoundSheet &roundSheet() const { return *roundSheet_; }
+    ronde::TurnsAndMarks &turns() { return *turns_; }
+    ronde::RoundTiming &timing() { return *timing_; }
+    ronde::CheckIn &checkIn() { return *checkIn_; }
+    // The mode, the live round and the saving of the rounds.
+    ronde::LiveRound &liveRound() { return *live_; }
+    MainMenu &mainMenu() { return *menu_; }
+    // The distance calculator, measuring from the home grid.
+    geo::LocatorPanel &locatorPanel() { return locatorPanel_; }
+
+    // --- behaviour, callable directly (timers and tests) -----------------
+    void load();
+    void tmrSplashTick();
+    void tmrRondeTick();
+    void startupTimerTick();
+    void clockTick();
+    void deleteShownRound();
+    void toggleSpeech();
+    void showVersionInfo();
+    // Starts a new round from the start choice (flow of "Nieuwe Ronde").
+    void startNewRoundFromChoice();
+    // The menu "Nieuwe Ronde Starten".
+    void startNewRoundFromMenu();
+    // The welcome dialog; opening it adds the new round.
+    std::unique_ptr<ronde::frmDialog> makeWelcomeDialog();
+    void closeSplash();
+    void gridHomeLeft();
+    void bandLeft();
+    // The start choice "Oud bekijken".
+    void viewOldRounds();
+    frmSplash *splash() const { return splash_; }
+    frmNewOld *startChoice() const { return startChoice_; }
+    // Runs the close as the close box does, without ending the event loop
+    // when called from tests.
+    void closeProgram();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
     void buildWindow();
     void buildHeader(QWidget *central);
     void buildSheet(QWidget *central);
