@@ -289,9 +289,9 @@ void BM_StartUpToMainWindow(benchmark::State &state)
             state.SkipWithError("the file did not open");
         app::ProgramContext context{folder, app::SettingsFiles(folder), *database};
         auto main = std::make_unique<app::frmMain>(context, std::make_unique<output::PrinterService>());
-        main->tmrSplash->stop();
-        main->tmrRonde->stop();
-        main->startupTimer->stop();
+        // The start timeline stopped: the window alone is measured.
+        for (const char *timer : {"tmrSplash", "tmrRonde", "startupTimer"})
+            main->findChild<QTimer *>(QLatin1String(timer))->stop();
         main->show();
         QApplication::processEvents();
         main->repaint();

@@ -29,6 +29,7 @@
 #include "round/roundrules.h"
 #include "round/roundseat.h"
 #include "round/roundsheet.h"
+#include "round/roundprogress.h"
 #include "round/roundtiming.h"
 #include "round/stationfill.h"
 #include "round/sheetrows.h"
@@ -54,7 +55,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -96,10 +96,10 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildWindow();
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
-    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow}, {Data1, Label5, ProgressBar1}});
+    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow}, {Data1, &timing_->progress()}});
     buildTimers();
     sheet_ = new ronde::SheetRows(
-        *roundSheet_, *live_, *directory_, locatorPanel,
+        *roundSheet_, *live_, *directory_, locatorPanel_,
         [this](int row, const QString &name, const QString &call) {
             directory::frmAmateur window(*directory_, context_.folder, this);
             window.handOver(row, name, call);
@@ -109,11 +109,6 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     turns_ = new ronde::TurnsAndMarks(*roundSheet_, *live_);
     connect(Command2, &QPushButton::clicked, this, [this] { notes::showNotes(context_.database, this); });
     connect(Command3, &QPushButton::clicked, live_, &ronde::LiveRound::emptyAll);
-    timing_ = new ronde::RoundTiming(
-        *Label5, *ProgressBar1, *rondetijd, lblRondeTijdIngelezen,
-        {[this] { return context_.settings.plannedTime(); },
-         [this](const QString &minutes) { context_.settings.writePlannedTime(minutes); }},
-        this);
     checkIn_ = new ronde::CheckIn(*roundSheet_, *live_, *Command1, *txtGridHome,
                                   [] { return webAddresses().gridHelpAddress; });
     // A call landing in the live round is a check-in; its time shows on the call box.
@@ -123,7 +118,14 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         *checkInTimes_, [this](int row, const QString &tip) { roundSheet_->showCheckInTip(row, tip); }, this);
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
-    menu_ = new MainMenu(*this, std::move(printers));
+    menu_ = new MainMenu(*this, *opties, *exitProgramma, *txtBand->parentWidget(), std::move(printers));
+    connect(rondeuitprinten, &QAction::triggered, menu_, &MainMenu::printRound);
+    connect(rondeexporteren, &QAction::triggered, menu_, &MainMenu::exportRound);
+    connect(printerselect, &QAction::triggered, menu_, &MainMenu::choosePrinter);
+    connect(help, &QAction::triggered, menu_, &MainMenu::showTips);
+    connect(hamlijst, &QAction::triggered, menu_, &MainMenu::showDirectory);
+    connect(whatsapp, &QAction::triggered, menu_, &MainMenu::openMessenger);
+    connect(jitsy, &QAction::triggered, menu_, &MainMenu::openMeetingRoom);
     platform::onFocusOut(txtGridHome, [this] { gridHomeLeft(); });
     platform::onFocusOut(txtBand, [this] { bandLeft(); });
     // A box left for a menu, a shortcut or another window keeps its rule
@@ -142,7 +144,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         showInView(*sheetScroller, *roundSheet_, roundSheet_->turnButtonArea(row));
     });
     // A station saved in the HAM-lijst during the net completes its row.
-    new ronde::StationFill(directory_->records(), *live_, [this] { return locatorPanel.txtLoc[0]; }, this);
+    new ronde::StationFill(directory_->records(), *live_, [this] { return locatorPanel_.txtLoc[0]; }, this);
 
     // The live round reports failed writes and retries them itself; this
     // window shows its notice line.
@@ -187,7 +189,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     if (seat_)
         seat_->start();
     followMode();
-    wireSpeech(*this);
+    wireSpeech(*this, *spraak, *opties);
 }
 
 void frmMain::takeSeat()
@@ -332,17 +334,11 @@ void frmMain::buildFooter(QWidget *central)
     connect(Data1, &platform::RecordNavigator::nextClicked, this, navigate(&store::RecordSet::moveNext));
     connect(Data1, &platform::RecordNavigator::lastClicked, this, navigate(&store::RecordSet::moveLast));
 
-    Label5 = platform::formLabel(central, QStringLiteral("Label5"), QStringLiteral("Voortgang geplande tijd"),
-                   twRect(5400, 12560, 13000, 270));
-    ProgressBar1 = new QProgressBar(central);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twRect(5400, 12830, 13100, 230));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setAccessibleName(QStringLiteral("Voortgang geplande tijd"));
-    ProgressBar1->setAccessibleDescription(
-        QStringLiteral("Deel van de geplande rondetijd dat verstreken is. Klik om de tijd te pauzeren of verder te laten lopen."));
+    // The timer line and its bar.
+    timing_ = new ronde::RoundTiming(*central,
+                                     {[this] { return context_.settings.plannedTime(); },
+                                      [this](const QString &minutes) { context_.settings.writePlannedTime(minutes); }},
+                                     this);
 
     // Notice lines over the sheet frame's top edge, so they show without
     // moving anything.
@@ -398,6 +394,7 @@ void frmMain::buildMenu()
     connect(verwijderRonde, &QAction::triggered, this, &frmMain::deleteShownRound);
     connect(exitProgramma, &QAction::triggered, this, &QWidget::close);
     connect(versieInfo, &QAction::triggered, this, &frmMain::showVersionInfo);
+    connect(rondetijd, &QAction::triggered, timing_, &ronde::RoundTiming::newPlannedTime);
     platform::makeMenusKeyboardReady(*bar);   // items added later get their letters too
 }
 
@@ -428,14 +425,14 @@ void frmMain::load()
     startupTimer->start();
     spraak->setChecked(context_.settings.speechMark());
     tmrRonde->start();
-    lblRondeTijdIngelezen = context_.settings.plannedTime();
+    timing_->readPlannedTime();
     const StationFields fields = context_.settings.stationFields();
     txtGroepsCall->setText(fields.groepsCall);
     txtLocatie->setText(fields.locatie);
     txtFrequentie->setText(fields.frequentie);
     txtBand->setText(fields.band);
     txtGridHome->setText(fields.gridHome.isEmpty() ? QStringLiteral("JO32cd") : fields.gridHome);
-    locatorPanel.txtLoc[0] = txtGridHome->text().trimmed();
+    locatorPanel_.txtLoc[0] = txtGridHome->text().trimmed();
     roundSheet_->layOutRows();
     lblWeek->setText(ronde::weekLabel(now.date()));
     tmrSplash->start();
@@ -573,17 +570,7 @@ std::unique_ptr<ronde::frmDialog> frmMain::makeWelcomeDialog()
         closeSplash();
     };
     steps.roundBegun = [this](const QDateTime &now) {
-        const QString planned = context_.settings.plannedTime();
-        lblRondeTijdIngelezen = planned;
-        timing_->startRound();
-        Label5->setText(ronde::startedLabel(now.time()));
-        // Without a planned time there is no end to expect (not one equal to the start).
-        bool isPlanned = false;
-        ronde::plannedMinutes(planned, &isPlanned);
-        if (isPlanned) {
-            const int minutes = ronde::wholeMinutes(planned);
-            Label5->setText(Label5->text() + ronde::expectedEndSuffix(now.addSecs(qint64(minutes) * 60).time()));
-        }
+        timing_->beginRound(now);
         checkIn_->holdKeysForAddWindow();
     };
     steps.openParticipantEntry = [this] { checkIn_->showAddWindow(); };
@@ -608,13 +595,24 @@ void frmMain::gridHomeLeft()
         txtGridHome->setFocus();
     }
     txtGridHome->setText(leave.newGridText);
-    locatorPanel.txtLoc[0] = leave.newGridText;
+    locatorPanel_.txtLoc[0] = leave.newGridText;
 }
 
 void frmMain::bandLeft()
 {
     bandEdited_ = false;
     txtBand->setText(geo::bandOnLeave(txtBand->text()));
+}
+
+output::RoundHeaderFields frmMain::headerFields() const
+{
+    return {txtGroepsCall->text(), txtFrequentie->text(),     txtBand->text(),
+            txtDatum->text(),      txtNetvoerderCall->text(), txtNetvoerderNaam->text()};
+}
+
+int frmMain::shownRoundNumber() const
+{
+    return txtRondeNR->text().toInt();
 }
 
 void frmMain::showNavigatorCaption()

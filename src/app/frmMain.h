@@ -3,6 +3,7 @@
 #include "app/programcontext.h"
 #include "geo/locatorpanel.h"
 #include "output/printerservice.h"
+#include "output/roundprintout.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -16,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -68,7 +68,13 @@ public:
     ProgramContext &context() { return context_; }
     store::RecordSet &rounds() { return *rounds_; }
 
-    // --- controls -------------------------------------------------------
+    // What the header shows: the net's fields (for the printout and the
+    // round's facts) and the number of the round shown.
+    output::RoundHeaderFields headerFields() const;
+    int shownRoundNumber() const;
+
+private:
+    // --- controls: kept to this window; tests find them by objectName ----
     QPushButton *Command1;   // "Deelnemer Toevoegen"
     QPushButton *Command2;   // "Notities"
     QPushButton *Command3;   // "wis"
@@ -88,13 +94,10 @@ public:
     QLabel *lblUTC;
     QLabel *lblWeek;
     platform::RecordNavigator *Data1;
-    QLabel *Label5;
-    QProgressBar *ProgressBar1;
 
     // Working state the user never sees.
-    QString lblRondeTijdIngelezen;   // planned round time as read from "rondetijd"
-    QImage Picture1;                 // the picture of the printout
-    geo::LocatorPanel locatorPanel;  // the distance calculator
+    QImage Picture1;                  // the picture of the printout
+    geo::LocatorPanel locatorPanel_;  // the distance calculator
 
     // --- menu -----------------------------------------------------------
     QMenu *opties;
@@ -119,6 +122,7 @@ public:
     QTimer *startupTimer;
     QTimer *Timer1;
 
+public:
     // --- the parts of the live round -------------------------------------
     directory::Directory &stationDirectory() { return *directory_; }
     ronde::SheetRows &sheet() { return *sheet_; }
@@ -130,6 +134,8 @@ public:
     // The mode, the live round and the saving of the rounds.
     ronde::LiveRound &liveRound() { return *live_; }
     MainMenu &mainMenu() { return *menu_; }
+    // The distance calculator, measuring from the home grid.
+    geo::LocatorPanel &locatorPanel() { return locatorPanel_; }
 
     // --- behaviour, callable directly (timers and tests) -----------------
     void load();

@@ -30,17 +30,10 @@
 
 namespace app {
 
-MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printers)
+MainMenu::MainMenu(frmMain &main, QMenu &options, QAction &exitItem, QWidget &page,
+                   std::unique_ptr<output::PrinterService> printers)
     : QObject(&main), main_(main), printers_(std::move(printers))
 {
-    connect(main_.rondeuitprinten, &QAction::triggered, this, &MainMenu::printRound);
-    connect(main_.rondeexporteren, &QAction::triggered, this, &MainMenu::exportRound);
-    connect(main_.printerselect, &QAction::triggered, this, &MainMenu::choosePrinter);
-    connect(main_.help, &QAction::triggered, this, &MainMenu::showTips);
-    connect(main_.hamlijst, &QAction::triggered, this, &MainMenu::showDirectory);
-    connect(main_.whatsapp, &QAction::triggered, this, &MainMenu::openMessenger);
-    connect(main_.jitsy, &QAction::triggered, this, &MainMenu::openMeetingRoom);
-
     history::ShownRound shown;
     shown.writtenId = [this] {
         main_.liveRound().saveNow();
@@ -62,29 +55,30 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
         return away;
     };
     // The mode is chosen beside the net's frequency, in the free space right of the unit box.
-    QComboBox *mode = history::makeModeBox(main_.txtBand->parentWidget(), main_.context().settings.netMode(),
+    QComboBox *mode = history::makeModeBox(&page, main_.context().settings.netMode(),
                                            [this](const QString &text) { main_.context().settings.writeNetMode(text); });
     mode->setGeometry(platform::twRect(12420, 760, 870, 385));
     mode->setFont(platform::verdana(8));
-    shown.frequency = [this] { return main_.txtFrequentie->text(); };
-    shown.band = [this] { return main_.txtBand->text(); };
+    shown.frequency = [this] { return main_.headerFields().frequentie; };
+    shown.band = [this] { return main_.headerFields().band; };
     shown.mode = [mode] { return mode->currentText(); };
     new history::RoundFactsKeeper(
         main_.context().database, main_.rounds(),
         [this] { return main_.liveRound().mode() == ronde::LiveRound::Mode::Entry; },
         [this, mode] {
-            const QString frequency = main_.txtFrequentie->text(), unit = main_.txtBand->text();
+            const output::RoundHeaderFields header = main_.headerFields();
+            const QString &frequency = header.frequentie, &unit = header.band;
             return store::RoundFacts{frequency, unit, history::readRadioFields(frequency, unit).band,
                                      mode->currentText(), QDateTime()};
         },
         this);
-    history_ = new history::HistoryMenu(*main_.opties, main_.exitProgramma, main_.context().database, main_.stationDirectory(),
+    history_ = new history::HistoryMenu(options, &exitItem, main_.context().database, main_.stationDirectory(),
                                         main_.context().folder, shown, main_);
     // Beside "Geschiedenis", the program's own items keeping their order.
     handleiding = new QAction(QStringLiteral("Handleiding"), this);
     handleiding->setObjectName(QStringLiteral("handleiding"));
-    main_.opties->insertAction(main_.exitProgramma, handleiding);
-    main_.opties->insertSeparator(main_.exitProgramma);
+    options.insertAction(&exitItem, handleiding);
+    options.insertSeparator(&exitItem);
     connect(handleiding, &QAction::triggered, this, &MainMenu::openGuide);
     // The directory window offers the same export and import in its own menu.
     directory::setFileActions({[this] { history_->exportDirectory(); }, [this] { history_->importMembers(); }});
@@ -97,15 +91,7 @@ MainMenu::~MainMenu()
 
 output::RoundPrintSheet MainMenu::sheetFromWindow() const
 {
-    output::RoundPrintSheet sheet;
-    sheet.groepsCall = main_.txtGroepsCall->text();
-    sheet.frequentie = main_.txtFrequentie->text();
-    sheet.band = main_.txtBand->text();
-    sheet.datum = main_.txtDatum->text();
-    sheet.netvoerderCall = main_.txtNetvoerderCall->text();
-    sheet.netvoerderNaam = main_.txtNetvoerderNaam->text();
-    sheet.rows = main_.roundSheet().printLines();
-    return sheet;
+    return {main_.headerFields(), main_.roundSheet().printLines()};
 }
 
 void MainMenu::distancesBack(const output::RoundPrintSheet &sheet)
@@ -120,14 +106,14 @@ void MainMenu::distancesBack(const output::RoundPrintSheet &sheet)
 void MainMenu::printRound()
 {
     output::RoundPrintSheet sheet = sheetFromWindow();
-    output::printRoundOnCurrent(sheet, main_.txtRondeNR->text().toInt(), *printers_);
+    output::printRoundOnCurrent(sheet, main_.shownRoundNumber(), *printers_);
     distancesBack(sheet);
 }
 
 void MainMenu::exportRound()
 {
     output::RoundPrintSheet sheet = sheetFromWindow();
-    output::exportRoundToPdf(sheet, main_.txtRondeNR->text().toInt(), *printers_);
+    output::exportRoundToPdf(sheet, main_.shownRoundNumber(), *printers_);
     distancesBack(sheet);
 }
 

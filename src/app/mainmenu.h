@@ -2,8 +2,11 @@
 
 #include <QObject>
 
-class QAction;
 #include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
 
 namespace output {
 class PrinterService;
@@ -19,11 +22,15 @@ namespace app {
 class frmMain;
 
 // The menu items that lead out of the round sheet: printing and PDF export,
-// printer choice, the tips, the station directory and the web apps.
+// printer choice, the tips, the station directory and the web apps. The
+// window connects its own items to these; "Geschiedenis" and "Handleiding"
+// are added to options, above its exit item.
 class MainMenu : public QObject {
     Q_OBJECT
 public:
-    MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printers);
+    // The net's mode box is placed on page, beside the band.
+    MainMenu(frmMain &main, QMenu &options, QAction &exitItem, QWidget &page,
+             std::unique_ptr<output::PrinterService> printers);
     ~MainMenu() override;
 
     output::PrinterService &printers() { return *printers_; }

@@ -90,7 +90,7 @@ void chooseSpeechSettings(frmMain &main)
 
 } // namespace
 
-void wireSpeech(frmMain &main)
+void wireSpeech(frmMain &main, QAction &speechMark, QMenu &options)
 {
     platform::Speech &speech = platform::speech();
     speech.setSettings(main.context().settings.speechSettings());
@@ -99,9 +99,9 @@ void wireSpeech(frmMain &main)
     auto *announcer = new ronde::RoundAnnouncer(
         [&rounds](int slot) { return rounds.text(store::slotColumn(QStringLiteral("naam"), slot - 1)); }, &main);
     announcer->setObjectName(QStringLiteral("roundAnnouncer"));
-    announcer->setSpeaking(main.spraak->isChecked());
-    QObject::connect(main.spraak, &QAction::toggled, announcer, &ronde::RoundAnnouncer::setSpeaking);
-    QObject::connect(main.spraak, &QAction::triggered, announcer, [announcer](bool on) {
+    announcer->setSpeaking(speechMark.isChecked());
+    QObject::connect(&speechMark, &QAction::toggled, announcer, &ronde::RoundAnnouncer::setSpeaking);
+    QObject::connect(&speechMark, &QAction::triggered, announcer, [announcer](bool on) {
         if (on)
             announcer->speechTurnedOn();
     });
@@ -122,9 +122,10 @@ void wireSpeech(frmMain &main)
     QObject::connect(&speech, &platform::Speech::cannotSpeak, notice, &CannotSpeakNotice::reasonArrived);
 
     // Right below "Spraak ", so the rest of the menu keeps its places.
-    auto *settingsItem = new QAction(QStringLiteral("Spraakinstellingen…"), main.opties);
+    auto *settingsItem = new QAction(QStringLiteral("Spraakinstellingen…"), &options);
     settingsItem->setObjectName(QStringLiteral("spraakinstellingen"));
-    main.opties->insertAction(main.verwijderRonde, settingsItem);
+    const QList<QAction *> items = options.actions();
+    options.insertAction(items.value(items.indexOf(&speechMark) + 1), settingsItem);
     QObject::connect(settingsItem, &QAction::triggered, &main, [&main] { chooseSpeechSettings(main); });
 }
 

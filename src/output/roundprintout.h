@@ -17,15 +17,19 @@ struct SlotLine {
     QString turnCaption;   // "Beurt", or "Beurt  " and the turn count
 };
 
-// What the printed round list is made of: the header and footer fields of
-// the main window and its 30 rows.
-struct RoundPrintSheet {
+// The header and footer fields of the main window, as it shows them.
+struct RoundHeaderFields {
     QString groepsCall;
     QString frequentie;
     QString band;
     QString datum;
     QString netvoerderCall;
     QString netvoerderNaam;
+};
+
+// What the printed round list is made of: the header and footer fields of
+// the main window and its 30 rows.
+struct RoundPrintSheet : RoundHeaderFields {
     std::array<SlotLine, 30> rows;   // row i is slot i + 1
 };
 

@@ -1,16 +1,13 @@
 #include "round/roundtiming.h"
 
-#include "platform/eventhooks.h"
 #include "platform/messages.h"
 #include "platform/services.h"
+#include "round/roundprogress.h"
 #include "round/roundrules.h"
-#include "round/sheetaccessibility.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
+#include <QDateTime>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -21,13 +18,6 @@ namespace {
 // Often enough for the bar to move smoothly; the count itself follows the clock.
 constexpr int RedrawMs = 100;
 
-void setLabelColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 int barUnits(double units)
 {
     return int(std::clamp(units, -2.0e9, 2.0e9));
@@ -35,16 +25,13 @@ int barUnits(double units)
 
 } // namespace
 
-RoundTiming::RoundTiming(QLabel &progressLabel, QProgressBar &bar, QAction &menuItem, QString &plannedTime,
-                         PlannedTimeFile file, QObject *parent)
-    : QObject(parent), tmrRondeTijd(new QTimer(this)), label_(progressLabel), bar_(bar), plannedTime_(plannedTime),
-      file_(std::move(file))
+RoundTiming::RoundTiming(QWidget &page, PlannedTimeFile file, QObject *parent)
+    : QObject(parent), tmrRondeTijd(new QTimer(this)), progress_(new RoundProgress(&page)), file_(std::move(file))
 {
     tmrRondeTijd->setObjectName(QStringLiteral("tmrRondeTijd"));
     tmrRondeTijd->setInterval(RedrawMs);
     connect(tmrRondeTijd, &QTimer::timeout, this, &RoundTiming::tick);
-    platform::onClick(&bar_, [this] { barClicked(); });
-    connect(&menuItem, &QAction::triggered, this, &RoundTiming::newPlannedTime);
+    connect(progress_, &RoundProgress::barClicked, this, &RoundTiming::barClicked);
 }
 
 double RoundTiming::tijdTeller() const
@@ -64,14 +51,26 @@ void RoundTiming::setRunning(bool on)
     }
 }
 
+void RoundTiming::beginRound(const QDateTime &now)
+{
+    readPlannedTime();
+    startRound();
+    QString line = startedLabel(now.time());
+    // Without a planned time there is no end to expect (not one equal to the start).
+    bool isPlanned = false;
+    plannedMinutes(plannedTime_, &isPlanned);
+    if (isPlanned)
+        line += expectedEndSuffix(now.addSecs(qint64(wholeMinutes(plannedTime_)) * 60).time());
+    progress_->setLine(line);
+}
+
 void RoundTiming::startRound()
 {
     count_.start(platform::clock().monotonicMs());
     lastCount_ = 0.0;
     tmrRondeTijd->start();
     // A round begun while the last one was paused counts: not red, not said paused.
-    setLabelColour(&label_, QApplication::palette().color(QPalette::ButtonText));
-    sayWhetherPaused(bar_, false);
+    progress_->showPaused(false);
 }
 
 void RoundTiming::warnWhenPassing(double before, double now, double max)
@@ -90,11 +89,11 @@ void RoundTiming::tick()
     if (!planned) {
         // No planned time (no "rondetijd" yet, or a text that is no number):
         // nothing to measure against, so no bar and no end message.
-        bar_.setMaximum(1);
-        bar_.setValue(0);
+        progress_->showPlanned(1);
+        progress_->showUsed(0);
         return;
     }
-    bar_.setMaximum(barUnits(max));
+    progress_->showPlanned(barUnits(max));
     const qint64 now = platform::clock().monotonicMs();
     const double before = std::exchange(lastCount_, count_.value(now));
     warnWhenPassing(before, lastCount_, max);
@@ -102,25 +101,23 @@ void RoundTiming::tick()
         count_.set(max, now);
         lastCount_ = max;
         setRunning(false);
-        bar_.setValue(barUnits(max));
+        progress_->showUsed(barUnits(max));
         emit plannedTimeUp();
         platform::showMessage(QStringLiteral("Ronde tijd zit er op, brei er maar een eind aan!"));
         return;
     }
-    bar_.setValue(barUnits(count_.value(now)));
+    progress_->showUsed(barUnits(count_.value(now)));
 }
 
 void RoundTiming::barClicked()
 {
     if (count_.running()) {
-        setLabelColour(&label_, QColor(255, 0, 0));
+        progress_->showPaused(true);
         setRunning(false);
-        sayWhetherPaused(bar_, true);
         platform::showMessage(QStringLiteral("Tijd gepauzeerd"));
     } else {
-        setLabelColour(&label_, QApplication::palette().color(QPalette::ButtonText));
+        progress_->showPaused(false);
         setRunning(true);
-        sayWhetherPaused(bar_, false);
         platform::showMessage(QStringLiteral("Tijd gaat verder"));
     }
 }
@@ -139,9 +136,8 @@ void RoundTiming::newPlannedTime()
     const double minutes = plannedMinutes(answer, &ok);
     const qint64 whole = ok ? qint64(std::nearbyint(std::clamp(minutes, -1.0e6, 1.0e6))) : 0;
     const QTime end = platform::clock().localNow().addSecs(whole * 60).time();
-    label_.setText(withPlannedEnd(label_.text(), end));
-    bar_.setMinimum(0);
-    bar_.setValue(0);
+    progress_->setLine(withPlannedEnd(progress_->line(), end));
+    progress_->showUsed(0);
     count_.set(0.0, platform::clock().monotonicMs());
     lastCount_ = 0.0;
 }

@@ -3,17 +3,20 @@
 #include "round/roundcount.h"
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
-class QAction;
-class QLabel;
-class QProgressBar;
+class QDateTime;
 class QTimer;
+class QWidget;
 
 namespace ronde {
 
-// The progress of the round against its planned time: the bar, pausing and
-// resuming by a click on it, the end message, and a new planned time.
+class RoundProgress;
+
+// The progress of the round against its planned time: the timer line and
+// the bar (its own RoundProgress), pausing and resuming by a click on the
+// bar, the end message, and a new planned time.
 class RoundTiming : public QObject {
     Q_OBJECT
 public:
@@ -22,14 +25,23 @@ public:
         std::function<QString()> read;
         std::function<void(const QString &)> write;
     };
-    // progressLabel: "Voortgang geplande tijd" (Label5); bar: ProgressBar1;
-    // menuItem: "Ronde Tijd"; plannedTime: the planned time as last read
-    // (the window's working control, read at every tick).
-    RoundTiming(QLabel &progressLabel, QProgressBar &bar, QAction &menuItem, QString &plannedTime,
-                PlannedTimeFile file, QObject *parent);
+    // The line and the bar are made on page, at their designed place; the
+    // window that owns the page may move them into its status strip.
+    RoundTiming(QWidget &page, PlannedTimeFile file, QObject *parent);
 
     QTimer *tmrRondeTijd;   // redraws the bar while counting
 
+    RoundProgress &progress() { return *progress_; }
+
+    // The planned time as last read from the file, measured against at every tick.
+    QString plannedTime() const { return plannedTime_; }
+    void setPlannedTime(const QString &minutes) { plannedTime_ = minutes; }
+    void readPlannedTime() { plannedTime_ = file_.read(); }
+
+    // A new round begun at now: the planned time read again, the count from
+    // 0, and the line says when it began and, with a planned time, when it
+    // is expected to end.
+    void beginRound(const QDateTime &now);
     // Starting the count of a new round: from 0.
     void startRound();
     void tick();
@@ -52,9 +64,8 @@ signals:
 private:
     void setRunning(bool on);
     void warnWhenPassing(double before, double now, double max);
-    QLabel &label_;
-    QProgressBar &bar_;
-    QString &plannedTime_;
+    RoundProgress *progress_;
+    QString plannedTime_;
     PlannedTimeFile file_;
     RoundCount count_;
     double lastCount_ = 0.0;   // the count at the previous tick, for the warning

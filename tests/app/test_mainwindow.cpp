@@ -4,6 +4,7 @@
 #include "app/frmSplash.h"
 #include "app/webaddresses.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "programfixture.h"
 #include "sheetcontrols.h"
 #include "platform/modal.h"
@@ -12,6 +13,7 @@
 #include "store/recordset.h"
 #include "store/schema.h"
 #include "round/liveround.h"
+#include "round/roundtiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,12 @@ using namespace app;
 using testsupport::FakePlatform;
 
 using testsupport::Program;
+using testsupport::headerBox;
+using testsupport::mainButton;
+using testsupport::mainLabel;
+using testsupport::navigator;
+using testsupport::menuItem;
+using testsupport::mainTimer;
 using testsupport::storedValue;
 using testsupport::storeRounds;
 
@@ -59,11 +67,11 @@ private slots:
     {
         Program program(dir->path());
         frmMain &w = program.quietWindow();
-        QVERIFY(!w.spraak->isChecked());
-        QCOMPARE(w.lblRondeTijdIngelezen, QString());
-        QCOMPARE(w.txtGroepsCall->text(), QString());
-        QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 3"));   // Monday 13 January 2025
+        QVERIFY(!menuItem(w, "spraak")->isChecked());
+        QCOMPARE(w.timing().plannedTime(), QString());
+        QCOMPARE(headerBox(w, "txtGroepsCall")->text(), QString());
+        QCOMPARE(headerBox(w, "txtGridHome")->text(), QStringLiteral("JO32cd"));
+        QCOMPARE(mainLabel(w, "lblWeek")->text(), QStringLiteral("Week 3"));   // Monday 13 January 2025
         QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Idle);
         QCOMPARE(w.windowTitle(), QStringLiteral("VUD ozedevividuv"));
         QCOMPARE(testsupport::rowLabel(w, 0)->text(), QStringLiteral(" 1"));
@@ -84,11 +92,11 @@ private slots:
         tijd.close();
         Program program(dir->path());
         frmMain &w = program.quietWindow();
-        QCOMPARE(w.txtGroepsCall->text(), QStringLiteral("PI4NET"));
-        QCOMPARE(w.txtFrequentie->text(), QStringLiteral("145.575"));
-        QCOMPARE(w.txtBand->text(), QString());
-        QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.lblRondeTijdIngelezen, QStringLiteral("1,5"));
+        QCOMPARE(headerBox(w, "txtGroepsCall")->text(), QStringLiteral("PI4NET"));
+        QCOMPARE(headerBox(w, "txtFrequentie")->text(), QStringLiteral("145.575"));
+        QCOMPARE(headerBox(w, "txtBand")->text(), QString());
+        QCOMPARE(headerBox(w, "txtGridHome")->text(), QStringLiteral("JO32cd"));
+        QCOMPARE(w.timing().plannedTime(), QStringLiteral("1,5"));
     }
 
     void startUpMovesToTheLatestRound()
@@ -96,12 +104,12 @@ private slots:
         Program program(dir->path());
         storeRounds(*program.database, {"PA1AAA", "PA2BBB"});
         frmMain &w = program.quietWindow();
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PA1AAA"));
-        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 1 van de 2"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("PA1AAA"));
+        QCOMPARE(navigator(w)->caption(), QStringLiteral("Ronde : 1 van de 2"));
         w.tmrRondeTick();
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PA2BBB"));
-        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 2 van de 2"));
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("PA2BBB"));
+        QCOMPARE(navigator(w)->caption(), QStringLiteral("Ronde : 2 van de 2"));
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("2"));
     }
 
     void noStoredRoundShowsZeroAndMakesNone()
@@ -109,8 +117,8 @@ private slots:
         Program program(dir->path());
         frmMain &w = program.quietWindow();
         w.tmrRondeTick();
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("0"));
-        w.Data1->findChild<QToolButton *>("navNext")->click();
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("0"));
+        navigator(w)->findChild<QToolButton *>("navNext")->click();
         QCOMPARE(w.rounds().count(), 0);
     }
 
@@ -132,7 +140,7 @@ private slots:
         QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
         QCOMPARE(program.context->settings.flag(), QStringLiteral("uit"));
         w.clockTick();
-        QVERIFY(!w.Command1->isEnabled());
+        QVERIFY(!mainButton(w, "Command1")->isEnabled());
     }
 
     void splashVersionText()
@@ -150,10 +158,10 @@ private slots:
         storeRounds(*program.database, {"R1", "R2", "R3", "R4", "R5"});
         frmMain &w = program.quietWindow();
         w.rounds().moveTo(2);
-        w.verwijderRonde->trigger();
-        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 4 van de 4"));
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("R5"));
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("4"));
+        menuItem(w, "verwijderronde")->trigger();
+        QCOMPARE(navigator(w)->caption(), QStringLiteral("Ronde : 4 van de 4"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("R5"));
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("4"));
         QVERIFY(fakes->dialogs.messages.isEmpty());
     }
 
@@ -162,7 +170,7 @@ private slots:
         Program program(dir->path());
         storeRounds(*program.database, {"R1"});
         frmMain &w = program.quietWindow();
-        w.verwijderRonde->trigger();
+        menuItem(w, "verwijderronde")->trigger();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(fakes->dialogs.messages[0].text, QStringLiteral("Je hebt alle rondes inmiddels verwijderd!"));
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Ho maar..."));
@@ -198,7 +206,7 @@ private slots:
         program.context->settings.writeFlag("uit");
         frmMain &w = program.quietWindow();
         testsupport::sheetBox(w, "Text4", 0)->setText("Nieuwe antenne");
-        w.txtGroepsCall->setText("PI4ZWL");
+        headerBox(w, "txtGroepsCall")->setText("PI4ZWL");
         w.close();
         QVERIFY(fakes->dialogs.messages.isEmpty());
         QCOMPARE(storedValue(dir->path(), 0, "on1"), QStringLiteral("Nieuwe antenne"));
@@ -229,8 +237,8 @@ private slots:
         frmMain &w = program.quietWindow();
         if (changed)
             testsupport::sheetBox(w, "Text4", 0)->setText("Nieuwe antenne");
-        w.txtRondeNR->setText("58");
-        w.exitProgramma->trigger();
+        headerBox(w, "txtRondeNR")->setText("58");
+        menuItem(w, "exitprogramma")->trigger();
         QCOMPARE(fakes->dialogs.messages.size(), message ? 1 : 0);
         if (message) {
             const platform::Message &shown = fakes->dialogs.messages[0];
@@ -249,7 +257,7 @@ private slots:
         QSqlQuery refuse(program.database->sql());
         QVERIFY(refuse.exec("CREATE TRIGGER weiger BEFORE UPDATE ON ronde BEGIN SELECT RAISE(ABORT, 'schijf vol'); END"));
         testsupport::sheetBox(w, "Text4", 0)->setText("Gaat verloren");
-        w.txtGroepsCall->setText("PI4ZWL");
+        headerBox(w, "txtGroepsCall")->setText("PI4ZWL");
         w.close();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         const platform::Message &shown = fakes->dialogs.messages[0];
@@ -268,21 +276,21 @@ private slots:
             bar << platform::withoutMenuLetter(action->text());
         QCOMPARE(bar, (QStringList{"Opties", "Ronde Tijd", "Apps", "HAM-lijst", "Help", "Versie Info"}));
         QStringList items;
-        for (QAction *action : w.opties->actions())
+        for (QAction *action : testsupport::menu(w, "opties")->actions())
             items << platform::withoutMenuLetter(action->text()) + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
                                      "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Spraakinstellingen…|", "Verwijder onderliggende ronde|Ctrl+D",
                                      "|", "Geschiedenis|", "Handleiding|", "|", "Exit  programma|Ctrl+X"}));
-        QCOMPARE(w.apps->actions().size(), 2);
+        QCOMPARE(testsupport::menu(w, "apps")->actions().size(), 2);
     }
 
     void appLinksOpenTheirAddressesEachTime()
     {
         Program program(dir->path());
         frmMain &w = program.quietWindow();
-        w.whatsapp->trigger();
-        w.whatsapp->trigger();
-        w.jitsy->trigger();
+        menuItem(w, "whatsapp")->trigger();
+        menuItem(w, "whatsapp")->trigger();
+        menuItem(w, "jitsy")->trigger();
         QCOMPARE(fakes->web.opened.size(), 3);
         QCOMPARE(fakes->web.opened[0].toString(), app::webAddresses().messengerWebAddress);
         QCOMPARE(fakes->web.opened[1].toString(), app::webAddresses().messengerWebAddress);
@@ -295,17 +303,17 @@ private slots:
     {
         Program program(dir->path());
         frmMain &w = program.quietWindow();
-        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 13 januari 2025"));
-        w.tmrRonde->start();
-        QTRY_COMPARE(w.txtRondeNR->text(), QStringLiteral("0"));
-        const QList<QToolButton *> buttons = w.Data1->findChildren<QToolButton *>();
+        QCOMPARE(headerBox(w, "txtDatum")->text(), QStringLiteral("maandag 13 januari 2025"));
+        mainTimer(w, "tmrRonde")->start();
+        QTRY_COMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("0"));
+        const QList<QToolButton *> buttons = navigator(w)->findChildren<QToolButton *>();
         QCOMPARE(buttons.size(), 4);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         for (QToolButton *button : buttons) {
             QTest::mouseClick(button, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::overrideCursor(), nullptr, 500);
         }
-        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 13 januari 2025"));
+        QCOMPARE(headerBox(w, "txtDatum")->text(), QStringLiteral("maandag 13 januari 2025"));
         QVERIFY(w.rounds().isEmpty());
     }
 
@@ -318,7 +326,7 @@ private slots:
         app::WebAddresses edited = saved;
         edited.meetingRoomAddress = QStringLiteral("file:///etc/passwd");
         app::setWebAddresses(edited);
-        w.jitsy->trigger();
+        menuItem(w, "jitsy")->trigger();
         app::setWebAddresses(saved);
         QVERIFY(fakes->web.opened.isEmpty());
         QCOMPARE(fakes->dialogs.messages.size(), 1);
@@ -330,7 +338,7 @@ private slots:
         QCOMPARE(fakes->dialogs.messages[0].icon, platform::MessageIcon::Exclamation);
 
         fakes->web.opens = false;
-        w.whatsapp->trigger();
+        menuItem(w, "whatsapp")->trigger();
         QCOMPARE(fakes->web.opened.size(), 1);
         QCOMPARE(fakes->dialogs.messages.size(), 2);
         QCOMPARE(fakes->dialogs.messages[1].text,
@@ -349,8 +357,8 @@ private slots:
             QVERIFY(dialog.isModal());
             dialog.done(0);
         });
-        w.hamlijst->trigger();
-        w.help->trigger();
+        menuItem(w, "hamlijst")->trigger();
+        menuItem(w, "help")->trigger();
         QCOMPARE(seen, (QStringList{"frmAmateur", "frmTip"}));
     }
 
@@ -373,11 +381,11 @@ private slots:
     {
         Program program(dir->path());
         frmMain &w = program.quietWindow();
-        w.spraak->trigger();
-        QVERIFY(w.spraak->isChecked());
+        menuItem(w, "spraak")->trigger();
+        QVERIFY(menuItem(w, "spraak")->isChecked());
         QCOMPARE(program.context->settings.speechMark(), true);
-        w.spraak->trigger();
-        QVERIFY(!w.spraak->isChecked());
+        menuItem(w, "spraak")->trigger();
+        QVERIFY(!menuItem(w, "spraak")->isChecked());
         QCOMPARE(program.context->settings.speechMark(), false);
         // Turned on it says so aloud; turned off it falls silent. No box either way.
         QCOMPARE(fakes->dialogs.texts(), QStringList());
@@ -391,12 +399,12 @@ private slots:
         Program program(dir->path());
         frmMain &w = program.quietWindow();
         w.clockTick();
-        QCOMPARE(w.lblKlok->text(), QStringLiteral("14:03:09"));
-        QCOMPARE(w.lblUTC->text(), QStringLiteral("12:03:09"));
+        QCOMPARE(mainLabel(w, "lblKlok")->text(), QStringLiteral("14:03:09"));
+        QCOMPARE(mainLabel(w, "lblUTC")->text(), QStringLiteral("12:03:09"));
         fakes->clock.setLocal(QDateTime(QDate(2025, 6, 1), QTime(7, 0, 0)), 0);
         w.clockTick();
-        QCOMPARE(w.lblKlok->text(), QStringLiteral("07:00:00"));
-        QCOMPARE(w.lblUTC->text(), QStringLiteral("07:00:00"));
+        QCOMPARE(mainLabel(w, "lblKlok")->text(), QStringLiteral("07:00:00"));
+        QCOMPARE(mainLabel(w, "lblUTC")->text(), QStringLiteral("07:00:00"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "platform/modal.h"
 #include "programfixture.h"
 #include "sheetcontrols.h"
@@ -20,6 +21,7 @@
 using namespace app;
 using testsupport::FakePlatform;
 using testsupport::Program;
+using testsupport::menuItem;
 
 class SpeechTest : public QObject {
     Q_OBJECT
@@ -98,7 +100,7 @@ private slots:
             dir = std::make_unique<QTemporaryDir>();
             fakes->speech.said.clear();
             frmMain &w = startInEntry(ticked);
-            QCOMPARE(w.spraak->isChecked(), ticked);
+            QCOMPARE(menuItem(w, "spraak")->isChecked(), ticked);
             const QString kind = event.section(' ', 0, 0);
             const QString argument = event.section(' ', 1);
             const qint64 minute = 60000;
@@ -109,7 +111,7 @@ private slots:
                 QVERIFY(w.checkIn().placeEntry(argument));
                 testsupport::turnButton(w, 0)->click();   // no controller on the blank round: the station is in slot 1
             } else if (kind == "timer") {
-                w.lblRondeTijdIngelezen = argument;
+                w.timing().setPlannedTime(argument);
                 w.timing().startRound();
                 const qint64 planned = argument.toInt() * minute;
                 tickAfter(w, planned - 5 * minute - 1000);
@@ -118,7 +120,7 @@ private slots:
                 tickAfter(w, 1000);   // said once, not at every tick
                 tickAfter(w, 5 * minute);
             } else if (kind == "paused") {
-                w.lblRondeTijdIngelezen = argument;
+                w.timing().setPlannedTime(argument);
                 w.timing().startRound();
                 tickAfter(w, minute);
                 w.timing().barClicked();
@@ -152,8 +154,8 @@ private slots:
     {
         frmMain &w = startInEntry(true);
         QVERIFY(w.checkIn().placeEntry("PA3ABC"));
-        w.spraak->trigger();
-        QVERIFY(!w.spraak->isChecked());
+        menuItem(w, "spraak")->trigger();
+        QVERIFY(!menuItem(w, "spraak")->isChecked());
         QCOMPARE(fakes->speech.stops, 1);
         announcer(w).sayPendingCheckIn();
         QCOMPARE(fakes->speech.said, QStringList());
@@ -163,11 +165,11 @@ private slots:
     void settingsItemSitsRightBelowTheMarkAndKeepsItsOwnFile()
     {
         frmMain &w = startInEntry(false);
-        const QList<QAction *> items = w.opties->actions();
-        const int mark = items.indexOf(w.spraak);
+        const QList<QAction *> items = testsupport::menu(w, "opties")->actions();
+        const int mark = items.indexOf(menuItem(w, "spraak"));
         QCOMPARE(items.value(mark + 1)->objectName(), QStringLiteral("spraakinstellingen"));
         QCOMPARE(items.value(mark + 1)->text().remove('&'), QStringLiteral("Spraakinstellingen…"));
-        QCOMPARE(items.value(mark + 2), w.verwijderRonde);
+        QCOMPARE(items.value(mark + 2), menuItem(w, "verwijderronde"));
 
         platform::setModalHook([](QDialog &dialog) {
             auto &settings = static_cast<SpeechSettingsDialog &>(dialog);

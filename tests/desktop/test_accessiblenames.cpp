@@ -4,6 +4,7 @@
 #include "windowcatalogue.h"
 
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "app/frmMain.h"
 #include "round/roundtiming.h"
 
@@ -143,7 +144,8 @@ private slots:
         w->timing().barClicked();
         w->timing().startRound();
         QVERIFY(!spoken(bar, QAccessible::Description).contains("gepauzeerd"));
-        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::ButtonText));
+        QCOMPARE(testsupport::mainLabel(*w, "Label5")->palette().color(QPalette::WindowText),
+                 QApplication::palette().color(QPalette::ButtonText));
         w->timing().barClicked();   // left as found: not counting
     }
 

@@ -8,6 +8,7 @@
 #include "app/frmNewOld.h"
 #include "directory/frmMultiFound.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "platform/contrast.h"
 #include "platform/keyboardconventions.h"
 #include "platform/modal.h"
@@ -308,9 +309,9 @@ private slots:
         };
         for (const auto &[keys, caption] : steps) {
             QTest::keyClick(testsupport::sheetBox(w, "Text4", 0), keys[0].key(), keys[0].keyboardModifiers());
-            QCOMPARE(w.Data1->caption(), caption);
+            QCOMPARE(testsupport::navigator(w)->caption(), caption);
         }
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("R2"));
+        QCOMPARE(testsupport::headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("R2"));
     }
 
     void directoryNavigatorByKeyboard()

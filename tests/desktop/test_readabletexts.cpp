@@ -1,4 +1,5 @@
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "grabs.h"
 #include "screenchecks.h"
 #include "windowcatalogue.h"
@@ -100,7 +101,7 @@ private slots:
         auto *main = static_cast<app::frmMain *>(windows.open(QStringLiteral("frmMain")));
         QCOMPARE(testsupport::sheetBox(*main, "Text1", 0)->palette().color(QPalette::Text), QColor(192, 0, 0));
         QCOMPARE(testsupport::sheetBox(*main, "Text1", 1)->palette().color(QPalette::Text), QColor(192, 0, 0));   // on the active row
-        QCOMPARE(main->txtRondeNR->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(testsupport::headerBox(*main, "txtRondeNR")->palette().color(QPalette::Text), QColor(255, 0, 0));
         for (QWidget *w : testsupport::rowColouredControls(*main, 1))
             QCOMPARE(w->palette().color(w->backgroundRole() == QPalette::Button ? QPalette::Button : QPalette::Base),
                      QColor(255, 255, 192));

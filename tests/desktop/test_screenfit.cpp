@@ -2,6 +2,7 @@
 #include "app/screenfit.h"
 #include "demofolder.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "grabs.h"
 #include "programfixture.h"
 #include "sheetcontrols.h"
@@ -163,7 +164,7 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 
         // The bottom of the sheet, scrolled to, as a person sees it.
-        scroller->ensureWidgetVisible(w.ProgressBar1, 0, 0);
+        scroller->ensureWidgetVisible(testsupport::progressBar(w), 0, 0);
         QCoreApplication::processEvents();
         const QString shots = qEnvironmentVariable("NETVOERDER_GRAB_DIR");
         if (!shots.isEmpty()) {
@@ -189,7 +190,8 @@ private slots:
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         auto *scroller = w.findChild<QScrollArea *>(QStringLiteral("sheetScroller"));
-        for (QWidget *control : {static_cast<QWidget *>(testsupport::sheetBox(w, "Text4", 29)), static_cast<QWidget *>(w.txtGroepsCall)}) {
+        for (QWidget *control : {static_cast<QWidget *>(testsupport::sheetBox(w, "Text4", 29)),
+                                 static_cast<QWidget *>(testsupport::headerBox(w, "txtGroepsCall"))}) {
             control->setFocus();
             QCoreApplication::processEvents();
             QVERIFY2(onScreen(scroller->viewport()).contains(onScreen(control)),
@@ -217,7 +219,7 @@ private slots:
         QTRY_VERIFY(w.isActiveWindow());
         QTest::qWait(200);
         QCOMPARE(scroller->verticalScrollBar()->value(), left);
-        w.Command1->setFocus(Qt::ActiveWindowFocusReason);
+        testsupport::mainButton(w, "Command1")->setFocus(Qt::ActiveWindowFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(scroller->verticalScrollBar()->value(), left);
     }

@@ -2,6 +2,7 @@
 
 #include "demofolder.h"
 #include "programfixture.h"
+#include "maincontrols.h"
 
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
@@ -48,7 +49,7 @@ QStringList WindowCatalogue::names()
 QWidget *WindowCatalogue::busyMainWindow()
 {
     app::frmMain &w = program_->quietWindow();
-    emit w.Data1->lastClicked();
+    emit testsupport::navigator(w)->lastClicked();
     for (int row : {2, 2, 1, 4, 1})
         testsupport::turnButton(w, row)->click();
     testsupport::turnButton(w, 3)->setText(QStringLiteral("Beurt  1000"));
@@ -56,13 +57,13 @@ QWidget *WindowCatalogue::busyMainWindow()
     bold.setBold(true);
     testsupport::turnButton(w, 3)->setFont(bold);
     testsupport::markBox(w, "Check2", 3)->setChecked(true);
-    w.Label5->setText(QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."
-                                     "  Geplande eindtijd 20:45 uur."));
-    w.Data1->setCaption(QStringLiteral("Ronde : 999 van de 999"));
-    w.lblWeek->setText(QStringLiteral("Week 53"));
-    w.lblKlok->setText(QStringLiteral("23:59:59"));
-    w.lblUTC->setText(QStringLiteral("23:59:59"));
-    w.txtDatum->setText(QStringLiteral("donderdag 30 september 2025"));
+    testsupport::mainLabel(w, "Label5")->setText(QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."
+                                                                "  Geplande eindtijd 20:45 uur."));
+    testsupport::navigator(w)->setCaption(QStringLiteral("Ronde : 999 van de 999"));
+    testsupport::mainLabel(w, "lblWeek")->setText(QStringLiteral("Week 53"));
+    testsupport::mainLabel(w, "lblKlok")->setText(QStringLiteral("23:59:59"));
+    testsupport::mainLabel(w, "lblUTC")->setText(QStringLiteral("23:59:59"));
+    testsupport::headerBox(w, "txtDatum")->setText(QStringLiteral("donderdag 30 september 2025"));
     w.show();
     return &w;
 }

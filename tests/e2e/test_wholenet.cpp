@@ -8,6 +8,7 @@
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "netfolder.h"
 #include "notes/frmNotities.h"
 #include "output/pdffileprinter.h"
@@ -42,6 +43,12 @@
 using app::frmMain;
 using testsupport::FakePlatform;
 using testsupport::Program;
+using testsupport::headerBox;
+using testsupport::mainButton;
+using testsupport::mainLabel;
+using testsupport::progressBar;
+using testsupport::navigator;
+using testsupport::menuItem;
 
 namespace {
 
@@ -227,8 +234,8 @@ private slots:
         platform::setModalHook([this](QDialog &dialog) { firstRunWindow(dialog); });
         frmMain &w = startProgram();
         // A fresh folder: no settings files yet.
-        QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.lblWeek->text(), QStringLiteral("Week 6"));   // Monday 3 February 2025
+        QCOMPARE(headerBox(w, "txtGridHome")->text(), QStringLiteral("JO32cd"));
+        QCOMPARE(mainLabel(w, "lblWeek")->text(), QStringLiteral("Week 6"));   // Monday 3 February 2025
 
         // Splash, start choice, welcome dialog and the whole series run on the
         // program's own timers; the series ends with Escape.
@@ -244,12 +251,12 @@ private slots:
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Dubbele invoer"));
         QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
         QCOMPARE(program->context->settings.flag(), QStringLiteral("aan"));
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("QQ0NET"));
-        QCOMPARE(w.txtNetvoerderNaam->text(), QStringLiteral("KEES"));
-        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 03 februari 2025"));
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("2"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("QQ0NET"));
+        QCOMPARE(headerBox(w, "txtNetvoerderNaam")->text(), QStringLiteral("KEES"));
+        QCOMPARE(headerBox(w, "txtDatum")->text(), QStringLiteral("maandag 03 februari 2025"));
         // Without a planned time no end is expected (none equal to the start).
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur. "));
+        QCOMPARE(mainLabel(w, "Label5")->text(), QStringLiteral("Ronde is gestart om 19:30 uur. "));
 
         const QList<QStringList> sheet = {
             {"QQ0NET", "KEES", "DEVENTER", "19", "Netvoerder"},
@@ -270,19 +277,19 @@ private slots:
             QCOMPARE(shownRow(w, row), sheet[row]);
 
         // The station fields, typed from one to the next; the band box left empty becomes "Mhz".
-        QTest::mouseClick(w.txtGroepsCall, Qt::LeftButton);
-        QCOMPARE(focused(), w.txtGroepsCall);
+        QTest::mouseClick(headerBox(w, "txtGroepsCall"), Qt::LeftButton);
+        QCOMPARE(focused(), headerBox(w, "txtGroepsCall"));
         type(QStringLiteral("QQ0ZND"));
         press(Qt::Key_Tab);
         type(QStringLiteral("Deventer"));
         press(Qt::Key_Tab);
         type(QStringLiteral("145.575"));
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), w.txtGridHome);
+        QCOMPARE(focused(), headerBox(w, "txtGridHome"));
         press(Qt::Key_Tab);
-        QCOMPARE(focused(), w.txtBand);
+        QCOMPARE(focused(), headerBox(w, "txtBand"));
         QTest::mouseClick(testsupport::sheetBox(w, "Text4", 12), Qt::LeftButton);
-        QCOMPARE(w.txtBand->text(), QStringLiteral("Mhz"));
+        QCOMPARE(headerBox(w, "txtBand")->text(), QStringLiteral("Mhz"));
 
         // Turns: JAN twice, ANNA, the controller, then the maker has the microphone.
         for (int row : {1, 1, 3, 0, 6})
@@ -324,19 +331,19 @@ private slots:
         // Ten minutes in, the controller plans 45 minutes.
         fakes->clock.advanceMs(10 * 60 * 1000);
         fakes->dialogs.inputAnswers.enqueue(QStringLiteral("45"));
-        clickMenuBarItem(w, w.rondetijd);
+        clickMenuBarItem(w, menuItem(w, "rondetijd"));
         QCOMPARE(fakes->dialogs.inputs.size(), 1);
         QCOMPARE(fakes->dialogs.inputs[0].defaultAnswer, QString());
         QCOMPARE(program->context->settings.plannedTime(), QStringLiteral("45"));
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Geplande eindtijd 20:25 uur."));
+        QCOMPARE(mainLabel(w, "Label5")->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Geplande eindtijd 20:25 uur."));
         // The count was running all along; it goes on from 0 against 45 minutes.
         QVERIFY(w.timing().running());
         fakes->clock.advanceMs(5 * 60 * 1000);
-        QTRY_COMPARE(w.ProgressBar1->value(), 5 * 3540);
-        QCOMPARE(w.ProgressBar1->maximum(), 45 * 3540);
+        QTRY_COMPARE(progressBar(w)->value(), 5 * 3540);
+        QCOMPARE(progressBar(w)->maximum(), 45 * 3540);
 
         // The notes: a topic in the first note and the agenda.
-        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QTest::mouseClick(mainButton(w, "Command2"), Qt::LeftButton);
         QCOMPARE(windowsSeen.last(), QStringLiteral("frmNotities"));
         QCOMPARE(storedNote(*program->database, 1), note1);
         QCOMPARE(storedNote(*program->database, 5), QStringLiteral(" "));
@@ -390,12 +397,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing, 10000);
         QCOMPARE(windowsSeen, (QStringList{"frmSplash", "frmNewOld"}));
         QCOMPARE(program->context->settings.flag(), QStringLiteral("uit"));
-        QTRY_VERIFY(!w.Command1->isEnabled());
+        QTRY_VERIFY(!mainButton(w, "Command1")->isEnabled());
 
-        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 2 van de 2"));
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("QQ0NET"));
-        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 03 februari 2025"));
+        QCOMPARE(navigator(w)->caption(), QStringLiteral("Ronde : 2 van de 2"));
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("2"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("QQ0NET"));
+        QCOMPARE(headerBox(w, "txtDatum")->text(), QStringLiteral("maandag 03 februari 2025"));
         QCOMPARE(shownRow(w, 1), (QStringList{"QQ1AAA", "JAN", "ZWOLLE", "", "Bouwt antennes"}));
         QCOMPARE(shownRow(w, 4), (QStringList{"QQ9ZZZ", "BRAM", "KAMPEN", "", "Eerste keer in de ronde"}));
         QCOMPARE(shownRow(w, 11), (QStringList{"QQ2XYZ", "LIES", "HATTEM", "", "Nieuw lid"}));
@@ -404,23 +411,24 @@ private slots:
         QVERIFY(testsupport::markBox(w, "Check2", 9)->isChecked() && !testsupport::sheetBox(w, "Text1", 9)->isEnabled());
         QVERIFY(!testsupport::markBox(w, "Check1", 7)->isChecked() && testsupport::sheetBox(w, "Text1", 7)->isEnabled());
         QCOMPARE(testsupport::turnButton(w, 1)->text(), QStringLiteral("Beurt"));
-        QCOMPARE((QStringList{w.txtGroepsCall->text(), w.txtLocatie->text(), w.txtFrequentie->text(),
-                              w.txtBand->text(), w.txtGridHome->text()}),
+        QCOMPARE((QStringList{headerBox(w, "txtGroepsCall")->text(), headerBox(w, "txtLocatie")->text(),
+                              headerBox(w, "txtFrequentie")->text(),
+                              headerBox(w, "txtBand")->text(), headerBox(w, "txtGridHome")->text()}),
                  (QStringList{"QQ0ZND", "Deventer", "145.575", "Mhz", "JO32cd"}));
 
         // Browsing: last week's round, and back again.
-        QTest::mouseClick(w.Data1->findChild<QToolButton *>("navPrevious"), Qt::LeftButton);
-        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 1 van de 2"));
-        QCOMPARE(w.txtNetvoerderNaam->text(), QStringLiteral("Kees"));
+        QTest::mouseClick(navigator(w)->findChild<QToolButton *>("navPrevious"), Qt::LeftButton);
+        QCOMPARE(navigator(w)->caption(), QStringLiteral("Ronde : 1 van de 2"));
+        QCOMPARE(headerBox(w, "txtNetvoerderNaam")->text(), QStringLiteral("Kees"));
         QCOMPARE(shownRow(w, 1), (QStringList{"QQ3CCC", "ANNA", "ENSCHEDE", "", "Vorige week"}));
         QVERIFY(!testsupport::markBox(w, "Check2", 9)->isChecked() && testsupport::sheetBox(w, "Text1", 9)->isEnabled());
-        QTest::mouseClick(w.Data1->findChild<QToolButton *>("navNext"), Qt::LeftButton);
-        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 2 van de 2"));
+        QTest::mouseClick(navigator(w)->findChild<QToolButton *>("navNext"), Qt::LeftButton);
+        QCOMPARE(navigator(w)->caption(), QStringLiteral("Ronde : 2 van de 2"));
         QCOMPARE(shownRow(w, 4), (QStringList{"QQ9ZZZ", "BRAM", "KAMPEN", "", "Eerste keer in de ronde"}));
         QVERIFY(testsupport::markBox(w, "Check2", 9)->isChecked());
 
         // The notes as they were left.
-        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QTest::mouseClick(mainButton(w, "Command2"), Qt::LeftButton);
         QCOMPARE(windowsSeen.last(), QStringLiteral("frmNotities"));
 
         // Closing while viewing says nothing and keeps both rounds.

@@ -3,6 +3,7 @@
 // is left. The target folder is a small tmpfs of its own (root only).
 
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "history/frmExport.h"
 #include "output/pdfexport.h"
 #include "output/pdffileprinter.h"
@@ -65,8 +66,8 @@ private slots:
         testsupport::storeStations(*program.database, stations);
         app::frmMain &w = program.quietWindow();
         QVERIFY(w.liveRound().beginNew());
-        w.txtNetvoerderCall->setText("PA0NET");
-        w.txtDatum->setText("woensdag 16 december 2026");
+        testsupport::headerBox(w, "txtNetvoerderCall")->setText("PA0NET");
+        testsupport::headerBox(w, "txtDatum")->setText("woensdag 16 december 2026");
         testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         for (int i = 0; i < 20; ++i)
             QVERIFY(w.checkIn().placeEntry(QStringLiteral("PA3A%1").arg(i, 3, 10, QLatin1Char('0'))));

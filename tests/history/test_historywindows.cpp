@@ -2,6 +2,7 @@
 #include "platform/menuletters.h"
 #include "directory/frmAmateur.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "history/frmExport.h"
 #include "history/frmLedenImport.h"
 #include "history/frmStatistieken.h"
@@ -87,7 +88,7 @@ private slots:
     {
         frmMain &w = start();
         QVERIFY(w.liveRound().beginNew());
-        w.txtNetvoerderCall->setText("PA0NET");
+        testsupport::headerBox(w, "txtNetvoerderCall")->setText("PA0NET");
         testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         QCOMPARE(tip(w, 0), QStringLiteral("Aangemeld om 20:31 uur (19:31 UTC)"));
         fakes->clock.advanceMs(0);
@@ -268,8 +269,8 @@ private slots:
     {
         frmMain &w = start();
         QVERIFY(w.liveRound().beginNew());
-        w.txtNetvoerderCall->setText("PA0NET");
-        w.txtDatum->setText("woensdag 16 december 2026");
+        testsupport::headerBox(w, "txtNetvoerderCall")->setText("PA0NET");
+        testsupport::headerBox(w, "txtDatum")->setText("woensdag 16 december 2026");
         testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         QVERIFY(w.checkIn().placeEntry("PA3ABC"));
         testsupport::turnButton(w, 1)->click();
@@ -305,10 +306,10 @@ private slots:
         QVERIFY(mode);
         QCOMPARE(mode->currentText(), QStringLiteral("FM"));
         mode->setCurrentText(QStringLiteral("DMR"));
-        w.txtFrequentie->setText(QStringLiteral("438,600"));
-        w.txtBand->setText(QStringLiteral("MHz"));
+        testsupport::headerBox(w, "txtFrequentie")->setText(QStringLiteral("438,600"));
+        testsupport::headerBox(w, "txtBand")->setText(QStringLiteral("MHz"));
         QVERIFY(w.liveRound().beginNew());
-        w.txtNetvoerderCall->setText("PA0NET");
+        testsupport::headerBox(w, "txtNetvoerderCall")->setText("PA0NET");
         QVERIFY(w.checkIn().placeEntry("PA0NET"));
         QVERIFY(w.liveRound().saveNow());
         const qint64 id = w.rounds().currentId();
@@ -321,9 +322,9 @@ private slots:
         QCOMPARE(app::SettingsFiles(dir->path()).netMode(), QStringLiteral("DMR"));
         // The next round gets the fields of its own evening; the first keeps its own.
         mode->setCurrentText(QStringLiteral("FM"));
-        w.txtFrequentie->setText(QStringLiteral("145.375"));
+        testsupport::headerBox(w, "txtFrequentie")->setText(QStringLiteral("145.375"));
         QVERIFY(w.liveRound().beginNew());
-        w.txtNetvoerderCall->setText("PA0NET");
+        testsupport::headerBox(w, "txtNetvoerderCall")->setText("PA0NET");
         testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         QVERIFY(w.liveRound().saveNow());
         QVERIFY(w.rounds().currentId() != id);

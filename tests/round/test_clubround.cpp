@@ -2,6 +2,7 @@
 #include "clubserver.h"
 #include "eventloop.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "history/checkintimes.h"
 #include "programfixture.h"
 #include "round/liveround.h"
@@ -297,9 +298,9 @@ private slots:
         auto database = Database::openServer(club, &error);
         app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
         app::frmMain window(context);
-        window.tmrSplash->stop();
-        window.tmrRonde->stop();
-        window.startupTimer->stop();
+        testsupport::mainTimer(window, "tmrSplash")->stop();
+        testsupport::mainTimer(window, "tmrRonde")->stop();
+        testsupport::mainTimer(window, "startupTimer")->stop();
         window.startupTimerTick();   // no start choice while following
         QVERIFY(!window.startChoice());
         QCOMPARE(window.liveRound().mode(), LiveRound::Mode::Following);

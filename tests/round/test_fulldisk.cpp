@@ -4,6 +4,7 @@
 // NETVOERDER_FULLDISK_DIR.
 
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "programfixture.h"
 #include "sheetcontrols.h"
 #include "round/checkin.h"
@@ -53,7 +54,7 @@ private slots:
         w.tmrRondeTick();
         ronde::LiveRound &live = w.liveRound();
         QVERIFY(live.beginNew());
-        w.txtNetvoerderCall->setText("PB9Q");
+        testsupport::headerBox(w, "txtNetvoerderCall")->setText("PB9Q");
         testsupport::sheetBox(w, "Text1", 0)->setText("PB9Q");
         QVERIFY(live.saveNow());
         auto *notice = w.findChild<QLabel *>("lblSaveNotice");

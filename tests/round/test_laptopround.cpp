@@ -2,6 +2,7 @@
 // the HAM-lijst during the net completing its row in the live round.
 
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "programfixture.h"
 #include "directory/directory.h"
 #include "platform/modal.h"
@@ -131,8 +132,8 @@ private slots:
         QFETCH(bool, viewing);
         QFETCH(QStringList, row);
         app::frmMain &w = startInEntry();
-        w.txtGridHome->setText("JO32cd");
-        w.locatorPanel.txtLoc[0] = "JO32cd";
+        testsupport::headerBox(w, "txtGridHome")->setText("JO32cd");
+        w.locatorPanel().txtLoc[0] = "JO32cd";
         w.findChild<QLineEdit *>("Text1_1")->setText("PE9NEW");
         QCOMPARE(box(w, "Text2_1"), QString());   // not in the directory yet
         w.findChild<QLineEdit *>("Text2_1")->setText(typedName);

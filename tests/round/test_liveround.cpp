@@ -1,6 +1,8 @@
 #include "app/webaddresses.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "platform/modal.h"
+#include "platform/twips.h"
 #include "programfixture.h"
 #include "sheetcontrols.h"
 #include "app/frmNewOld.h"
@@ -26,6 +28,12 @@
 using namespace app;
 using testsupport::FakePlatform;
 using testsupport::Program;
+using testsupport::headerBox;
+using testsupport::mainButton;
+using testsupport::mainLabel;
+using testsupport::progressBar;
+using testsupport::navigator;
+using testsupport::menuItem;
 
 class LiveRoundTest : public QObject {
     Q_OBJECT
@@ -102,16 +110,16 @@ private slots:
         {
             const auto welcome = w.makeWelcomeDialog();
             ronde::frmDialog &dialog = *welcome;
-            QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
+            QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("3"));
             QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
             QTest::keyClick(dialog.Text1, Qt::Key_Escape);
         }
         QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
         QCOMPARE(w.rounds().count(), 2);
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("R2"));
-        QVERIFY(!w.Command1->isEnabled());
-        QVERIFY(!w.Command3->isEnabled());
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("2"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("R2"));
+        QVERIFY(!mainButton(w, "Command1")->isEnabled());
+        QVERIFY(!mainButton(w, "Command3")->isEnabled());
     }
 
     void newRoundFromTheStartChoice()
@@ -127,11 +135,11 @@ private slots:
                 choice->OKButton->click();
             } else if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
                 QVERIFY(!w.startChoice() || !w.startChoice()->isVisible());
-                QCOMPARE(w.txtRondeNR->text(), QStringLiteral("3"));
+                QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("3"));
                 QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
                 QCOMPARE(w.context().settings.flag(), QStringLiteral("aan"));
                 QVERIFY(w.rounds().isAdding());
-                QVERIFY(w.Command1->isEnabled() && w.Command3->isEnabled());
+                QVERIFY(mainButton(w, "Command1")->isEnabled() && mainButton(w, "Command3")->isEnabled());
                 QTest::keyClick(welcome->Text1, Qt::Key_Escape);
             }
         });
@@ -145,19 +153,19 @@ private slots:
     {
         frmMain &w = start();
         QVERIFY(w.liveRound().beginNew());
-        w.txtNetvoerderCall->setText("PA0NET");
+        headerBox(w, "txtNetvoerderCall")->setText("PA0NET");
         testsupport::sheetBox(w, "Text1", 0)->setText("PA0NET");
         platform::setModalHook([&](QDialog &dialog) {
             if (auto *welcome = qobject_cast<ronde::frmDialog *>(&dialog)) {
                 QCOMPARE(w.rounds().count(), 1);
-                QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
+                QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("2"));
                 QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QString());
                 QTest::keyClick(welcome->Text1, Qt::Key_Escape);
             }
         });
-        w.nieuweRonde->trigger();
+        menuItem(w, "nieuweronde")->trigger();
         QCOMPARE(w.rounds().count(), 1);
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("1"));
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("1"));
         QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA0NET"));
     }
 
@@ -208,15 +216,15 @@ private slots:
         w.startNewRoundFromMenu();
         QTRY_VERIFY_WITH_TIMEOUT(script.isEmpty() && !w.checkIn().openWindow() && !w.checkIn().tmrToeVoeg->isActive(), 10000);
 
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PA0NET"));
-        QCOMPARE(w.txtNetvoerderNaam->text(), QStringLiteral("KEES"));
-        QCOMPARE(w.txtDatum->text(), QStringLiteral("maandag 03 februari 2025"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("PA0NET"));
+        QCOMPARE(headerBox(w, "txtNetvoerderNaam")->text(), QStringLiteral("KEES"));
+        QCOMPARE(headerBox(w, "txtDatum")->text(), QStringLiteral("maandag 03 februari 2025"));
         QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA0NET"));
         QCOMPARE(testsupport::sheetBox(w, "Text2", 0)->text(), QStringLiteral("KEES"));
         QCOMPARE(testsupport::sheetBox(w, "Text3", 0)->text(), QStringLiteral("ENSCHEDE"));
         QCOMPARE(testsupport::sheetBox(w, "Text4", 0)->text(), QStringLiteral("Netvoerder"));
         QCOMPARE(testsupport::sheetBox(w, "Text5", 0)->text(), QStringLiteral("1"));
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."));
+        QCOMPARE(mainLabel(w, "Label5")->text(), QStringLiteral("Ronde is gestart om 19:30 uur.   Verwachtte eindtijd 20:15 uur."));
 
         QCOMPARE(testsupport::sheetBox(w, "Text1", 1)->text(), QStringLiteral("PA3ABC"));
         QCOMPARE(testsupport::sheetBox(w, "Text2", 1)->text(), QStringLiteral("JAN"));
@@ -269,8 +277,8 @@ private slots:
     void emptyGridRefusesTheAddWindow()
     {
         frmMain &w = startInEntry();
-        w.txtGridHome->clear();
-        w.Command1->click();
+        headerBox(w, "txtGridHome")->clear();
+        mainButton(w, "Command1")->click();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Voer alsnog gridlocator in"));
         QVERIFY(fakes->dialogs.messages[0].text.endsWith(app::webAddresses().gridHelpAddress));
@@ -317,17 +325,17 @@ private slots:
         Program setup(dir->path());
         testsupport::storeRounds(*setup.database, {"R1"});
         frmMain &w = startInEntry();
-        QCOMPARE(w.txtRondeNR->text(), QStringLiteral("2"));
+        QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("2"));
         testsupport::sheetBox(w, "Text1", 0)->setText("PA3ABC");
         w.turns().giveTurn(0);
         testsupport::markBox(w, "Check2", 3)->setChecked(true);
         fakes->dialogs.answers.enqueue(platform::MessageAnswer::Cancel);
-        w.Command3->click();
+        mainButton(w, "Command3")->click();
         QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA3ABC"));
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Verwijder alle deelnemers van ronde 2"));
         QCOMPARE(fakes->dialogs.messages[0].text, QStringLiteral("Hiermee verwijder je alle huidige ronde deelnemers"));
         QCOMPARE(fakes->dialogs.messages[0].buttons, platform::MessageButtons::OkCancelSafe);
-        w.Command3->click();
+        mainButton(w, "Command3")->click();
         QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QString());
         QCOMPARE(testsupport::sheetBox(w, "Text2", 0)->text(), QString());
         QCOMPARE(testsupport::turnButton(w, 0)->text(), QStringLiteral("Beurt  1"));
@@ -335,7 +343,7 @@ private slots:
         w.rounds().moveFirst();   // a stored round, not the live one
         QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
         testsupport::sheetBox(w, "Text1", 0)->setText("PA3ABC");
-        w.Command3->click();
+        mainButton(w, "Command3")->click();
         QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA3ABC"));
         QCOMPARE(fakes->dialogs.messages.size(), 2);
     }
@@ -392,18 +400,18 @@ private slots:
     void roundTimerEndsOncePausesAndResumes()
     {
         frmMain &w = start();
-        w.lblRondeTijdIngelezen = "1";
+        w.timing().setPlannedTime("1");
         w.timing().startRound();
         fakes->clock.advanceMs(30000);
         w.timing().tick();
-        QCOMPARE(w.ProgressBar1->maximum(), 3540);
-        QCOMPARE(w.ProgressBar1->value(), 1770);
+        QCOMPARE(progressBar(w)->maximum(), 3540);
+        QCOMPARE(progressBar(w)->value(), 1770);
         w.timing().barClicked();
         QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Tijd gepauzeerd"));
-        QCOMPARE(w.Label5->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(mainLabel(w, "Label5")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         fakes->clock.advanceMs(600000);
         w.timing().tick();
-        QCOMPARE(w.ProgressBar1->value(), 1770);
+        QCOMPARE(progressBar(w)->value(), 1770);
         w.timing().barClicked();
         QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Tijd gaat verder"));
         fakes->clock.advanceMs(30000);
@@ -413,6 +421,34 @@ private slots:
         const int shown = fakes->dialogs.messages.size();
         w.timing().tick();
         QCOMPARE(fakes->dialogs.messages.size(), shown);
+    }
+
+    // The timer line and its bar belong to the round's timing and stand at
+    // their designed places on whatever page it is given; a click on the
+    // bar pauses the count.
+    void timerLineAndBarStandAtTheirPlacesAndAClickOnTheBarPauses()
+    {
+        QWidget page;
+        ronde::RoundTiming timing(page, {[] { return QStringLiteral("10"); }, [](const QString &) {}}, nullptr);
+        auto *line = page.findChild<QLabel *>("Label5");
+        auto *bar = page.findChild<QProgressBar *>("ProgressBar1");
+        QVERIFY(line && bar);
+        QCOMPARE(line->text(), QStringLiteral("Voortgang geplande tijd"));
+        QCOMPARE(QRect(line->mapTo(&page, QPoint(0, 0)), line->size()), platform::twRect(5400, 12560, 13000, 270));
+        QCOMPARE(QRect(bar->mapTo(&page, QPoint(0, 0)), bar->size()), platform::twRect(5400, 12830, 13100, 230));
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Voortgang geplande tijd"));
+
+        timing.readPlannedTime();
+        QCOMPARE(timing.plannedTime(), QStringLiteral("10"));
+        timing.startRound();
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(!timing.running());
+        QCOMPARE(fakes->dialogs.texts().last(), QStringLiteral("Tijd gepauzeerd"));
+        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(bar->accessibleDescription().startsWith(QStringLiteral("Tijd gepauzeerd. ")));
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(timing.running());
+        QVERIFY(!bar->accessibleDescription().startsWith(QStringLiteral("Tijd gepauzeerd. ")));
     }
 
     void timerMaximumForPlannedTimes_data()
@@ -430,10 +466,10 @@ private slots:
         QFETCH(QString, planned);
         QFETCH(int, maximum);
         frmMain &w = start();
-        w.lblRondeTijdIngelezen = planned;
+        w.timing().setPlannedTime(planned);
         w.timing().startRound();
         w.timing().tick();
-        QCOMPARE(w.ProgressBar1->maximum(), maximum);
+        QCOMPARE(progressBar(w)->maximum(), maximum);
         QCOMPARE(w.timing().running(), maximum > 0);
         QCOMPARE(fakes->dialogs.messages.size(), maximum > 0 ? 0 : 1);
     }
@@ -443,23 +479,23 @@ private slots:
         fakes->clock.setLocal(QDateTime(QDate(2025, 2, 3), QTime(12, 0)));
         frmMain &w = start();
         w.context().settings.writePlannedTime("30");
-        w.Label5->setText("Ronde is gestart om 11:50 uur. ");
+        mainLabel(w, "Label5")->setText("Ronde is gestart om 11:50 uur. ");
         fakes->dialogs.inputAnswers.enqueue("45");
-        w.rondetijd->trigger();
+        menuItem(w, "rondetijd")->trigger();
         QCOMPARE(fakes->dialogs.inputs.size(), 1);
         QCOMPARE(fakes->dialogs.inputs[0].prompt, QStringLiteral("Voer de geplande rondetijd in minuten in: "));
         QCOMPARE(fakes->dialogs.inputs[0].title, QStringLiteral("Hoelang moet de ronde ongeveer duren"));
         QCOMPARE(fakes->dialogs.inputs[0].defaultAnswer, QStringLiteral("30"));
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 12:45 uur."));
+        QCOMPARE(mainLabel(w, "Label5")->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 12:45 uur."));
         QCOMPARE(w.context().settings.plannedTime(), QStringLiteral("45"));
         fakes->clock.setLocal(QDateTime(QDate(2025, 2, 3), QTime(12, 10)));
         fakes->dialogs.inputAnswers.enqueue("60");
-        w.rondetijd->trigger();   // a second planned time replaces the first in the label
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 13:10 uur."));
-        w.rondetijd->trigger();   // cancelled: nothing changes
+        menuItem(w, "rondetijd")->trigger();   // a second planned time replaces the first in the label
+        QCOMPARE(mainLabel(w, "Label5")->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 13:10 uur."));
+        menuItem(w, "rondetijd")->trigger();   // cancelled: nothing changes
         QCOMPARE(w.context().settings.plannedTime(), QStringLiteral("60"));
-        QCOMPARE(w.Label5->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 13:10 uur."));
-        QCOMPARE(w.lblRondeTijdIngelezen, QStringLiteral("60"));
+        QCOMPARE(mainLabel(w, "Label5")->text(), QStringLiteral("Ronde is gestart om 11:50 uur.   Geplande eindtijd 13:10 uur."));
+        QCOMPARE(w.timing().plannedTime(), QStringLiteral("60"));
     }
 
     void checkInsReachTheDatabaseWithinSeconds()
@@ -471,23 +507,23 @@ private slots:
         QVERIFY(w.liveRound().autosaveTimer()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedValue(dir->path(), 0, "call1"), QStringLiteral("PA3ABC"), 3000);
         QCOMPARE(testsupport::storedValue(dir->path(), 0, "on1"), QStringLiteral("Eerste QSO"));
-        QCOMPARE(w.Data1->caption(), QStringLiteral("Ronde : 1 van de 1"));
+        QCOMPARE(navigator(w)->caption(), QStringLiteral("Ronde : 1 van de 1"));
     }
 
     void homeGridAndBandRules()
     {
         frmMain &w = start();
-        w.txtGridHome->setText("  jo32CD ");
+        headerBox(w, "txtGridHome")->setText("  jo32CD ");
         w.gridHomeLeft();
-        QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.locatorPanel.txtLoc[0], QStringLiteral("JO32cd"));
-        w.txtGridHome->clear();
+        QCOMPARE(headerBox(w, "txtGridHome")->text(), QStringLiteral("JO32cd"));
+        QCOMPARE(w.locatorPanel().txtLoc[0], QStringLiteral("JO32cd"));
+        headerBox(w, "txtGridHome")->clear();
         w.gridHomeLeft();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
-        QCOMPARE(w.locatorPanel.txtLoc[0], QString());
-        w.txtBand->clear();
+        QCOMPARE(w.locatorPanel().txtLoc[0], QString());
+        headerBox(w, "txtBand")->clear();
         w.bandLeft();
-        QCOMPARE(w.txtBand->text(), QStringLiteral("Mhz"));
+        QCOMPARE(headerBox(w, "txtBand")->text(), QStringLiteral("Mhz"));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/frmNewOld.h"
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "notes/frmNotities.h"
 #include "platform/modal.h"
 #include "programfixture.h"
@@ -32,6 +33,9 @@ using namespace app;
 using Mode = ronde::LiveRound::Mode;
 using testsupport::FakePlatform;
 using testsupport::Program;
+using testsupport::headerBox;
+using testsupport::mainButton;
+using testsupport::menuItem;
 
 namespace {
 
@@ -150,7 +154,7 @@ class RoundStateTest : public QObject {
             w.startupTimerTick();
         } else if (event.startsWith("ctrl+s:")) {
             welcomeScript = event.mid(7).split('+');
-            w.nieuweRonde->trigger();
+            menuItem(w, "nieuweronde")->trigger();
         } else if (event.startsWith("choice-new:")) {
             choiceAnswer = "new";
             welcomeScript = event.mid(11).split('+');
@@ -169,7 +173,7 @@ class RoundStateTest : public QObject {
                 fakes->dialogs.answers.enqueue(platform::MessageAnswer::No);
             else if (event == "ctrl+d:yes")
                 fakes->dialogs.answers.enqueue(platform::MessageAnswer::Yes);
-            w.verwijderRonde->trigger();
+            menuItem(w, "verwijderronde")->trigger();
         } else {
             QFAIL(qPrintable("unknown event " + event));
         }
@@ -277,7 +281,7 @@ private slots:
         QVERIFY(!w.findChild<ronde::frmDialog *>());   // no welcome dialog left open
         QCOMPARE(modeName(w.liveRound().mode()), mode);
         QCOMPARE(w.liveRound().canCheckIn(), canCheckIn);
-        QCOMPARE(w.Command1->isEnabled(), canCheckIn);
+        QCOMPARE(mainButton(w, "Command1")->isEnabled(), canCheckIn);
         QCOMPARE(w.context().settings.flag(), flag);
         fakes->dialogs.clear();
         w.close();
@@ -292,15 +296,15 @@ private slots:
     {
         frmMain &w = start({"R1"});
         run(w, "choice-new:begin");
-        w.txtRondeNR->setText("2");
+        headerBox(w, "txtRondeNR")->setText("2");
         fakes->dialogs.answers.enqueue(platform::MessageAnswer::No);
-        w.verwijderRonde->trigger();
+        menuItem(w, "verwijderronde")->trigger();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         const platform::Message &asked = fakes->dialogs.messages[0];
         QCOMPARE(asked.text, QStringLiteral("Dit is de ronde die je nu voert. Weet je zeker dat je deze ronde wilt verwijderen?"));
         QCOMPARE(asked.title, QStringLiteral("Verwijder onderliggende ronde"));
         QCOMPARE(asked.buttons, platform::MessageButtons::YesNoSafe);
-        QCOMPARE(w.txtNetvoerderCall->text(), QStringLiteral("PB9Q"));
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("PB9Q"));
     }
 
     // A second program holds the write lock for about three seconds during a
@@ -486,19 +490,19 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // The focus stays in the grid box: the shortcut or menu is used from there.
-        w.txtGridHome->setFocus();
-        w.txtGridHome->selectAll();
-        QTest::keyClicks(w.txtGridHome, " jo32CD ");
-        QCOMPARE(w.locatorPanel.txtLoc[0], QStringLiteral("JO32cd"));   // the stored one, as loaded
-        w.locatorPanel.txtLoc[0] = "stale";
+        headerBox(w, "txtGridHome")->setFocus();
+        headerBox(w, "txtGridHome")->selectAll();
+        QTest::keyClicks(headerBox(w, "txtGridHome"), " jo32CD ");
+        QCOMPARE(w.locatorPanel().txtLoc[0], QStringLiteral("JO32cd"));   // the stored one, as loaded
+        w.locatorPanel().txtLoc[0] = "stale";
         if (use == "close") {
             w.close();
             QCOMPARE(program->context->settings.stationFields().gridHome, QStringLiteral("JO32cd"));
             return;
         }
         run(w, use);
-        QCOMPARE(w.txtGridHome->text(), QStringLiteral("JO32cd"));
-        QCOMPARE(w.locatorPanel.txtLoc[0], QStringLiteral("JO32cd"));
+        QCOMPARE(headerBox(w, "txtGridHome")->text(), QStringLiteral("JO32cd"));
+        QCOMPARE(w.locatorPanel().txtLoc[0], QStringLiteral("JO32cd"));
         const int row = use == "in:PA3ABC" ? 1 : 0;
         QVERIFY2(!testsupport::sheetBox(w, "Text5", row)->text().isEmpty(), "the distance comes from the normalised grid");
     }

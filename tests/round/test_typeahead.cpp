@@ -3,6 +3,7 @@
 // closed between two check-ins, with the real 222 ms re-open timer.
 
 #include "fakeplatform.h"
+#include "maincontrols.h"
 #include "platform/keyboardconventions.h"
 #include "platform/modal.h"
 #include "programfixture.h"
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(testsupport::sheetBox(w, "Text4", 0)->text(), QStringLiteral("Netvoerder"));
         QCOMPARE(testsupport::sheetBox(w, "Text2", 3)->text(), QStringLiteral("JAN"));
         QCOMPARE(fakes->dialogs.texts(), (QStringList{"PB03X doet al mee in deze ronde", "De ronde is vol"}));
-        QCOMPARE(w.focusWidget(), w.Command1);   // the keyboard waits on the add button
+        QCOMPARE(w.focusWidget(), testsupport::mainButton(w, "Command1"));   // the keyboard waits on the add button
 
         QVERIFY(w.liveRound().saveNow());
         for (int n = 0; n < 30; ++n)

@@ -3,6 +3,7 @@
 // For window tests: a program folder with its database and main window.
 
 #include "app/frmMain.h"
+#include "maincontrols.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
@@ -31,9 +32,9 @@ struct Program {
     app::frmMain &quietWindow()
     {
         app::frmMain &w = window();
-        w.tmrSplash->stop();
-        w.tmrRonde->stop();
-        w.startupTimer->stop();
+        testsupport::mainTimer(w, "tmrSplash")->stop();
+        testsupport::mainTimer(w, "tmrRonde")->stop();
+        testsupport::mainTimer(w, "startupTimer")->stop();
         return w;
     }
     QString folder;
