@@ -126,7 +126,7 @@ start_display() {   # start_display LETTER
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         rm -f "$auth"
         xauth -q -f "$auth" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
-        Xvfb ":$n" -screen 0 1600x1200x24 -dpi 96 -nolisten tcp -auth "$auth" >"$work/xvfb-$seat.log" 2>&1 &
+        Xvfb ":$n" -screen 0 1600x1200x24 -dpi 96 -nolisten tcp -noreset -auth "$auth" >"$work/xvfb-$seat.log" 2>&1 &
         xvfb[$seat]=$!
         for _ in $(seq 100); do
             if DISPLAY=":$n" XAUTHORITY="$auth" xdotool getdisplaygeometry >/dev/null 2>&1; then
@@ -261,11 +261,31 @@ server_calls() {
 server_times() {
     pg "SELECT string_agg(slot || ':' || \"call\" || '@' || utc, ',' ORDER BY slot) FROM aanmelding WHERE ronde_id = $round_id"
 }
-visible_others() {   # the titles of visible windows of the display other than the main window
-    local w
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        [ "$w" = "$win" ] || xdotool getwindowname "$w" 2>/dev/null
+# Slots 1 to N of the round on the server, every field.
+server_slots() {   # server_slots N
+    local columns="" i field
+    for i in $(seq "$1"); do
+        for field in call naam qth on weg luis; do columns+="$field$i, "; done
     done
+    pg "SELECT concat_ws('|', ${columns%, }) FROM ronde WHERE id = $round_id"
+}
+# The distances the seat's sheet shows, top down, blank rows left out.
+sheet_distances() { read_screen distances 521 133 60 722 -l eng --psm 6 -c tessedit_char_whitelist=0123456789 | tr -d ' \r' | grep -v '^$' | paste -sd ','; }
+# The titles of the seat's other windows on the screen (a question, the
+# greeting picture shown at the start).
+visible_others() {
+    local w
+    for w in $(xdotool search --onlyvisible --class '.' 2>/dev/null); do
+        [ "$w" = "$(main_now)" ] || echo "[$(xdotool getwindowname "$w" 2>/dev/null)]"
+    done
+}
+# Waits until the main window is the seat's only window on the screen.
+alone() {   # alone WHAT
+    for _ in $(seq 100); do
+        [ -z "$(visible_others)" ] && return 0
+        sleep 0.1
+    done
+    fail "$1: other windows stay open: $(visible_others | paste -sd ' ')"
 }
 
 # Keys in the call boxes and clicks on the row controls of filled rows of
@@ -329,7 +349,8 @@ noticed=$(date +%s.%N)
 line=$(follow_line offer)
 grep -Eq "KEES voert nu ronde 2 .{1,3} volgen met Ctrl.End" <<<"$line" || fail "seat B offers no net: [$line]"
 noticed_after=$(awk -v a="$began" -v b="$noticed" 'BEGIN { printf "%.1f", b - a }')
-echo "Seat B offered the net ${noticed_after} s after \"Begin Ronde\" on seat A (read from its screen)"
+claimed_after=$(awk -v a="$began" -v b="$(pg "SELECT extract(epoch FROM begonnen) FROM zetel")" 'BEGIN { printf "%.1f", b - a }')
+echo "Seat B offered the net ${noticed_after} s after \"Begin Ronde\" on seat A (read from its screen; seat A claimed the net on the server after ${claimed_after} s)"
 awk -v t="$noticed_after" 'BEGIN { exit !(t < 2) }' || fail "seat B noticed the net only after ${noticed_after} s"
 
 main_window a
@@ -352,6 +373,7 @@ done
 check "seat A's net on the server" "$(server_calls)" "$a_calls"
 on_seat b
 sheet_shows "seat B's sheet while following" "$a_calls" 3
+alone "seat B following"
 same_sheets "following"
 on_seat b
 check "check-in times of seat A's net" "$(pg "SELECT count(*) FROM aanmelding WHERE ronde_id = $round_id AND utc ~ '^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$'")" 6
@@ -359,6 +381,7 @@ check "check-in times of seat A's net" "$(pg "SELECT count(*) FROM aanmelding WH
 # 2. B is read-only.
 try_to_change b "$a_calls"
 times_of_a=$(server_times)
+slots_of_a=$(server_slots 6)
 
 # 3. A dies; B takes the round over.
 on_seat a
@@ -377,7 +400,7 @@ taken=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 in_window "Ronde overnemen" Return                          # Ja
 sleep 1
 check "seat of the net after the take-over" "$(pg "SELECT plek FROM zetel")" "$(hostname)/${user[b]}"
-check "the round after the take-over" "$(server_calls)" "$a_calls"
+check "the round after the take-over" "$(server_slots 6)" "$slots_of_a"
 check "check-in times after the take-over" "$(server_times)" "$times_of_a"
 focus "${main[b]}"
 xdotool mousemove --window "${main[b]}" 100 50 click 1      # "Deelnemer Toevoegen"
@@ -396,23 +419,24 @@ check "check-in times of seat B's stations" "$(pg "SELECT string_agg(slot || ':'
     FROM aanmelding WHERE ronde_id = $round_id AND slot > 6 AND utc >= '$taken' AND utc <= '$now'")" \
     "7:QQ4DDD,8:QQ5EEE,9:QQ6FFF"
 sheet_shows "seat B's sheet after its check-ins" "$all_calls" 2
+check "seat A's stations on the server after seat B's check-ins" "$(server_slots 6)" "$slots_of_a"
+# The round taken over is this seat's live round: its distances show, the
+# ones seat A worked out as well as its own.
+check "the distances on seat B's sheet" "$(sheet_distances)" "19,43,95,47,13,43,50"
 
-# 4. A again: it follows B's round and is read-only.
+# 4. A again: idle after its start, it follows B's round at once.
 start_seat a seat-a-again
 main_window a
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name "^Selecteer wat je wil gaan doen\$" >/dev/null 2>&1 && break
+for _ in $(seq 100); do                                     # the greeting picture comes and goes
+    [ -n "$(visible_others)" ] && break
+    sleep 0.1
+done
+alone "seat A started again"
+for _ in $(seq 50); do
     line=$(follow_line again)
     grep -q "Volgen (alleen lezen)" <<<"$line" && break
     sleep 0.2
 done
-if xdotool search --onlyvisible --name "^Selecteer wat je wil gaan doen\$" >/dev/null 2>&1; then
-    in_window "Selecteer wat je wil gaan doen" Tab Return   # "Oud bekijken"
-    focus "${main[a]}"
-    keys ctrl+End
-    sleep 1
-fi
-line=$(follow_line again)
 grep -q "Volgen (alleen lezen)" <<<"$line" || fail "seat A started again does not follow seat B's net: [$line]"
 sheet_shows "seat A's sheet, following seat B" "$all_calls" 3
 same_sheets "seat A following seat B"

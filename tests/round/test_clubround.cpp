@@ -368,10 +368,12 @@ private slots:
         auto a = std::make_unique<Seat>(club, "keuken/jan");
         a->beginNet("PA3JAN", "Jan");
         a->checkIn(2, "PD0AAA");
+        QVERIFY(a->live->editSlot(1, ronde::SlotField::Distance, QStringLiteral("43")));
         QVERIFY(a->live->saveNow());
         const qint64 round = a->live->liveId();
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->round().rows[1].distance, QString());   // another seat's round shows none
 
         // Keys in call boxes, edits, turns, marks, "wis", Ctrl+D: nothing changes.
         const ronde::RoundValue before = b.live->round();
@@ -399,6 +401,7 @@ private slots:
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
         QCOMPARE(b.live->round().rows[1].call, QStringLiteral("PD0AAA"));
+        QCOMPARE(b.live->round().rows[1].distance, QStringLiteral("43"));   // its own live round now
         QVERIFY(b.live->checkIn(QStringLiteral("ON4BEL")));
         QVERIFY(b.live->saveNow());
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
