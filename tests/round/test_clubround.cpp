@@ -788,6 +788,20 @@ private slots:
         QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "PD0AAA"}));
     }
 
+    void newNetIsClaimedAtItsFirstCallNotAfterTheAutosaveDelay()
+    {
+        Seat a(club, "keuken/jan");
+        QVERIFY(a.live->beginNew());
+        QVERIFY(a.live->begin());
+        a.rounds->setValue("rondecall", "PA3JAN");
+        a.rounds->setValue("netvoerder", "Jan");
+        a.rounds->setValue("call1", "PA3JAN");
+        a.live->autosaveTimer()->stop();   // only the write at once may claim it
+        QTRY_VERIFY_WITH_TIMEOUT(a.seat->heldRound() >= 0, 2000);
+        QCOMPARE(claimOn(club)->roundId, a.live->liveId());
+        QCOMPARE(storedCalls(club, a.live->liveId(), 1), QStringList{"PA3JAN"});
+    }
+
     void seatOpenBeforeTheNetFollowsItWithoutARestart()
     {
         Seat b(club, "zolder/piet");   // open before the net, nothing begun
