@@ -27,7 +27,7 @@ address_file=$3
 
 . "$(dirname "$0")/xdriver.sh"
 
-need_tools Xvfb xauth xdotool openbox psql tesseract import convert compare useradd userdel runuser od
+need_tools Xvfb xauth xdotool openbox psql tesseract import convert compare useradd userdel runuser pgrep od
 tesseract --list-langs 2>/dev/null | grep -qx nld || skip "tesseract has no Dutch (tesseract-ocr-nld)"
 [ "$(id -u)" -eq 0 ] || skip "the two users of the seats can only be made by root"
 server=$(cat "$address_file") || { echo "FAIL: no test server address in $address_file"; exit 1; }
@@ -292,7 +292,7 @@ alone() {   # alone WHAT
 # the seat shown: nothing may change on its sheet or on the server, and no
 # question may come.
 try_to_change() {   # try_to_change LETTER CALLS
-    local seat=$1 calls=$2 before_round before_times before_marks row
+    local seat=$1 calls=$2 before_round before_times row
     on_seat "$seat"
     before_round=$(server_round)
     before_times=$(server_times)
