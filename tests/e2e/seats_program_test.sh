@@ -261,6 +261,14 @@ server_calls() {
 server_times() {
     pg "SELECT string_agg(slot || ':' || \"call\" || '@' || utc, ',' ORDER BY slot) FROM aanmelding WHERE ronde_id = $round_id"
 }
+# Waits up to five seconds for the round on the server to hold these calls.
+server_holds() {   # server_holds WHAT CALLS
+    for _ in $(seq 50); do
+        [ "$(server_calls)" = "$2" ] && return 0
+        sleep 0.1
+    done
+    check "$1" "$(server_calls)" "$2"
+}
 # Slots 1 to N of the round on the server, every field.
 server_slots() {   # server_slots N
     local columns="" i field
@@ -366,11 +374,7 @@ grep -q "Volgen (alleen lezen)" <<<"$line" || fail "seat B does not follow after
 on_seat a
 series qq1aaa qq2bbb QQ9ZZZ qq1mak qq3ccc Escape
 a_calls="QQ0NET,QQ1AAA,QQ2BBB,QQ9ZZZ,QQ1MAK,QQ3CCC"
-for _ in $(seq 50); do
-    [ "$(server_calls)" = "$a_calls" ] && break
-    sleep 0.1
-done
-check "seat A's net on the server" "$(server_calls)" "$a_calls"
+server_holds "seat A's net on the server" "$a_calls"
 on_seat b
 sheet_shows "seat B's sheet while following" "$a_calls" 3
 alone "seat B following"
@@ -406,11 +410,7 @@ focus "${main[b]}"
 xdotool mousemove --window "${main[b]}" 100 50 click 1      # "Deelnemer Toevoegen"
 series qq4ddd qq5eee qq6fff Escape
 all_calls="$a_calls,QQ4DDD,QQ5EEE,QQ6FFF"
-for _ in $(seq 50); do
-    [ "$(server_calls)" = "$all_calls" ] && break
-    sleep 0.1
-done
-check "the round on the server after seat B's check-ins" "$(server_calls)" "$all_calls"
+server_holds "the round on the server after seat B's check-ins" "$all_calls"
 sleep 1.5
 now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 check "check-in times of seat A's stations, kept" "$(pg "SELECT string_agg(slot || ':' || \"call\" || '@' || utc, ',' ORDER BY slot)
