@@ -8,9 +8,9 @@
 #   1. seat B views the stored rounds before the net; seat A begins one:
 #      within 2 s B's line offers it, Ctrl+End follows it, and every check-in
 #      of a burst typed on A shows on B's sheet;
-#   2. keys in B's call boxes and clicks on "Beurt", "Weg" and "Luisteren" of
-#      filled rows change nothing on B's sheet or on the server, and ask
-#      nothing;
+#   2. keys in B's call boxes (and Ctrl+D) and clicks on "Beurt", "Weg" and
+#      "Luisteren" of filled rows change nothing on B's sheet or on the
+#      server, and ask nothing;
 #   3. A is killed: B asks "Ronde overnemen" (the wait for a silent seat is
 #      real), takes the round over with Ja and checks further stations in:
 #      every call and its check-in time is on the server;
@@ -314,6 +314,7 @@ try_to_change() {   # try_to_change LETTER CALLS
     done
     xdotool mousemove --window "$win" "$CALL_X" "$(row_y 4)" click 1
     keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace Up Return
+    keys ctrl+d                                             # "Verwijder onderliggende ronde"
     for row in 1 2 3 4; do
         xdotool mousemove --window "$win" "$TURN_X" "$(row_y $row)" click 1 sleep 0.2 \
             mousemove --window "$win" "$AWAY_X" "$(row_y $row)" click 1 sleep 0.2 \
