@@ -666,6 +666,9 @@ void LiveRound::takeOver(qint64 roundId)
     liveIsNew_ = false;
     liveBeforeNew_ = -1;
     setLiveId(roundId);
+    // Read while it was another seat's round, it showed no distances; as
+    // this seat's live round it shows them, as stored.
+    readShown();
     beganOrChanged_ = true;
     writeFlag();
     followCurrent(true);

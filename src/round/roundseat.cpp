@@ -55,11 +55,14 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
     connect(&live_, &LiveRound::liveIdChanged, this, &RoundSeat::liveIdChanged);
     connect(&live_, &LiveRound::modeChanged, this, &RoundSeat::modeChanged);
     // Seats that follow see a check-in at once: it is written at once, not
-    // after the autosave's delay.
-    connect(&live_, &LiveRound::callPlaced, this, [this] {
-        if (held_ >= 0)
-            QTimer::singleShot(0, &live_, [this] {
-                if (held_ >= 0)
+    // after the autosave's delay. So is a new net's first call (the
+    // controller's own, at "Begin Ronde"): that write claims the net, and the
+    // seats that do not run one notice it begin.
+    const auto writtenAtOnce = [this] { return held_ >= 0 || live_.showsNewRound(); };
+    connect(&live_, &LiveRound::callPlaced, this, [this, writtenAtOnce] {
+        if (writtenAtOnce())
+            QTimer::singleShot(0, &live_, [this, writtenAtOnce] {
+                if (writtenAtOnce())
                     live_.saveNow();
             });
     });

@@ -215,10 +215,12 @@ private slots:
         auto a = std::make_unique<Seat>(club, "keuken/jan");
         a->beginNet("PA3JAN", "Jan");
         a->checkIn(2, "PD0AAA");
+        QVERIFY(a->live->editSlot(1, ronde::SlotField::Distance, QStringLiteral("43")));
         QVERIFY(a->live->saveNow());
         const qint64 round = a->live->liveId();
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->round().rows[1].distance, QString());   // another seat's round shows none
 
         // Keys in call boxes, edits, turns, marks, "wis", Ctrl+D: nothing changes.
         const ronde::RoundValue before = b.live->round();
@@ -246,6 +248,7 @@ private slots:
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
         QCOMPARE(b.live->round().rows[1].call, QStringLiteral("PD0AAA"));
+        QCOMPARE(b.live->round().rows[1].distance, QStringLiteral("43"));   // its own live round now
         QVERIFY(b.live->checkIn(QStringLiteral("ON4BEL")));
         QVERIFY(b.live->saveNow());
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
@@ -630,6 +633,20 @@ private slots:
         QCOMPARE(b.told, QString());
         QVERIFY(!QFile::exists(journalFile));
         QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "PD0AAA"}));
+    }
+
+    void newNetIsClaimedAtItsFirstCallNotAfterTheAutosaveDelay()
+    {
+        Seat a(club, "keuken/jan");
+        QVERIFY(a.live->beginNew());
+        QVERIFY(a.live->begin());
+        a.rounds->setValue("rondecall", "PA3JAN");
+        a.rounds->setValue("netvoerder", "Jan");
+        a.rounds->setValue("call1", "PA3JAN");
+        a.live->autosaveTimer()->stop();   // only the write at once may claim it
+        QTRY_VERIFY_WITH_TIMEOUT(a.seat->heldRound() >= 0, 2000);
+        QCOMPARE(claimOn(club)->roundId, a.live->liveId());
+        QCOMPARE(storedCalls(club, a.live->liveId(), 1), QStringList{"PA3JAN"});
     }
 
     void seatOpenBeforeTheNetFollowsItWithoutARestart()

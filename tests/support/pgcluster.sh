@@ -6,7 +6,8 @@
 # "resume STATEFILE" starts it again on its data, as a server that goes away
 # and comes back during a net. As root the server runs as the
 # unprivileged user nobody, since PostgreSQL refuses to run as root. The
-# user nv_wachtwoord logs in with a password; all others are trusted.
+# user nv_wachtwoord and the members of the role nv_wachtwoorden (the club
+# seats of a test) log in with a password; all others are trusted.
 set -euo pipefail
 
 action=${1:?start or stop}
@@ -59,9 +60,10 @@ case "$action" in
     [ "$(id -u)" -eq 0 ] && chown nobody "$dir"
     as_server "$bindir/initdb" -D "$dir/data" -U netvoerder --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
-    # One user must give a password (from ~/.pgpass), as on a club's server;
+    # Some users must give a password (from ~/.pgpass), as on a club's server;
     # every other user is trusted on the socket.
-    { echo "local all nv_wachtwoord scram-sha-256"; cat "$dir/data/pg_hba.conf"; } >"$dir/pg_hba.new"
+    { echo "local all nv_wachtwoord scram-sha-256"; echo "local all +nv_wachtwoorden scram-sha-256"
+      cat "$dir/data/pg_hba.conf"; } >"$dir/pg_hba.new"
     cat "$dir/pg_hba.new" >"$dir/data/pg_hba.conf" && rm -f "$dir/pg_hba.new"
     start_server "$dir"
     echo "postgresql://netvoerder@/postgres?host=$dir" >"$state"
