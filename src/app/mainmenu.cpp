@@ -69,7 +69,7 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
     shown.frequency = [this] { return main_.txtFrequentie->text(); };
     shown.band = [this] { return main_.txtBand->text(); };
     shown.mode = [mode] { return mode->currentText(); };
-    new history::RoundFactsKeeper(
+    auto *facts = new history::RoundFactsKeeper(
         main_.context().database, main_.rounds(),
         [this] { return main_.liveRound().mode() == ronde::LiveRound::Mode::Entry; },
         [this, mode] {
@@ -78,6 +78,8 @@ MainMenu::MainMenu(frmMain &main, std::unique_ptr<output::PrinterService> printe
                                      mode->currentText(), QDateTime()};
         },
         this);
+    if (main_.roundWriter())
+        facts->writeThrough(main_.roundWriter());
     history_ = new history::HistoryMenu(*main_.opties, main_.exitProgramma, main_.context().database, main_.stationDirectory(),
                                         main_.context().folder, shown, main_);
     // Beside "Geschiedenis", the program's own items keeping their order.

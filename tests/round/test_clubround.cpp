@@ -1,6 +1,7 @@
 #include "clubserver.h"
 #include "fakeplatform.h"
 #include "history/checkintimes.h"
+#include "history/roundfacts.h"
 #include "programfixture.h"
 #include "round/liveround.h"
 #include "round/roundvalue.h"
@@ -11,6 +12,8 @@
 #include "silentlistener.h"
 #include "store/checkinstore.h"
 #include "store/clubwatch.h"
+#include "store/roundfactsstore.h"
+#include "store/roundwriter.h"
 #include "store/schema.h"
 #include "store/seats.h"
 
@@ -37,8 +40,14 @@ namespace {
 // One computer at a club database, put together as the main window does:
 // a kept round goes to the server first, then the rounds are read and the
 // seat looks for a net that another seat runs.
+// The radio facts every test net is run with.
+const RoundFacts NetFacts{QStringLiteral("145.500"), QStringLiteral("MHz"), QStringLiteral("2m"), QStringLiteral("FM"),
+                          QDateTime()};
+
 struct Seat {
-    Seat(const ServerAddress &club, const QString &name, const QString &folderPath = QString())
+    // writerAt: where the round's writer connects, when not to the club itself.
+    Seat(const ServerAddress &club, const QString &name, const QString &folderPath = QString(),
+         const std::optional<ServerAddress> &writerAt = std::nullopt)
     {
         folder = folderPath.isEmpty() ? ownFolder.path() : folderPath;
         QString error;
@@ -46,20 +55,30 @@ struct Seat {
         if (!database)
             qFatal("%s", qPrintable(error));
         told = ronde::writeKeptRounds(folder, *database);
+        writer = std::make_unique<RoundWriter>(writerAt.value_or(club), name);
         journal = std::make_unique<ronde::RoundJournal>(folder, database->path());
         rounds = std::make_unique<RecordSet>(*database, RondeTable, rondeColumns());
         live = std::make_unique<LiveRound>(*rounds, LiveRound::FlagWriter());
         live->keepChangesIn(journal.get());
-        times = std::make_unique<history::CheckInTimes>(*database, *rounds, [this] {
-            return live->mode() == LiveRound::Mode::Entry;
-        });
+        live->writeThrough(writer.get());
+        auto isLive = [this] { return live->mode() == LiveRound::Mode::Entry; };
+        times = std::make_unique<history::CheckInTimes>(*database, *rounds, isLive);
+        times->writeThrough(writer.get());
         QObject::connect(times.get(), &history::CheckInTimes::timesChanged, [this] {
             if (live->mode() == LiveRound::Mode::Entry)
                 journal->keepTimes(times->shownTimes());
         });
+        facts = std::make_unique<history::RoundFactsKeeper>(*database, *rounds, isLive, [] { return NetFacts; });
+        facts->writeThrough(writer.get());
+        QObject::connect(writer.get(), &RoundWriter::factsNoted, [this](const RoundFacts &noted) {
+            if (live->mode() == LiveRound::Mode::Entry)
+                journal->keepFacts(noted);
+        });
         seat = std::make_unique<RoundSeat>(*live, *rounds, *database, name);
+        seat->writeThrough(writer.get());
         rounds->open();
         rounds->count();   // the keys, read as the window's navigator does at once
+        writer->start();
         seat->start();
     }
     // A net begun by the controller, its first check-in stored.
@@ -70,20 +89,29 @@ struct Seat {
         rounds->setValue("rondecall", call);
         rounds->setValue("netvoerder", name);
         rounds->setValue("call1", call);
-        QVERIFY(live->saveNow());
+        save();
     }
     void checkIn(int slot, const QString &call)
     {
         rounds->setValue(QStringLiteral("call%1").arg(slot), call);
     }
+    // Hands the changes over and waits until the writer has them on the
+    // server (the window goes on meanwhile).
+    void save()
+    {
+        live->saveNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!rounds->isDirty() && writer->isIdle() && live->saveNotice().isEmpty(), 5000);
+    }
 
     QTemporaryDir ownFolder;
     QString folder;
     std::unique_ptr<Database> database;
+    std::unique_ptr<RoundWriter> writer;
     std::unique_ptr<ronde::RoundJournal> journal;
     std::unique_ptr<RecordSet> rounds;
     std::unique_ptr<LiveRound> live;
     std::unique_ptr<history::CheckInTimes> times;
+    std::unique_ptr<history::RoundFactsKeeper> facts;
     std::unique_ptr<RoundSeat> seat;
     QString told;   // what the start said about rounds kept by earlier runs
 };
@@ -149,6 +177,56 @@ qint64 median(QVector<qint64> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// Checks that the club database holds exactly one round, with these calls
+// from slot 1 on, one check-in time for each and the net's radio facts.
+void expectTheNetOnceOnTheServer(const ServerAddress &club, const QStringList &calls)
+{
+    QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
+    const qint64 round = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
+    QCOMPARE(storedCalls(club, round, int(calls.size()) + 1), calls + QStringList{QString()});
+    auto db = testsupport::openClub(club);
+    QVERIFY(db);
+    const QVector<CheckInTime> times = CheckInStore(*db).forRound(round);
+    QCOMPARE(int(times.size()), int(calls.size()));
+    for (const CheckInTime &t : times) {
+        QCOMPARE(t.call, calls.at(t.slotIndex));
+        QVERIFY(t.utc.isValid());
+    }
+    QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM rondegegevens").toInt(), 1);
+    bool found = false;
+    const RoundFacts facts = RoundFactsStore(*db).forRound(round, &found);
+    QVERIFY(found);
+    QCOMPARE(facts.frequency, NetFacts.frequency);
+    QCOMPARE(facts.mode, NetFacts.mode);
+    QVERIFY(facts.startUtc.isValid());
+}
+
+// A net begun without waiting for the server: the window hands it over and goes on.
+void beginNetWithoutWaiting(Seat &seat)
+{
+    QVERIFY(seat.live->beginNew());
+    QVERIFY(seat.live->begin());
+    QVERIFY(seat.live->fillNewRound("PA3JAN", "Jan", "woensdag 16 december 2026"));
+    seat.live->saveNow();
+}
+
+// Checks in one call after another during ms milliseconds of the event
+// loop; the longest time the loop went without running a 5-ms timer.
+qint64 longestStallWhileCheckingIn(Seat &seat, const QStringList &calls, int ms)
+{
+    int next = 0;
+    QTimer checkIns;
+    checkIns.setInterval(ms / int(calls.size() + 1));
+    QObject::connect(&checkIns, &QTimer::timeout, [&] {
+        if (next < calls.size())
+            seat.live->checkIn(calls.at(next++));
+    });
+    checkIns.start();
+    const qint64 stall = longestStallDuring(ms);
+    checkIns.stop();
+    return next == calls.size() ? stall : -1;
 }
 
 // A PostgreSQL server of the test's own, which it may stop and start again
@@ -272,7 +350,7 @@ private slots:
         Seat a(club, "keuken/jan");
         a.beginNet("PA3JAN", "Jan");
         a.checkIn(2, "PD0AAA");
-        QVERIFY(a.live->saveNow());
+        a.save();
 
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
@@ -321,7 +399,7 @@ private slots:
         auto a = std::make_unique<Seat>(club, "keuken/jan");
         a->beginNet("PA3JAN", "Jan");
         a->checkIn(2, "PD0AAA");
-        QVERIFY(a->live->saveNow());
+        a->save();
         const qint64 round = a->live->liveId();
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
@@ -359,7 +437,7 @@ private slots:
         QCOMPARE(claimOn(club)->seat, QStringLiteral("zolder/piet"));
         QVERIFY(b.live->canCheckIn());
         b.checkIn(3, "ON4BEL");
-        QVERIFY(b.live->saveNow());
+        b.save();
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }
 
@@ -368,7 +446,7 @@ private slots:
         auto a = std::make_unique<Seat>(club, "keuken/jan");
         a->beginNet("PA3JAN", "Jan");
         a->checkIn(2, "PD0AAA");
-        QVERIFY(a->live->saveNow());
+        a->save();
         const qint64 round = a->live->liveId();
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
@@ -400,7 +478,7 @@ private slots:
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
         QCOMPARE(b.live->round().rows[1].call, QStringLiteral("PD0AAA"));
         QVERIFY(b.live->checkIn(QStringLiteral("ON4BEL")));
-        QVERIFY(b.live->saveNow());
+        b.save();
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }
 
@@ -417,13 +495,14 @@ private slots:
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
         b.checkIn(2, "ON4BEL");
-        QVERIFY(b.live->saveNow());
+        b.save();
 
         // A is back with a check-in of its own: it is not written over B's
-        // round; A is told what did not get in, and follows B.
+        // round (its writer finds the claim B's); A is told what did not get
+        // in, and follows B.
         a.checkIn(2, "PD0LOS");
         dialogs.clear();
-        QVERIFY(!a.live->saveNow());
+        a.live->saveNow();
         QTRY_COMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().title, QStringLiteral("Ronde overgenomen"));
         QCOMPARE(dialogs.messages.first().text,
@@ -444,7 +523,7 @@ private slots:
         Seat a(club, "keuken/jan");
         a.beginNet("PA3JAN", "Jan");
         a.checkIn(2, "PD0AAA");
-        QVERIFY(a.live->saveNow());
+        a.save();
 
         QTemporaryDir folder;
         QString error;
@@ -517,19 +596,20 @@ private slots:
             a.checkIn(2, "PD0AAA");
             QVERIFY(QFile::exists(journalFile));
             QCOMPARE(a.journal->pending()->values.value("call2").toString(), QStringLiteral("PD0AAA"));
-            QVERIFY(!a.live->saveNow());
-            QCOMPARE(a.live->saveNotice(), QStringLiteral("Ronde nog niet opgeslagen — server niet bereikbaar"));
-            QVERIFY(a.live->autosaveTimer()->isActive());
+            QVERIFY(a.live->saveNow());   // handed to the writer, which fails and retries by itself
+            QTRY_COMPARE_WITH_TIMEOUT(a.live->saveNotice(),
+                                      QStringLiteral("Ronde nog niet opgeslagen — server niet bereikbaar"), 5000);
+            QVERIFY(!a.writer->isIdle());
             QVERIFY(a.live->canCheckIn());
             a.checkIn(3, "PD0BBB");
-            QVERIFY(!a.live->saveNow());
+            QVERIFY(a.live->saveNow());
             QCOMPARE(a.journal->pending()->roundId, round);
             QCOMPARE(a.journal->pending()->values.value("call3").toString(), QStringLiteral("PD0BBB"));
 
-            // Back again: the next retry writes everything.
+            // Back again: the writer's next retry writes everything.
             QVERIFY(server.resume());
-            QVERIFY(a.live->saveNow());
-            QCOMPARE(a.live->saveNotice(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(a.live->saveNotice(), QString(), 8000);
+            QVERIFY(a.writer->isIdle());
             QVERIFY(!QFile::exists(journalFile));
             QCOMPARE(storedCalls(away, round, 3), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}));
             a.seat->heartbeatTick();
@@ -729,11 +809,15 @@ private slots:
             QElapsedTimer took;
             took.start();
             a.checkIn(2, "PD0AAA");
-            QVERIFY(!a.live->saveNow());
+            QVERIFY(a.live->saveNow());
+            // The window does not wait for the lock at all; the writer's
+            // statement gives up after its second and says so.
+            QVERIFY2(took.elapsed() < 100, qPrintable(QString::number(took.elapsed())));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                a.live->saveNotice(),
+                QStringLiteral("Ronde nog niet opgeslagen — clubdatabase bezet, opnieuw over een seconde"), 5000);
             QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
-            QCOMPARE(a.live->saveNotice(),
-                     QStringLiteral("Ronde nog niet opgeslagen — clubdatabase bezet, opnieuw over een seconde"));
-            QVERIFY(a.live->autosaveTimer()->isActive());
+            QVERIFY(!a.writer->isIdle());
             QCOMPARE(a.journal->pending()->values.value("call2").toString(), QStringLiteral("PD0AAA"));
             QVERIFY(locker.rollback());
         }
@@ -762,8 +846,10 @@ private slots:
             round = a.live->liveId();
             testsupport::execIn(club, "REVOKE INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public FROM nv_schrijver");
             a.checkIn(2, "PD0AAA");
-            QVERIFY(!a.live->saveNow());
-            QCOMPARE(a.live->saveNotice(), QStringLiteral("Ronde nog niet opgeslagen — geen schrijfrechten op de clubdatabase"));
+            QVERIFY(a.live->saveNow());
+            QTRY_COMPARE_WITH_TIMEOUT(a.live->saveNotice(),
+                                      QStringLiteral("Ronde nog niet opgeslagen — geen schrijfrechten op de clubdatabase"),
+                                      5000);
             QVERIFY(!a.live->saveForClose());
             a.seat->release();
         }
@@ -921,6 +1007,112 @@ private slots:
         QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
         QVERIFY(!watch.isReachable());
         QCOMPARE(unreachable.size(), 1);
+    }
+
+    void netWithCheckInsNeverStallsTheWindowWhileItsWritesHang_data()
+    {
+        QTest::addColumn<QString>("hang");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a listener that never answers")
+            << "silent" << "Ronde nog niet opgeslagen — server niet bereikbaar";
+        QTest::newRow("the server paused with SIGSTOP")
+            << "frozen" << "Ronde nog niet opgeslagen — server geeft geen antwoord";
+        QTest::newRow("the round table locked by another session")
+            << "locked" << "Ronde nog niet opgeslagen — clubdatabase bezet, opnieuw over een seconde";
+    }
+
+    void netWithCheckInsNeverStallsTheWindowWhileItsWritesHang()
+    {
+        QFETCH(QString, hang);
+        QFETCH(QString, notice);
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress own = server.clubDatabase("nv_hang");
+        testsupport::SilentListener listener;   // takes the writer's connection, never says a word
+        QVERIFY(listener.port() > 0);
+        ServerAddress silent = own;
+        silent.host = QStringLiteral("127.0.0.1");
+        silent.port = listener.port();
+        QTemporaryDir folder;
+        const QStringList calls{"PD0AAA", "PD0BBB", "PD0CCC", "PD0DDD", "PD0EEE", "PD0FFF"};
+        {
+            Seat a(own, "keuken/jan", folder.path(),
+                   hang == "silent" ? std::optional<ServerAddress>(silent) : std::nullopt);
+            a.seat->heartbeatTimer()->stop();   // the window's own club calls are not measured here
+            beginNetWithoutWaiting(a);
+            if (hang != "silent")
+                a.save();
+            const QString lockerName = QStringLiteral("locker-") + hang;
+            {
+                QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), lockerName);
+                if (hang == "locked") {
+                    locker.setHostName(own.host);
+                    locker.setUserName(own.user);
+                    locker.setDatabaseName(own.databaseName);
+                    QVERIFY(locker.open());
+                    QVERIFY(locker.transaction());
+                    QVERIFY(QSqlQuery(locker).exec(QStringLiteral("LOCK TABLE ronde IN ACCESS EXCLUSIVE MODE")));
+                }
+                if (hang == "frozen")
+                    QVERIFY(server.freeze());
+                const qint64 stall = longestStallWhileCheckingIn(a, calls, 6000);
+                const QString shown = a.live->saveNotice();
+                if (hang == "frozen")
+                    QVERIFY(server.thaw());   // before any check can fail
+                if (hang == "locked")
+                    QVERIFY(locker.rollback());
+                qInfo("%s: longest stall of the window during the net %lld ms", qPrintable(hang), stall);
+                QVERIFY2(stall >= 0 && stall < 100, qPrintable(QString::number(stall)));
+                QCOMPARE(shown, notice);
+                QCOMPARE(a.journal->pending()->values.value("call7").toString(), calls.last());
+            }
+            QSqlDatabase::removeDatabase(lockerName);
+            if (hang == "silent") {
+                // Closed before the writer ever got through: all of it is in the journal.
+                QVERIFY(!a.live->saveForClose());
+                QCOMPARE(a.journal->pending()->times.size(), 7);
+                QVERIFY(a.journal->pending()->facts.has_value());
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(a.writer->isIdle() && a.live->saveNotice().isEmpty(), 15000);
+                QVERIFY(a.live->saveForClose());
+            }
+            a.seat->release();
+        }
+        // The next start writes what a closed net left in the journal.
+        Seat next(own, "keuken/jan", folder.path());
+        QCOMPARE(next.told, QString());
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ronde::RoundJournal::FileName)));
+        expectTheNetOnceOnTheServer(own, QStringList{"PA3JAN"} + calls);
+    }
+
+    void netRunWhileTheServerIsAwayReachesItWholeAtTheNextStart()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress away = server.clubDatabase("nv_heel");
+        QTemporaryDir folder;
+        const QStringList calls{"PD0AAA", "PD0BBB"};
+        {
+            Seat a(away, "keuken/jan", folder.path());
+            QVERIFY(server.pause());
+            beginNetWithoutWaiting(a);
+            for (const QString &call : calls)
+                QVERIFY(a.live->checkIn(call));
+            QVERIFY(!a.live->saveForClose());
+            a.seat->release();
+            const ronde::RoundJournal::Entry kept = *a.journal->pending();
+            QCOMPARE(kept.roundId, -1);
+            QCOMPARE(kept.times.size(), 3);
+            QVERIFY(kept.facts.has_value());
+            QCOMPARE(kept.facts->frequency, NetFacts.frequency);
+        }
+        QVERIFY(server.resume());
+        Seat next(away, "keuken/jan", folder.path());
+        QCOMPARE(next.told, QString());
+        expectTheNetOnceOnTheServer(away, QStringList{"PA3JAN"} + calls);
+        // Started again, nothing is written twice.
+        Seat third(away, "keuken/jan", folder.path());
+        expectTheNetOnceOnTheServer(away, QStringList{"PA3JAN"} + calls);
     }
 };
 
