@@ -16,6 +16,7 @@
 #include "store/serveraddress.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -145,16 +146,18 @@ void BM_RoundWriteHandOverOnly(benchmark::State &state)
 {
     HandedOverRound round;
     int n = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
         const int before = round.stored;
+        clock.start();
         round.rounds->setValue(QStringLiteral("call2"), benchCall(++n));
         round.rounds->update();
-        state.PauseTiming();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         round.waitForAnswer(before);
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RoundWriteHandOverOnly)->Unit(benchmark::kMicrosecond);
+// A fixed count: each untimed answer takes milliseconds.
+BENCHMARK(BM_RoundWriteHandOverOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
 } // namespace
 

@@ -54,7 +54,13 @@ void RoundFactsKeeper::written(qint64 id, bool added)
         // A new round keeps the begin noted while it had no key.
         if (added && begins_.contains(-1))
             begins_.insert(id, begins_.take(-1));
-        writer_->writeFacts(id, factsOfNow(id));
+        const store::RoundFacts facts = factsOfNow(id);
+        const auto last = handedOver_.constFind(id);
+        if (last != handedOver_.cend() && last->frequency == facts.frequency && last->unit == facts.unit
+            && last->band == facts.band && last->mode == facts.mode)
+            return;   // nothing new for the server
+        handedOver_.insert(id, facts);
+        writer_->writeFacts(id, facts);
         return;
     }
     store::RoundFacts facts = current_();

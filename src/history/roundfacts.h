@@ -41,6 +41,7 @@ private:
     // With a writer: when this run first handed each round over (a new round
     // not written yet under -1).
     QHash<qint64, QDateTime> begins_;
+    QHash<qint64, store::RoundFacts> handedOver_;   // the facts last handed over, by round
     std::function<bool()> isLive_;
     std::function<store::RoundFacts()> current_;
 };

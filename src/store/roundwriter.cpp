@@ -24,7 +24,10 @@ QString upsertRoundStatement()
         marks << QStringLiteral("?");
         sets << QStringLiteral("\"%1\" = EXCLUDED.\"%1\"").arg(column);
     }
-    return QStringLiteral("INSERT INTO ronde (id, %1) VALUES (?, %2) ON CONFLICT (id) DO UPDATE SET %3")
+    // A round another seat took over after this one fell silent is theirs:
+    // it is not written (no row affected). A new round has no claim yet.
+    return QStringLiteral("INSERT INTO ronde (id, %1) VALUES (?, %2) ON CONFLICT (id) DO UPDATE SET %3 "
+                          "WHERE NOT EXISTS (SELECT 1 FROM zetel WHERE zetel.ronde_id = ronde.id AND zetel.plek <> ?)")
         .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
 }
 
@@ -183,42 +186,60 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         return Outcome::Failed;
     QSqlDatabase &db = database_->sql();
     QSqlQuery query(db);
+    // The round's values alone are one statement; with more, all of it or nothing.
+    const bool inTransaction = !write.values || write.times || write.facts || write.claimFor || write.release;
     auto failed = [&](const QString &reason) {
         *error = reason.trimmed().isEmpty() ? QStringLiteral("no connection to the server") : reason;
-        db.rollback();
+        if (inTransaction)
+            db.rollback();
         return Outcome::Failed;
     };
-    if (!db.transaction())
-        return failed(db.lastError().text());
-    // A round another seat took over after this one fell silent is theirs.
-    query.prepare(QStringLiteral("SELECT plek FROM zetel WHERE ronde_id = ?"));
-    query.addBindValue(write.roundId);
-    if (!query.exec())
-        return failed(query.lastError().text());
-    if (query.next() && query.value(0).toString() != seatName_) {
-        db.rollback();
+    auto takenOver = [&] {
+        if (inTransaction)
+            db.rollback();
         return Outcome::TakenOver;
-    }
+    };
+    if (inTransaction && !db.transaction())
+        return failed(db.lastError().text());
     if (write.values) {
         if (!query.prepare(upsertRoundStatement()))
             return failed(query.lastError().text());
         query.addBindValue(write.roundId);
         for (const QVariant &value : *write.values)
             query.addBindValue(value);
+        query.addBindValue(seatName_);
         if (!query.exec())
             return failed(query.lastError().text());
+        if (query.numRowsAffected() == 0)
+            return takenOver();
+    } else {
+        // A round another seat took over after this one fell silent is theirs.
+        query.prepare(QStringLiteral("SELECT plek FROM zetel WHERE ronde_id = ?"));
+        query.addBindValue(write.roundId);
+        if (!query.exec())
+            return failed(query.lastError().text());
+        if (query.next() && query.value(0).toString() != seatName_)
+            return takenOver();
     }
     if (write.times) {
         query.prepare(QStringLiteral("DELETE FROM aanmelding WHERE ronde_id = ?"));
         query.addBindValue(write.roundId);
         if (!query.exec())
             return failed(query.lastError().text());
-        for (const CheckInTime &t : *write.times) {
-            query.prepare(QStringLiteral("INSERT INTO aanmelding (ronde_id, slot, \"call\", utc) VALUES (?, ?, ?, ?)"));
-            query.addBindValue(write.roundId);
-            query.addBindValue(t.slotIndex + 1);
-            query.addBindValue(t.call);
-            query.addBindValue(t.utc.toUTC().toString(Qt::ISODate));
+        if (!write.times->isEmpty()) {
+            // All of them in one statement: a round trip per time would hold
+            // up the notification following seats wait for.
+            QStringList rows;
+            for (qsizetype i = 0; i < write.times->size(); ++i)
+                rows << QStringLiteral("(?, ?, ?, ?)");
+            query.prepare(QStringLiteral("INSERT INTO aanmelding (ronde_id, slot, \"call\", utc) VALUES %1")
+                              .arg(rows.join(QStringLiteral(", "))));
+            for (const CheckInTime &t : *write.times) {
+                query.addBindValue(write.roundId);
+                query.addBindValue(t.slotIndex + 1);
+                query.addBindValue(t.call);
+                query.addBindValue(t.utc.toUTC().toString(Qt::ISODate));
+            }
             if (!query.exec())
                 return failed(query.lastError().text());
         }
@@ -244,7 +265,7 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         return failed(*error);
     if (write.release && !seats.release(write.roundId, error))
         return failed(*error);
-    if (!db.commit())
+    if (inTransaction && !db.commit())
         return failed(db.lastError().text());
     return Outcome::Written;
 }
