@@ -197,10 +197,19 @@ void frmMain::takeSeat()
         return;
     addClubIndicator(centralWidget(), twRect(14600, 40, 2100, 700), context_.database);
     // A round left on this disk by a run that ended while the server was
-    // away goes to the server first; kept aside (and told) until it has it.
-    const QString keptAside = ronde::writeKeptRounds(context_.folder, context_.database);
-    if (!keptAside.isEmpty())
-        platform::showMessage(keptAside, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+    // away goes aside at once, so this run's journal never writes over it,
+    // and to the server from the writer's thread; told when it cannot.
+    const QString damaged = ronde::keepLastJournalAside(context_.folder, context_.database.path());
+    if (!damaged.isEmpty())
+        platform::showMessage(damaged, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+    const QString folder = context_.folder;
+    roundWriter_->runOnServer([folder](store::Database &club) { return ronde::writeKeptAside(folder, club); });
+    connect(roundWriter_, &store::RoundWriter::jobDone, this, [this](const QString &told) {
+        rounds_->forgetKeys();   // a kept round written now is among the rounds
+        showNavigatorCaption();
+        if (!told.isEmpty())
+            platform::showMessage(told, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+    });
     journal_ = std::make_unique<ronde::RoundJournal>(context_.folder, context_.database.path());
     live_->keepChangesIn(journal_.get());
     live_->writeThrough(roundWriter_);

@@ -31,6 +31,11 @@ QDateTime nowToTheSecond()
 void RoundFactsKeeper::writeThrough(store::RoundWriter *writer)
 {
     writer_ = writer;
+    // A new round begun afresh begins when it is first changed.
+    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] {
+        if (rounds_.isAdding() && !rounds_.isDirty())
+            begins_.remove(-1);
+    });
     connect(&rounds_, &store::RecordSet::valueChanged, this, [this] {
         if (isLive_())
             writer_->noteFacts(factsOfNow(rounds_.currentId()));

@@ -238,9 +238,15 @@ bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *e
 
 QString writeKeptRounds(const QString &folder, store::Database &database)
 {
+    QStringList told{keepLastJournalAside(folder, database.path()), writeKeptAside(folder, database)};
+    told.removeAll(QString());
+    return told.join(QStringLiteral("\n\n"));
+}
+
+QString keepLastJournalAside(const QString &folder, const QString &server)
+{
     const QDir dir(folder);
     QStringList told;
-    const QString server = database.path();
 
     // The journal of the last run first goes aside when it cannot go to the
     // server now: the next net's journal must never write over it.
@@ -258,7 +264,14 @@ QString writeKeptRounds(const QString &folder, store::Database &database)
     } else if (last.pending()) {
         QFile::rename(last.path(), dir.filePath(asideName(folder, KeptAsidePrefix)));
     }
+    return told.join(QStringLiteral("\n\n"));
+}
 
+QString writeKeptAside(const QString &folder, store::Database &database)
+{
+    const QDir dir(folder);
+    QStringList told;
+    const QString server = database.path();
     QStringList kept = dir.entryList({KeptAsidePrefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
     for (const QString &name : kept) {
         RoundJournal journal(folder, server, name);

@@ -78,4 +78,10 @@ bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *e
 // in it and where); empty when all went to the server.
 QString writeKeptRounds(const QString &folder, store::Database &database);
 
+// The same in two steps, so the window need not wait for the server: first
+// (files only) the last run's journal goes aside, a damaged one told of...
+QString keepLastJournalAside(const QString &folder, const QString &server);
+// ...then, on a connection of its own, every round kept aside goes to the server.
+QString writeKeptAside(const QString &folder, store::Database &database);
+
 } // namespace ronde

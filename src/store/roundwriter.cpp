@@ -135,6 +135,13 @@ void RoundWriterWorker::forget(qint64 roundId)
     }
 }
 
+void RoundWriterWorker::run(const std::function<QString(Database &)> &job)
+{
+    jobs_.append(job);
+    if (!retryTimer_->isActive())
+        retryTimer_->start(0);
+}
+
 void RoundWriterWorker::countWritten(quint64 handOvers)
 {
     std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -158,6 +165,15 @@ void RoundWriterWorker::failedWith(const QString &error)
 
 void RoundWriterWorker::writeAll()
 {
+    if (!jobs_.isEmpty()) {
+        QString error;
+        if (!connected(&error)) {
+            failedWith(error);
+            return;
+        }
+        while (!jobs_.isEmpty())
+            emit jobDone(jobs_.takeFirst()(*database_));
+    }
     if (keyWanted_) {
         reserveKey();
         if (keyWanted_)
@@ -283,6 +299,7 @@ RoundWriter::RoundWriter(const ServerAddress &address, const QString &seatName, 
     connect(worker_, &RoundWriterWorker::failed, this, &RoundWriter::failed);
     connect(worker_, &RoundWriterWorker::takenOver, this, &RoundWriter::takenOver);
     connect(worker_, &RoundWriterWorker::keyReady, this, &RoundWriter::keyReady);
+    connect(worker_, &RoundWriterWorker::jobDone, this, &RoundWriter::jobDone);
 }
 
 RoundWriter::~RoundWriter()
@@ -375,6 +392,12 @@ qint64 RoundWriter::takeKey()
 void RoundWriter::forget(qint64 roundId)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, roundId] { worker->forget(roundId); }, Qt::QueuedConnection);
+}
+
+void RoundWriter::runOnServer(std::function<QString(Database &)> job)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, job = std::move(job)] { worker->run(job); },
+                              Qt::QueuedConnection);
 }
 
 bool RoundWriter::isIdle() const

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,8 +56,10 @@ public:
     void take(const RoundWrite &write);
     void reserveKey();
     void forget(qint64 roundId);
+    void run(const std::function<QString(Database &)> &job);
 
 signals:
+    void jobDone(const QString &result);
     void stored(qint64 roundId);
     void failed(const QString &error);
     void takenOver(qint64 roundId);
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<RoundWriterShared> shared_;
     std::unique_ptr<Database> database_;
     QVector<RoundWrite> pending_;   // one per round, in the order first handed over
+    QVector<std::function<QString(Database &)>> jobs_;   // before the writes, once connected
     QTimer *retryTimer_ = nullptr;
     bool keyWanted_ = false;
 };
@@ -111,6 +115,10 @@ public:
     qint64 takeKey();
     // A round removed: what waits for it is not written.
     void forget(qint64 roundId);
+    // Runs a job with the writer's connection, before any write handed over
+    // after it, once the server is reached (e.g. the rounds kept by an
+    // earlier run, at start); its result comes back by jobDone.
+    void runOnServer(std::function<QString(Database &)> job);
 
     // Everything handed over is on the server.
     bool isIdle() const;
@@ -127,6 +135,8 @@ signals:
     void takenOver(qint64 roundId);
     // A key asked for is there.
     void keyReady();
+    // A job given to runOnServer is done; what it returned.
+    void jobDone(const QString &result);
     // The live round's radio facts as handed over or noted (at once, on the
     // window's thread), for the journal that keeps them while the server is away.
     void factsNoted(const store::RoundFacts &facts);

@@ -564,6 +564,37 @@ private slots:
         window.closeProgram();
     }
 
+    void windowWritesARoundKeptByAnEarlierRunFromTheWritersThread()
+    {
+        QTemporaryDir folder;
+        const QDateTime at = QDateTime(QDate(2026, 3, 3), QTime(19, 31, 5), Qt::UTC);
+        {
+            ronde::RoundJournal journal(folder.path(), club.shown());
+            QVERIFY(journal.keepTimes({{1, "PD0AAA", at}}));
+            QVERIFY(journal.keepFacts(NetFacts));
+            QVERIFY(journal.keep(-1, {{"rondecall", "PA3JAN"}, {"call1", "PA3JAN"}, {"call2", "PD0AAA"}}));
+        }
+        QString error;
+        auto database = Database::openServer(club, &error);
+        QVERIFY(database);
+        app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
+        app::frmMain window(context);
+        window.tmrSplash->stop();
+        window.tmrRonde->stop();
+        window.startupTimer->stop();
+        // Aside at once, so a net begun now keeps a journal of its own...
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ronde::RoundJournal::FileName)));
+        // ...and on the server soon after, written by the writer's connection.
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1, 5000);
+        QTRY_VERIFY(QDir(folder.path()).entryList({"rondejournaal-*"}, QDir::Files).isEmpty());
+        const qint64 round = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
+        QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "PD0AAA"}));
+        QCOMPARE(CheckInStore(*database).forRound(round).size(), 1);
+        QCOMPARE(RoundFactsStore(*database).forRound(round).frequency, NetFacts.frequency);
+        QVERIFY(dialogs.messages.isEmpty());
+        window.closeProgram();
+    }
+
     void programOnItsOwnFileHasNoSeat()
     {
         QTemporaryDir folder;
