@@ -174,11 +174,9 @@ void RoundWriterWorker::writeAll()
         while (!jobs_.isEmpty())
             emit jobDone(jobs_.takeFirst()(*database_));
     }
-    if (keyWanted_) {
+    // A key that cannot be had now holds up no write of a round that has one.
+    if (keyWanted_)
         reserveKey();
-        if (keyWanted_)
-            return;
-    }
     while (!pending_.isEmpty()) {
         const RoundWrite write = pending_.first();
         QString error;
