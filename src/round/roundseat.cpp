@@ -207,7 +207,15 @@ QString RoundSeat::followLineFor(const store::LiveClaim &claim)
 
 void RoundSeat::start()
 {
-    seats_.releaseAll();
+    if (writer_) {
+        // Before any claim of this run, in the writer's order.
+        writer_->runOnServer([seat = seats_.seatName()](store::Database &club) {
+            store::Seats(club, seat).releaseAll();
+            return QString();
+        });
+    } else {
+        seats_.releaseAll();
+    }
     const std::optional<store::LiveClaim> claim = seats_.liveRound();
     if (claim && claim->seat != seats_.seatName()) {
         beginFollowing(claim->roundId);

@@ -659,7 +659,7 @@ private slots:
             Seat again(away, "keuken/jan", folder.path());
             QVERIFY(!QFile::exists(journalFile));
             QCOMPARE(storedCalls(away, round, 4), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB", "PD0CCC"}));
-            QVERIFY(!claimOn(away).has_value());
+            QTRY_VERIFY(!claimOn(away).has_value());   // given up by the writer at start
             QCOMPARE(again.live->mode(), LiveRound::Mode::Idle);
 
             // A net begun while the server is away reaches it as a new round.
