@@ -370,11 +370,14 @@ void RoundSeat::release()
     followTimer_->stop();
     heartbeatTimer_->stop();
     if (held_ >= 0 && writer_) {
-        // At close: waited for a little, like the round's last write; a
-        // release that does not get through is made by the next start.
+        // At close: waited for a little, like the round's last write, unless
+        // that did not get through either; a release that does not get
+        // through is made by the next start.
+        const bool gettingThrough = writer_->isIdle();
         writer_->release(held_);
         held_ = -1;
-        writer_->waitUntilIdle(LiveRound::CloseWaitMs);
+        if (gettingThrough)
+            writer_->waitUntilIdle(LiveRound::CloseWaitMs);
         return;
     }
     if (held_ >= 0 && seats_.release(held_))
