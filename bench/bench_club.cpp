@@ -9,10 +9,14 @@
 #include "clubserver.h"
 #include "store/clubwatch.h"
 #include "store/database.h"
+#include "store/recordset.h"
+#include "store/roundwriter.h"
+#include "store/schema.h"
 #include "store/seats.h"
 #include "store/serveraddress.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -54,6 +58,106 @@ void BM_ClaimReadThroughWatch(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ClaimReadThroughWatch)->Unit(benchmark::kMicrosecond);
+
+
+// --- the round's write: direct, or handed to the round writer's thread ----
+//
+// The anchor: one check-in written by RecordSet::update on the calling
+// thread, as the window did before. Against it: the same change handed over
+// to store::RoundWriter, timed until its queued "stored" answer is back (the
+// whole trip), and the window's own share of it, the hand-over alone.
+
+// A record set on a round of its own, for one benchmark.
+std::unique_ptr<store::RecordSet> benchRound(store::Database &database)
+{
+    auto rounds = std::make_unique<store::RecordSet>(database, store::RondeTable, store::rondeColumns());
+    rounds->open();
+    rounds->addNew();
+    rounds->setValue(QStringLiteral("rondecall"), QStringLiteral("PA3JAN"));
+    if (!rounds->update())
+        qFatal("%s", qPrintable(rounds->lastError()));
+    return rounds;
+}
+
+QString benchCall(int n)
+{
+    return QStringLiteral("PD%1AA").arg(n % 100, 2, 10, QLatin1Char('0'));
+}
+
+void BM_RoundWriteDirect(benchmark::State &state)
+{
+    QString error;
+    auto database = store::Database::openServer(server(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    auto rounds = benchRound(*database);
+    int n = 0;
+    for (auto _ : state) {
+        rounds->setValue(QStringLiteral("call2"), benchCall(++n));
+        if (!rounds->update())
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_RoundWriteDirect)->Unit(benchmark::kMicrosecond);
+
+// A record set whose writes go to a round writer, and the count of its answers.
+struct HandedOverRound {
+    HandedOverRound()
+    {
+        QString error;
+        database = store::Database::openServer(server(), &error);
+        if (!database)
+            qFatal("%s", qPrintable(error));
+        rounds = benchRound(*database);
+        writer = std::make_unique<store::RoundWriter>(server(), QStringLiteral("bench/writer"));
+        QObject::connect(writer.get(), &store::RoundWriter::stored, [this] { ++stored; });
+        store::RoundWriter *w = writer.get();
+        rounds->setWriteHandOver({[w] { w->reserveKey(); }, [w] { return w->takeKey(); },
+                                  [w](qint64 id, const QVariantList &values) { w->writeValues(id, values); },
+                                  [w](qint64 id) { w->forget(id); }});
+        writer->start();
+    }
+    void waitForAnswer(int before)
+    {
+        while (stored == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    std::unique_ptr<store::Database> database;
+    std::unique_ptr<store::RecordSet> rounds;
+    std::unique_ptr<store::RoundWriter> writer;
+    int stored = 0;
+};
+
+void BM_RoundWriteThroughWriter(benchmark::State &state)
+{
+    HandedOverRound round;
+    int n = 0;
+    for (auto _ : state) {
+        const int before = round.stored;
+        round.rounds->setValue(QStringLiteral("call2"), benchCall(++n));
+        round.rounds->update();
+        round.waitForAnswer(before);
+    }
+}
+BENCHMARK(BM_RoundWriteThroughWriter)->Unit(benchmark::kMicrosecond);
+
+// The window's part: the hand-over alone, the answer waited for untimed.
+void BM_RoundWriteHandOverOnly(benchmark::State &state)
+{
+    HandedOverRound round;
+    int n = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        const int before = round.stored;
+        clock.start();
+        round.rounds->setValue(QStringLiteral("call2"), benchCall(++n));
+        round.rounds->update();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        round.waitForAnswer(before);
+    }
+}
+// A fixed count: each untimed answer takes milliseconds.
+BENCHMARK(BM_RoundWriteHandOverOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
 } // namespace
 

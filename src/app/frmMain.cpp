@@ -43,6 +43,7 @@
 #include "round/roundbinding.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/roundwriter.h"
 #include "store/schema.h"
 
 #include <QAction>
@@ -93,6 +94,10 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
 
     live_ = new ronde::LiveRound(
         *rounds_, [this](const QString &flag) { return context_.settings.writeFlag(flag); }, this);
+    // A club database's rounds are written on a thread of their own: the
+    // window never waits for the server.
+    if (context.database.isServer())
+        roundWriter_ = new store::RoundWriter(context.database.serverAddress(), ronde::RoundSeat::thisComputersSeat(), this);
     buildWindow();
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
@@ -114,6 +119,8 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     // A call landing in the live round is a check-in; its time shows on the call box.
     checkInTimes_ = new history::CheckInTimes(
         context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
+    if (roundWriter_)
+        checkInTimes_->writeThrough(roundWriter_);
     checkInTips_ = new history::CheckInTips(
         *checkInTimes_, [this](int row, const QString &tip) { roundSheet_->showCheckInTip(row, tip); }, this);
     if (!printers)
@@ -198,18 +205,35 @@ void frmMain::takeSeat()
         return;
     addClubIndicator(centralWidget(), twRect(14600, 40, 2100, 700), context_.database);
     // A round left on this disk by a run that ended while the server was
-    // away goes to the server first; kept aside (and told) until it has it.
-    const QString keptAside = ronde::writeKeptRounds(context_.folder, context_.database);
-    if (!keptAside.isEmpty())
-        platform::showMessage(keptAside, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+    // away goes aside at once, so this run's journal never writes over it,
+    // and to the server from the writer's thread; told when it cannot.
+    const QString damaged = ronde::keepLastJournalAside(context_.folder, context_.database.path());
+    if (!damaged.isEmpty())
+        platform::showMessage(damaged, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+    const QString folder = context_.folder;
+    roundWriter_->runOnServer([folder](store::Database &club) { return ronde::writeKeptAside(folder, club); });
+    connect(roundWriter_, &store::RoundWriter::jobDone, this, [this](const QString &told) {
+        rounds_->forgetKeys();   // a kept round written now is among the rounds
+        showNavigatorCaption();
+        if (!told.isEmpty())
+            platform::showMessage(told, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+    });
     journal_ = std::make_unique<ronde::RoundJournal>(context_.folder, context_.database.path());
     live_->keepChangesIn(journal_.get());
+    live_->writeThrough(roundWriter_);
+    // The radio facts of the net are kept with it too.
+    connect(roundWriter_, &store::RoundWriter::factsNoted, this, [this](const store::RoundFacts &facts) {
+        if (live_->mode() == ronde::LiveRound::Mode::Entry)
+            journal_->keepFacts(facts);
+    });
+    roundWriter_->start();
     // Check-in times taken while the server is away are kept with their calls.
     connect(checkInTimes_, &history::CheckInTimes::timesChanged, this, [this] {
         if (live_->mode() == ronde::LiveRound::Mode::Entry)
             journal_->keepTimes(checkInTimes_->shownTimes());
     });
     seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, ronde::RoundSeat::thisComputersSeat(), this);
+    seat_->writeThrough(roundWriter_);
     connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
         lblFollow->setText(line);
         lblFollow->setVisible(!line.isEmpty());
@@ -686,7 +710,7 @@ void frmMain::commitOnClose()
         platform::showMessage(
             QStringLiteral("De ronde staat nog niet op de clubserver.\n\nReden: %1\n\nDe ronde is op deze computer "
                            "bewaard in %2 en wordt bij de volgende start naar de server geschreven.")
-                .arg(rounds_->lastError(), QDir::toNativeSeparators(journal_->path())),
+                .arg(live_->lastSaveError(), QDir::toNativeSeparators(journal_->path())),
             QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
         commitFailed_ = true;
         return;

@@ -25,6 +25,7 @@ class RecordNavigator;
 }
 namespace store {
 class RecordSet;
+class RoundWriter;
 }
 namespace directory {
 class Directory;
@@ -67,6 +68,8 @@ public:
 
     ProgramContext &context() { return context_; }
     store::RecordSet &rounds() { return *rounds_; }
+    // The writer of a club database's rounds (its own thread); null for the file.
+    store::RoundWriter *roundWriter() const { return roundWriter_; }
 
     // What the header shows: the net's fields (for the printout and the
     // round's facts) and the number of the round shown.
@@ -198,6 +201,7 @@ private:
     // Club database only: this computer's seat, and the live round kept on disk.
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;
+    store::RoundWriter *roundWriter_ = nullptr;
     ronde::frmDialog *welcome_ = nullptr;
     bool gridEdited_ = false;   // typed in since its leave rule last ran
     bool bandEdited_ = false;

@@ -62,7 +62,7 @@ MainMenu::MainMenu(frmMain &main, QMenu &options, QAction &exitItem, QWidget &pa
     shown.frequency = [this] { return main_.headerFields().frequentie; };
     shown.band = [this] { return main_.headerFields().band; };
     shown.mode = [mode] { return mode->currentText(); };
-    new history::RoundFactsKeeper(
+    auto *facts = new history::RoundFactsKeeper(
         main_.context().database, main_.rounds(),
         [this] { return main_.liveRound().mode() == ronde::LiveRound::Mode::Entry; },
         [this, mode] {
@@ -72,6 +72,8 @@ MainMenu::MainMenu(frmMain &main, QMenu &options, QAction &exitItem, QWidget &pa
                                      mode->currentText(), QDateTime()};
         },
         this);
+    if (main_.roundWriter())
+        facts->writeThrough(main_.roundWriter());
     history_ = new history::HistoryMenu(options, &exitItem, main_.context().database, main_.stationDirectory(),
                                         main_.context().folder, shown, main_);
     // Beside "Geschiedenis", the program's own items keeping their order.

@@ -2,7 +2,9 @@
 
 #include "platform/services.h"
 #include "store/recordset.h"
+#include "store/roundwriter.h"
 
+#include <QScopeGuard>
 #include <QTime>
 
 namespace history {
@@ -29,6 +31,11 @@ CheckInTimes::CheckInTimes(store::Database &database, store::RecordSet &rounds, 
 {
     connect(&rounds_, &store::RecordSet::currentChanged, this, &CheckInTimes::reload);
     connect(&rounds_, &store::RecordSet::written, this, [this](qint64 id, bool added) {
+        if (writer_) {
+            if (added || changedSinceHandOver_)
+                handOver(id);
+            return;
+        }
         if (added)
             roundInserted(id);
         else if (unwritten_ && id == rounds_.currentId())
@@ -67,8 +74,14 @@ void CheckInTimes::callChanged(int slotIndex, const QString &call)
         return;
     calls_[slotIndex] = call;
     const QString trimmed = call.trimmed();
-    const qint64 id = rounds_.currentId();
+    // With a writer nothing is written here: the round's next write carries the times.
+    const qint64 id = writer_ ? -1 : rounds_.currentId();
     store::CheckInTime &t = times_[slotIndex];
+    const store::CheckInTime before = t;
+    const auto noteChange = qScopeGuard([this, &t, before] {
+        if (t.utc != before.utc || t.call != before.call)
+            changedSinceHandOver_ = true;
+    });
     if (trimmed.isEmpty()) {
         if (t.utc.isNull())
             return;
@@ -98,15 +111,31 @@ void CheckInTimes::callChanged(int slotIndex, const QString &call)
 void CheckInTimes::reload()
 {
     times_.fill({});
+    changedSinceHandOver_ = false;
+    known_ = true;
     for (int i = 0; i < 30; ++i)
         calls_[i] = rounds_.text(QStringLiteral("call%1").arg(i + 1));
     const qint64 id = rounds_.currentId();
-    if (id >= 0) {
-        for (const store::CheckInTime &t : store_.forRound(id))
+    if (id >= 0 && handedOver_.contains(id)) {
+        times_ = handedOver_.value(id);
+    } else if (id >= 0) {
+        const QVector<store::CheckInTime> stored = store_.forRound(id);
+        // Times that could not be read are never handed over as "none".
+        known_ = stored.isEmpty() ? store_.lastError().isEmpty() : true;
+        for (const store::CheckInTime &t : stored)
             if (t.slotIndex >= 0 && t.slotIndex < 30)
                 times_[t.slotIndex] = t;
     }
     emit timesChanged();
+}
+
+void CheckInTimes::handOver(qint64 id)
+{
+    changedSinceHandOver_ = false;
+    if (!known_)
+        return;
+    handedOver_.insert(id, times_);
+    writer_->writeTimes(id, shownTimes());
 }
 
 void CheckInTimes::roundInserted(qint64 id)

@@ -3,6 +3,7 @@
 #include "store/checkinstore.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -11,6 +12,7 @@
 namespace store {
 class Database;
 class RecordSet;
+class RoundWriter;
 }
 
 namespace history {
@@ -32,6 +34,10 @@ public:
     // Every slot of the round on the sheet that has a time, with its call.
     QVector<store::CheckInTime> shownTimes() const;
 
+    // Club database: the times are not written from here but handed to the
+    // round's writer with each write of their round, all of them at once.
+    void writeThrough(store::RoundWriter *writer) { writer_ = writer; }
+
     // A slot's call changed to the text given (called from the round's
     // changes; public for tests and for callers without a record set).
     void callChanged(int slotIndex, const QString &call);
@@ -45,6 +51,7 @@ private:
     void roundInserted(qint64 id);
     // Writes every time of the round again, after a write the store refused.
     void rewriteAll(qint64 id);
+    void handOver(qint64 id);
 
     store::CheckInStore store_;
     store::RecordSet &rounds_;
@@ -52,6 +59,12 @@ private:
     std::array<store::CheckInTime, 30> times_{};   // utc null: none
     std::array<QString, 30> calls_{};
     bool unwritten_ = false;   // a time the store refused (a club server away)
+    store::RoundWriter *writer_ = nullptr;
+    bool changedSinceHandOver_ = false;
+    bool known_ = true;   // the shown round's stored times could be read
+    // With a writer: the times of rounds this run handed over, which its
+    // reads may not show yet.
+    QHash<qint64, std::array<store::CheckInTime, 30>> handedOver_;
 };
 
 // The tool tip of a call box: "Aangemeld om 20:31 uur (19:31 UTC)".

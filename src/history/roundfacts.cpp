@@ -3,6 +3,7 @@
 #include "history/adifexport.h"
 #include "platform/services.h"
 #include "store/recordset.h"
+#include "store/roundwriter.h"
 
 #include <QComboBox>
 #include <QTime>
@@ -11,15 +12,62 @@ namespace history {
 
 RoundFactsKeeper::RoundFactsKeeper(store::Database &database, store::RecordSet &rounds, std::function<bool()> isLive,
                                    std::function<store::RoundFacts()> current, QObject *parent)
-    : QObject(parent), store_(database), isLive_(std::move(isLive)), current_(std::move(current))
+    : QObject(parent), store_(database), rounds_(rounds), isLive_(std::move(isLive)), current_(std::move(current))
 {
     connect(&rounds, &store::RecordSet::written, this, &RoundFactsKeeper::written);
+}
+
+namespace {
+
+QDateTime nowToTheSecond()
+{
+    QDateTime now = platform::clock().utcNow().toUTC();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return now;
+}
+
+} // namespace
+
+void RoundFactsKeeper::writeThrough(store::RoundWriter *writer)
+{
+    writer_ = writer;
+    // A new round begun afresh begins when it is first changed.
+    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] {
+        if (rounds_.isAdding() && !rounds_.isDirty())
+            begins_.remove(-1);
+    });
+    connect(&rounds_, &store::RecordSet::valueChanged, this, [this] {
+        if (isLive_())
+            writer_->noteFacts(factsOfNow(rounds_.currentId()));
+    });
+}
+
+store::RoundFacts RoundFactsKeeper::factsOfNow(qint64 id)
+{
+    store::RoundFacts facts = current_();
+    if (!begins_.contains(id))
+        begins_.insert(id, nowToTheSecond());
+    facts.startUtc = begins_.value(id);
+    return facts;
 }
 
 void RoundFactsKeeper::written(qint64 id, bool added)
 {
     if (!isLive_())
         return;
+    if (writer_) {
+        // A new round keeps the begin noted while it had no key.
+        if (added && begins_.contains(-1))
+            begins_.insert(id, begins_.take(-1));
+        const store::RoundFacts facts = factsOfNow(id);
+        const auto last = handedOver_.constFind(id);
+        if (last != handedOver_.cend() && last->frequency == facts.frequency && last->unit == facts.unit
+            && last->band == facts.band && last->mode == facts.mode)
+            return;   // nothing new for the server
+        handedOver_.insert(id, facts);
+        writer_->writeFacts(id, facts);
+        return;
+    }
     store::RoundFacts facts = current_();
     bool found = false;
     const store::RoundFacts before = added ? store::RoundFacts() : store_.forRound(id, &found);

@@ -11,6 +11,7 @@ class QWidget;
 namespace store {
 class Database;
 class RecordSet;
+class RoundWriter;
 }
 
 namespace history {
@@ -25,10 +26,22 @@ public:
     RoundFactsKeeper(store::Database &database, store::RecordSet &rounds, std::function<bool()> isLive,
                      std::function<store::RoundFacts()> current, QObject *parent = nullptr);
 
+    // Club database: the facts go with the live round's writes through the
+    // round's writer (which keeps a begin the server already holds), and are
+    // noted with every change so the journal keeps them while the server is away.
+    void writeThrough(store::RoundWriter *writer);
+
 private:
     void written(qint64 id, bool added);
+    store::RoundFacts factsOfNow(qint64 id);
 
     store::RoundFactsStore store_;
+    store::RecordSet &rounds_;
+    store::RoundWriter *writer_ = nullptr;
+    // With a writer: when this run first handed each round over (a new round
+    // not written yet under -1).
+    QHash<qint64, QDateTime> begins_;
+    QHash<qint64, store::RoundFacts> handedOver_;   // the facts last handed over, by round
     std::function<bool()> isLive_;
     std::function<store::RoundFacts()> current_;
 };

@@ -6,6 +6,7 @@
 #include "store/clubfailure.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/roundwriter.h"
 #include "store/schema.h"
 
 #include <QThread>
@@ -494,15 +495,62 @@ void LiveRound::deleteShown()
     followCurrent(mode_ != Mode::Idle);
 }
 
+void LiveRound::writeThrough(store::RoundWriter *writer)
+{
+    writer_ = writer;
+    rounds_.setWriteHandOver({[writer] { writer->reserveKey(); }, [writer] { return writer->takeKey(); },
+                              [writer](qint64 id, const QVariantList &values) { writer->writeValues(id, values); },
+                              [writer](qint64 id) { writer->forget(id); }});
+    writerSilence_ = new QTimer(this);
+    writerSilence_->setObjectName(QStringLiteral("writerSilenceTimer"));
+    writerSilence_->setSingleShot(true);
+    writerSilence_->setInterval(WriterSilentMs);
+    connect(writerSilence_, &QTimer::timeout, this, [this] {
+        if (!writer_->isIdle() && saveNotice_.isEmpty())
+            setSaveNotice(NoticeStart + QStringLiteral("server geeft geen antwoord"));
+    });
+    connect(&rounds_, &store::RecordSet::written, this, [this] {
+        if (!writerSilence_->isActive())
+            writerSilence_->start();
+    });
+    connect(writer, &store::RoundWriter::stored, this, &LiveRound::writerStored);
+    connect(writer, &store::RoundWriter::failed, this, &LiveRound::writerFailed);
+    // The key of a new round came: its changes go at once.
+    connect(writer, &store::RoundWriter::keyReady, this, [this] {
+        if (rounds_.isAdding() && rounds_.isDirty() && !saveNotice_.isEmpty())
+            saveNow();
+    });
+}
+
+void LiveRound::writerStored()
+{
+    if (!writer_->isIdle())
+        return;   // more is on its way
+    writerSilence_->stop();
+    // The live round waits only while it is on the sheet with changes not handed over.
+    const bool liveWaits = currentIsLive() && (rounds_.isDirty() || rounds_.isAdding());
+    if (journal_ && !liveWaits)
+        journal_->forget();
+    if (!liveWaits)
+        setSaveNotice(QString());
+}
+
+void LiveRound::writerFailed(const QString &error)
+{
+    if (!writer_->isIdle())
+        setSaveNotice(noticeFor(error));
+}
+
 bool LiveRound::saveNow()
 {
     autosaveTimer_->stop();
     if (!rounds_.isDirty()) {
-        setSaveNotice(QString());
+        if (!writer_ || writer_->isIdle())
+            setSaveNotice(QString());
         return true;
     }
     // After a failed write a club server may be back: connect again first.
-    if (!saveNotice_.isEmpty())
+    if (!writer_ && !saveNotice_.isEmpty())
         rounds_.database().reconnectIfLost();
     if (rounds_.update())
         return true;
@@ -510,8 +558,23 @@ bool LiveRound::saveNow()
     return false;
 }
 
+QString LiveRound::lastSaveError() const
+{
+    if (writer_ && !writer_->lastError().isEmpty())
+        return writer_->lastError();
+    return rounds_.lastError();
+}
+
 bool LiveRound::saveForClose()
 {
+    if (writer_) {
+        // The writer's own connection is waited for a little; what it does
+        // not store in time stays in the journal for the next start.
+        if (!saveNow() || !writer_->waitUntilIdle(CloseWaitMs))
+            return false;
+        writerStored();
+        return true;
+    }
     for (int attempt = 1;; ++attempt) {
         if (saveNow())
             return true;
@@ -551,6 +614,13 @@ void LiveRound::written(qint64 id, bool added)
     if (added && liveIsNew_) {
         liveIsNew_ = false;
         setLiveId(id);
+    }
+    if (writer_) {
+        // Handed over, not stored yet: the journal now names the round's key,
+        // so a replay writes this very round and never a second one.
+        if (added && id == liveId_)
+            keepInJournal();
+        return;
     }
     if (journal_ && id == liveId_ && !rounds_.isDirty())
         journal_->forget();

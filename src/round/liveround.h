@@ -10,6 +10,7 @@ class QTimer;
 
 namespace store {
 class RecordSet;
+class RoundWriter;
 }
 
 namespace ronde {
@@ -160,11 +161,21 @@ public:
     // Every change of the live round is kept in the journal before it is
     // written, and forgotten once written (club database only).
     void keepChangesIn(RoundJournal *journal) { journal_ = journal; }
-    // Writes pending changes now; a failure shows the notice and retries
-    // every second until it succeeds.
+    // Club database: changes are handed to the writer's thread, which
+    // retries by itself; the journal is forgotten only once the writer has
+    // stored everything, and the notice shows while it fails or is silent.
+    void writeThrough(store::RoundWriter *writer);
+    // Writes pending changes now (with a writer: hands them over); a failure
+    // shows the notice and retries every second until it succeeds.
     bool saveNow();
-    // The last write at close: waits a little for a busy database.
+    // The last write at close: waits a little for a busy database (or for
+    // the writer to store what it holds).
     bool saveForClose();
+    // Why the last write failed, for the close message.
+    QString lastSaveError() const;
+    // With a writer, the time without an answer after which the notice says so.
+    static constexpr int WriterSilentMs = 4000;
+    static constexpr int CloseWaitMs = 2000;
 
     // The notice for a store error text.
     static QString noticeFor(const QString &storeError);
@@ -211,6 +222,8 @@ private:
     void setLiveId(qint64 id);
     int positionOf(qint64 roundId);
     void keepInJournal();
+    void writerStored();
+    void writerFailed(const QString &error);
 
     store::RecordSet &rounds_;
     FlagWriter writeFlag_;
@@ -224,6 +237,8 @@ private:
     bool couldCheckIn_ = false;
     qint64 followedId_ = -1;
     RoundJournal *journal_ = nullptr;
+    store::RoundWriter *writer_ = nullptr;
+    QTimer *writerSilence_ = nullptr;
     QString saveNotice_;
     RoundValue round_;
     StationFiller filler_;

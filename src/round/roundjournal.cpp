@@ -8,6 +8,7 @@
 #include "store/schema.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,10 +87,19 @@ bool RoundJournal::write()
         times.append(QJsonObject{{QStringLiteral("slot"), t.slotIndex + 1},
                                  {QStringLiteral("call"), t.call},
                                  {QStringLiteral("utc"), t.utc.toUTC().toString(Qt::ISODate)}});
-    const QJsonObject root{{QStringLiteral("server"), server_},
-                           {QStringLiteral("ronde"), QString::number(kept_->roundId)},
-                           {QStringLiteral("waarden"), columns},
-                           {QStringLiteral("aanmeldtijden"), times}};
+    QJsonObject root{{QStringLiteral("server"), server_},
+                     {QStringLiteral("ronde"), QString::number(kept_->roundId)},
+                     {QStringLiteral("waarden"), columns},
+                     {QStringLiteral("aanmeldtijden"), times}};
+    if (facts_)
+        root.insert(QStringLiteral("gegevens"),
+                    QJsonObject{{QStringLiteral("frequentie"), facts_->frequency},
+                                {QStringLiteral("eenheid"), facts_->unit},
+                                {QStringLiteral("band"), facts_->band},
+                                {QStringLiteral("mode"), facts_->mode},
+                                {QStringLiteral("begin"), facts_->startUtc.isValid()
+                                                              ? facts_->startUtc.toUTC().toString(Qt::ISODate)
+                                                              : QString()}});
     // Written aside and renamed: a crash or a full disk mid-write leaves the
     // last complete state, never half of one.
     if (!platform::writeFileWhole(path_, QJsonDocument(root).toJson(QJsonDocument::Compact), &lastError_))
@@ -100,7 +110,7 @@ bool RoundJournal::write()
 
 bool RoundJournal::keep(qint64 roundId, const QHash<QString, QVariant> &values)
 {
-    kept_ = Entry{roundId, values, {}};
+    kept_ = Entry{roundId, values, {}, std::nullopt};
     return write();
 }
 
@@ -111,10 +121,21 @@ bool RoundJournal::keepTimes(const QVector<store::CheckInTime> &times)
     return !kept_ || write();
 }
 
+bool RoundJournal::keepFacts(const store::RoundFacts &facts)
+{
+    if (facts_ && facts_->frequency == facts.frequency && facts_->unit == facts.unit && facts_->band == facts.band
+        && facts_->mode == facts.mode && facts_->startUtc == facts.startUtc)
+        return true;
+    facts_ = facts;
+    // Nothing kept yet: the facts go with the next change kept.
+    return !kept_ || write();
+}
+
 void RoundJournal::forget()
 {
     kept_.reset();
     times_.clear();
+    facts_.reset();
     QFile::remove(path_);
 }
 
@@ -135,6 +156,17 @@ std::optional<RoundJournal::Entry> RoundJournal::pending() const
         const int slot = time.value(QStringLiteral("slot")).toInt();
         if (utc.isValid() && slot >= 1 && slot <= 30)
             entry.times.append({slot - 1, time.value(QStringLiteral("call")).toString(), utc.toUTC()});
+    }
+    if (root.value(QStringLiteral("gegevens")).isObject()) {
+        const QJsonObject facts = root.value(QStringLiteral("gegevens")).toObject();
+        store::RoundFacts kept{facts.value(QStringLiteral("frequentie")).toString(),
+                               facts.value(QStringLiteral("eenheid")).toString(),
+                               facts.value(QStringLiteral("band")).toString(),
+                               facts.value(QStringLiteral("mode")).toString(), QDateTime()};
+        const QString begin = facts.value(QStringLiteral("begin")).toString();
+        if (!begin.isEmpty())
+            kept.startUtc = QDateTime::fromString(begin, Qt::ISODate).toUTC();
+        entry.facts = kept;
     }
     return entry;
 }
@@ -159,7 +191,12 @@ bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *e
     if (!kept)
         return true;
     store::RecordSet rounds(database, store::RondeTable, store::rondeColumns());
+    // All of it or nothing: a replay cut off halfway must not add the round
+    // a second time at the next try.
+    const bool inTransaction = database.sql().transaction();
     auto failed = [&](const QString &reason) {
+        if (inTransaction)
+            database.sql().rollback();
         if (error)
             *error = reason;
         return false;
@@ -182,15 +219,34 @@ bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *e
     for (const store::CheckInTime &t : kept->times)
         if (!times.record(rounds.currentId(), t.slotIndex, t.call, t.utc))
             return failed(times.lastError());
+    if (kept->facts) {
+        // A begin the server holds already is the round's real one.
+        store::RoundFactsStore factsStore(database);
+        store::RoundFacts facts = *kept->facts;
+        bool found = false;
+        const store::RoundFacts stored = factsStore.forRound(rounds.currentId(), &found);
+        if (found && stored.startUtc.isValid())
+            facts.startUtc = stored.startUtc;
+        if (!factsStore.record(rounds.currentId(), facts))
+            return failed(factsStore.lastError());
+    }
+    if (inTransaction && !database.sql().commit())
+        return failed(database.sql().lastError().text());
     journal.forget();
     return true;
 }
 
 QString writeKeptRounds(const QString &folder, store::Database &database)
 {
+    QStringList told{keepLastJournalAside(folder, database.path()), writeKeptAside(folder, database)};
+    told.removeAll(QString());
+    return told.join(QStringLiteral("\n\n"));
+}
+
+QString keepLastJournalAside(const QString &folder, const QString &server)
+{
     const QDir dir(folder);
     QStringList told;
-    const QString server = database.path();
 
     // The journal of the last run first goes aside when it cannot go to the
     // server now: the next net's journal must never write over it.
@@ -208,7 +264,14 @@ QString writeKeptRounds(const QString &folder, store::Database &database)
     } else if (last.pending()) {
         QFile::rename(last.path(), dir.filePath(asideName(folder, KeptAsidePrefix)));
     }
+    return told.join(QStringLiteral("\n\n"));
+}
 
+QString writeKeptAside(const QString &folder, store::Database &database)
+{
+    const QDir dir(folder);
+    QStringList told;
+    const QString server = database.path();
     QStringList kept = dir.entryList({KeptAsidePrefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
     for (const QString &name : kept) {
         RoundJournal journal(folder, server, name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/checkinstore.h"
+#include "store/roundfactsstore.h"
 
 #include <QHash>
 #include <QString>
@@ -27,6 +28,7 @@ public:
         qint64 roundId = -1;   // -1: a new round the server has not seen yet
         QHash<QString, QVariant> values;
         QVector<store::CheckInTime> times;
+        std::optional<store::RoundFacts> facts;
     };
 
     // folder: the program folder; server: the club database's address, so
@@ -40,6 +42,8 @@ public:
     bool keep(qint64 roundId, const QHash<QString, QVariant> &values);
     // The check-in times of the live round's calls; kept with its state.
     bool keepTimes(const QVector<store::CheckInTime> &times);
+    // The live round's radio facts; kept with its state.
+    bool keepFacts(const store::RoundFacts &facts);
     void forget();
     // The state kept for this club database, if any.
     std::optional<Entry> pending() const;
@@ -58,10 +62,11 @@ private:
     QString lastError_;
     std::optional<Entry> kept_;   // what this run last kept in the file
     QVector<store::CheckInTime> times_;
+    std::optional<store::RoundFacts> facts_;
 };
 
 // Writes a round kept by an earlier run to the club database, its check-in
-// times with it, and forgets it once stored. True when nothing is left to
+// times and radio facts with it, and forgets it once stored. True when nothing is left to
 // write; false (with *error) when the store refused, the journal is kept then.
 bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *error = nullptr);
 
@@ -72,5 +77,11 @@ bool writeKeptRound(RoundJournal &journal, store::Database &database, QString *e
 // overwrites it. Returns what the controller must be told (Dutch: what is
 // in it and where); empty when all went to the server.
 QString writeKeptRounds(const QString &folder, store::Database &database);
+
+// The same in two steps, so the window need not wait for the server: first
+// (files only) the last run's journal goes aside, a damaged one told of...
+QString keepLastJournalAside(const QString &folder, const QString &server);
+// ...then, on a connection of its own, every round kept aside goes to the server.
+QString writeKeptAside(const QString &folder, store::Database &database);
 
 } // namespace ronde

@@ -5,6 +5,7 @@
 #include "store/clubwatch.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/roundwriter.h"
 
 #include <QSysInfo>
 #include <pwd.h>
@@ -86,11 +87,34 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
     database_.setReachableProbe([self] { return !self || self->watch_->isReachable(); });
 }
 
+void RoundSeat::writeThrough(store::RoundWriter *writer)
+{
+    writer_ = writer;
+    connect(writer_, &store::RoundWriter::takenOver, this, &RoundSeat::writeTakenOver);
+}
+
+void RoundSeat::writeTakenOver(qint64 roundId)
+{
+    if (roundId == held_) {
+        heartbeatDone(roundId, false);
+        return;
+    }
+    if (live_.liveId() == roundId)
+        roundTakenOver(roundId);
+}
+
 QString RoundSeat::writeRefusal()
 {
+    const QString takenOver = QStringLiteral("de ronde is overgenomen door een andere computer");
+    if (writer_) {
+        // The writer keeps what it is handed until the server is back, and
+        // checks the claim in the same transaction as the write.
+        if (lostRound_ >= 0 && !rounds_.isAdding() && rounds_.currentId() == lostRound_)
+            return takenOver;
+        return QString();
+    }
     if (!watch_->isReachable())
         return QStringLiteral("no connection to the server (%1)").arg(watch_->unreachableReason());
-    const QString takenOver = QStringLiteral("de ronde is overgenomen door een andere computer");
     // Until the window has shown what did not get in, the lost round takes no write.
     if (lostRound_ >= 0 && !rounds_.isAdding() && rounds_.currentId() == lostRound_)
         return takenOver;
@@ -111,6 +135,9 @@ QString RoundSeat::writeRefusal()
 void RoundSeat::heartbeatDone(qint64 roundId, bool heldByThisSeat)
 {
     if (heldByThisSeat || roundId != held_)
+        return;
+    // The claim may still be on its way with the round's first write.
+    if (writer_ && !writer_->isIdle())
         return;
     // Another seat took the round over after this one fell silent.
     held_ = -1;
@@ -190,7 +217,15 @@ QString RoundSeat::followLineFor(const store::LiveClaim &claim)
 
 void RoundSeat::start()
 {
-    seats_.releaseAll();
+    if (writer_) {
+        // Before any claim of this run, in the writer's order.
+        writer_->runOnServer([seat = seats_.seatName()](store::Database &club) {
+            store::Seats(club, seat).releaseAll();
+            return QString();
+        });
+    } else {
+        seats_.releaseAll();
+    }
     const std::optional<store::LiveClaim> claim = seats_.liveRound();
     if (claim && claim->seat != seats_.seatName()) {
         beginFollowing(claim->roundId);
@@ -203,8 +238,12 @@ void RoundSeat::liveIdChanged(qint64 id)
 {
     if (id == held_)
         return;
-    if (held_ >= 0)
-        seats_.release(held_);
+    if (held_ >= 0) {
+        if (writer_)
+            writer_->release(held_);
+        else
+            seats_.release(held_);
+    }
     held_ = -1;
     watch_->setHeldRound(-1);
     heartbeatTimer_->stop();
@@ -214,6 +253,15 @@ void RoundSeat::liveIdChanged(qint64 id)
     const QString controller =
         (rounds_.text(QStringLiteral("rondecall")).trimmed() + QLatin1Char(' ') + rounds_.text(QStringLiteral("netvoerder")).trimmed())
             .trimmed();
+    if (writer_) {
+        // Claimed with the round's first write; a seat holding it already
+        // comes back as takenOver.
+        writer_->claim(id, controller);
+        held_ = id;
+        watch_->setHeldRound(id);
+        heartbeatTimer_->start();
+        return;
+    }
     if (seats_.claim(id, controller)) {
         held_ = id;
         watch_->setHeldRound(id);
@@ -331,6 +379,17 @@ void RoundSeat::release()
 {
     followTimer_->stop();
     heartbeatTimer_->stop();
+    if (held_ >= 0 && writer_) {
+        // At close: waited for a little, like the round's last write, unless
+        // that did not get through either; a release that does not get
+        // through is made by the next start.
+        const bool gettingThrough = writer_->isIdle();
+        writer_->release(held_);
+        held_ = -1;
+        if (gettingThrough)
+            writer_->waitUntilIdle(LiveRound::CloseWaitMs);
+        return;
+    }
     if (held_ >= 0 && seats_.release(held_))
         held_ = -1;
 }

@@ -11,6 +11,7 @@ namespace store {
 class ClubWatch;
 class Database;
 class RecordSet;
+class RoundWriter;
 }
 
 namespace ronde {
@@ -40,6 +41,11 @@ public:
 
     // This computer and its user, e.g. "radiokamer/jan".
     static QString thisComputersSeat();
+
+    // Club database with a round writer: the claim and its release go with
+    // the round's writes on the writer's thread, which also finds out that
+    // another seat took the round over; nothing here waits for the server.
+    void writeThrough(store::RoundWriter *writer);
 
     // At program start: gives up what this seat still held after a run that
     // ended without doing so, and follows a net that another seat runs.
@@ -84,12 +90,14 @@ private:
     void withdrawOffer();
     void reachableChanged(bool reachable);
     void heartbeatDone(qint64 roundId, bool heldByThisSeat);
+    void writeTakenOver(qint64 roundId);
 
     LiveRound &live_;
     store::RecordSet &rounds_;
     store::Database &database_;
     store::Seats seats_;
     store::ClubWatch *watch_;
+    store::RoundWriter *writer_ = nullptr;
     QTimer *heartbeatTimer_;
     QTimer *followTimer_;
     qint64 held_ = -1;

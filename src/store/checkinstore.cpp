@@ -56,6 +56,7 @@ bool CheckInStore::forget(qint64 roundId, int slotIndex)
 QVector<CheckInTime> CheckInStore::forRound(qint64 roundId) const
 {
     QVector<CheckInTime> times;
+    lastError_.clear();
     QSqlQuery query(database_.sql());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT slot, \"call\", utc FROM aanmelding WHERE ronde_id = ? ORDER BY slot"));

@@ -294,6 +294,8 @@ bool RecordSet::update()
         lastError_ = refused;
         return false;
     }
+    if (handOver_.write)
+        return handOverPending();
     QSqlQuery query(database_.sql());
     bool prepared = false;
     if (adding_) {
@@ -327,21 +329,47 @@ bool RecordSet::update()
     }
     if (!query.exec())
         return fail(query.lastError().text());
-    const bool added = adding_;
     if (adding_) {
-        currentId_ = query.lastInsertId().toLongLong();
-        ids_.append(currentId_);
-        position_ = int(ids_.size()) - 1;
-        adding_ = false;
         loadedVersion_ = 0;
-    } else if (!versionColumn_.isEmpty()) {
+        takeAsWritten(query.lastInsertId().toLongLong());
+        return true;
+    }
+    if (!versionColumn_.isEmpty()) {
         if (query.numRowsAffected() == 0)
             return refuseOverwrite();
         ++loadedVersion_;
     }
+    takeAsWritten(currentId_);
+    return true;
+}
+
+// The current record's pending changes are stored (or handed over) under this key.
+void RecordSet::takeAsWritten(qint64 id)
+{
+    const bool added = adding_;
+    if (adding_) {
+        currentId_ = id;
+        ids_.append(currentId_);
+        position_ = int(ids_.size()) - 1;
+        adding_ = false;
+    }
     lastModifiedId_ = currentId_;
     dirty_ = false;
     emit written(lastModifiedId_, added);
+}
+
+bool RecordSet::handOverPending()
+{
+    qint64 id = currentId_;
+    if (adding_) {
+        id = handOver_.takeKey ? handOver_.takeKey() : -1;
+        if (id < 0)
+            return fail(QStringLiteral("no connection to the server (the new round has no key yet)"));
+    } else if (position_ == NoRow) {
+        return true;
+    }
+    handOver_.write(id, QVariantList(values_.cbegin(), values_.cend()));
+    takeAsWritten(id);
     return true;
 }
 
@@ -739,6 +767,8 @@ bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)
         return false;
     positionBeforeAdd_ = position_;
     adding_ = true;
+    if (handOver_.keyWanted)
+        handOver_.keyWanted();
     dirty_ = false;
     clearValues();
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
@@ -780,6 +810,8 @@ bool RecordSet::removeCurrent()
     query.addBindValue(currentId_);
     if (!query.exec())
         return fail(query.lastError().text());
+    if (handOver_.removed)
+        handOver_.removed(currentId_);
     if (idsRead_)
         ids_.remove(position_);
     position_ = NoRow;

@@ -100,6 +100,19 @@ public:
     // lastError says the reason and the changes stay pending. For a seat that
     // may have lost its round to another seat, or whose server is away.
     void setWriteGuard(std::function<QString()> guard) { writeGuard_ = std::move(guard); }
+    // Where a club database's writes leave the window's thread: update()
+    // hands the record's values (in the order of columns()) to write and
+    // counts them as written; an added record first takes its key from
+    // takeKey, asked for by addNew through keyWanted. removed tells of a
+    // removed row, so nothing handed over writes it back.
+    struct WriteHandOver {
+        std::function<void()> keyWanted;
+        std::function<qint64()> takeKey;   // -1: no key to be had yet
+        std::function<void(qint64 id, const QVariantList &values)> write;
+        std::function<void(qint64 id)> removed;
+    };
+    void setWriteHandOver(WriteHandOver handOver) { handOver_ = std::move(handOver); }
+    bool handsWritesOver() const { return bool(handOver_.write); }
     // Reads the keys of all rows again when next needed, as another seat may
     // have added one; the current row stays current.
     void forgetKeys()
@@ -157,6 +170,8 @@ signals:
 private:
     bool moveWith(const std::function<int()> &target);
     bool writePending();
+    bool handOverPending();
+    void takeAsWritten(qint64 id);
     // The keys of all rows in stored order, read at the first call.
     const QVector<qint64> &rowIds() const;
     bool load();
@@ -193,6 +208,7 @@ private:
     bool noMatch_ = false;
     bool readOnly_ = false;
     std::function<QString()> writeGuard_;
+    WriteHandOver handOver_;
     qint64 lastModifiedId_ = -1;
     // A trigram full-text index over the table, when the file has one.
     QString searchIndex_;

@@ -4,6 +4,7 @@
 #include "fakeplatform.h"
 #include "maincontrols.h"
 #include "history/checkintimes.h"
+#include "history/roundfacts.h"
 #include "programfixture.h"
 #include "round/liveround.h"
 #include "round/roundvalue.h"
@@ -15,6 +16,8 @@
 #include "silentlistener.h"
 #include "store/checkinstore.h"
 #include "store/clubwatch.h"
+#include "store/roundfactsstore.h"
+#include "store/roundwriter.h"
 #include "store/schema.h"
 #include "store/seats.h"
 
@@ -46,6 +49,7 @@ namespace {
 // The shortest time the program may wait on the server: its statement
 // time-out. A window stall under it was not a wait on the network.
 constexpr qint64 NetworkWaitMs = 1000;
+using testsupport::NetFacts;
 
 // The calls of slots 1 to count of the round with this key, read afresh.
 QStringList storedCalls(const ServerAddress &club, qint64 roundId, int count)
@@ -66,6 +70,56 @@ std::optional<LiveClaim> claimOn(const ServerAddress &club)
     QString error;
     auto db = Database::openServer(club, &error);
     return Seats(*db, "kijker").liveRound();
+}
+
+// Checks that the club database holds exactly one round, with these calls
+// from slot 1 on, one check-in time for each and the net's radio facts.
+void expectTheNetOnceOnTheServer(const ServerAddress &club, const QStringList &calls)
+{
+    QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
+    const qint64 round = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
+    QCOMPARE(storedCalls(club, round, int(calls.size()) + 1), calls + QStringList{QString()});
+    auto db = testsupport::openClub(club);
+    QVERIFY(db);
+    const QVector<CheckInTime> times = CheckInStore(*db).forRound(round);
+    QCOMPARE(int(times.size()), int(calls.size()));
+    for (const CheckInTime &t : times) {
+        QCOMPARE(t.call, calls.at(t.slotIndex));
+        QVERIFY(t.utc.isValid());
+    }
+    QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM rondegegevens").toInt(), 1);
+    bool found = false;
+    const RoundFacts facts = RoundFactsStore(*db).forRound(round, &found);
+    QVERIFY(found);
+    QCOMPARE(facts.frequency, NetFacts.frequency);
+    QCOMPARE(facts.mode, NetFacts.mode);
+    QVERIFY(facts.startUtc.isValid());
+}
+
+// A net begun without waiting for the server: the window hands it over and goes on.
+void beginNetWithoutWaiting(Seat &seat)
+{
+    QVERIFY(seat.live->beginNew());
+    QVERIFY(seat.live->begin());
+    QVERIFY(seat.live->fillNewRound("PA3JAN", "Jan", "woensdag 16 december 2026"));
+    seat.live->saveNow();
+}
+
+// Checks in one call after another during ms milliseconds of the event
+// loop; the longest time the loop went without running a 5-ms timer.
+qint64 longestStallWhileCheckingIn(Seat &seat, const QStringList &calls, int ms)
+{
+    int next = 0;
+    QTimer checkIns;
+    checkIns.setInterval(ms / int(calls.size() + 1));
+    QObject::connect(&checkIns, &QTimer::timeout, [&] {
+        if (next < calls.size())
+            seat.live->checkIn(calls.at(next++));
+    });
+    checkIns.start();
+    const qint64 stall = longestStallDuring(ms);
+    checkIns.stop();
+    return next == calls.size() ? stall : -1;
 }
 
 } // namespace
@@ -123,7 +177,7 @@ private slots:
         Seat a(club, "keuken/jan");
         a.beginNet("PA3JAN", "Jan");
         a.checkIn(2, "PD0AAA");
-        QVERIFY(a.live->saveNow());
+        a.save();
 
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
@@ -172,7 +226,7 @@ private slots:
         auto a = std::make_unique<Seat>(club, "keuken/jan");
         a->beginNet("PA3JAN", "Jan");
         a->checkIn(2, "PD0AAA");
-        QVERIFY(a->live->saveNow());
+        a->save();
         const qint64 round = a->live->liveId();
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
@@ -210,7 +264,7 @@ private slots:
         QCOMPARE(claimOn(club)->seat, QStringLiteral("zolder/piet"));
         QVERIFY(b.live->canCheckIn());
         b.checkIn(3, "ON4BEL");
-        QVERIFY(b.live->saveNow());
+        b.save();
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }
 
@@ -220,7 +274,7 @@ private slots:
         a->beginNet("PA3JAN", "Jan");
         a->checkIn(2, "PD0AAA");
         QVERIFY(a->live->editSlot(1, ronde::SlotField::Distance, QStringLiteral("43")));
-        QVERIFY(a->live->saveNow());
+        a->save();
         const qint64 round = a->live->liveId();
         Seat b(club, "zolder/piet");
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
@@ -254,7 +308,7 @@ private slots:
         QCOMPARE(b.live->round().rows[1].call, QStringLiteral("PD0AAA"));
         QCOMPARE(b.live->round().rows[1].distance, QStringLiteral("43"));   // its own live round now
         QVERIFY(b.live->checkIn(QStringLiteral("ON4BEL")));
-        QVERIFY(b.live->saveNow());
+        b.save();
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }
 
@@ -271,13 +325,14 @@ private slots:
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
         b.checkIn(2, "ON4BEL");
-        QVERIFY(b.live->saveNow());
+        b.save();
 
         // A is back with a check-in of its own: it is not written over B's
-        // round; A is told what did not get in, and follows B.
+        // round (its writer finds the claim B's); A is told what did not get
+        // in, and follows B.
         a.checkIn(2, "PD0LOS");
         dialogs.clear();
-        QVERIFY(!a.live->saveNow());
+        a.live->saveNow();
         QTRY_COMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().title, QStringLiteral("Ronde overgenomen"));
         QCOMPARE(dialogs.messages.first().text,
@@ -298,7 +353,7 @@ private slots:
         Seat a(club, "keuken/jan");
         a.beginNet("PA3JAN", "Jan");
         a.checkIn(2, "PD0AAA");
-        QVERIFY(a.live->saveNow());
+        a.save();
 
         QTemporaryDir folder;
         QString error;
@@ -339,6 +394,37 @@ private slots:
         window.closeProgram();
     }
 
+    void windowWritesARoundKeptByAnEarlierRunFromTheWritersThread()
+    {
+        QTemporaryDir folder;
+        const QDateTime at = QDateTime(QDate(2026, 3, 3), QTime(19, 31, 5), Qt::UTC);
+        {
+            ronde::RoundJournal journal(folder.path(), club.shown());
+            QVERIFY(journal.keepTimes({{1, "PD0AAA", at}}));
+            QVERIFY(journal.keepFacts(NetFacts));
+            QVERIFY(journal.keep(-1, {{"rondecall", "PA3JAN"}, {"call1", "PA3JAN"}, {"call2", "PD0AAA"}}));
+        }
+        QString error;
+        auto database = Database::openServer(club, &error);
+        QVERIFY(database);
+        app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
+        app::frmMain window(context);
+        testsupport::mainTimer(window, "tmrSplash")->stop();
+        testsupport::mainTimer(window, "tmrRonde")->stop();
+        testsupport::mainTimer(window, "startupTimer")->stop();
+        // Aside at once, so a net begun now keeps a journal of its own...
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ronde::RoundJournal::FileName)));
+        // ...and on the server soon after, written by the writer's connection.
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1, 5000);
+        QTRY_VERIFY(QDir(folder.path()).entryList({"rondejournaal-*"}, QDir::Files).isEmpty());
+        const qint64 round = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
+        QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "PD0AAA"}));
+        QCOMPARE(CheckInStore(*database).forRound(round).size(), 1);
+        QCOMPARE(RoundFactsStore(*database).forRound(round).frequency, NetFacts.frequency);
+        QVERIFY(dialogs.messages.isEmpty());
+        window.closeProgram();
+    }
+
     void programOnItsOwnFileHasNoSeat()
     {
         QTemporaryDir folder;
@@ -371,19 +457,20 @@ private slots:
             a.checkIn(2, "PD0AAA");
             QVERIFY(QFile::exists(journalFile));
             QCOMPARE(a.journal->pending()->values.value("call2").toString(), QStringLiteral("PD0AAA"));
-            QVERIFY(!a.live->saveNow());
-            QCOMPARE(a.live->saveNotice(), QStringLiteral("Ronde nog niet opgeslagen — server niet bereikbaar"));
-            QVERIFY(a.live->autosaveTimer()->isActive());
+            QVERIFY(a.live->saveNow());   // handed to the writer, which fails and retries by itself
+            QTRY_COMPARE_WITH_TIMEOUT(a.live->saveNotice(),
+                                      QStringLiteral("Ronde nog niet opgeslagen — server niet bereikbaar"), 5000);
+            QVERIFY(!a.writer->isIdle());
             QVERIFY(a.live->canCheckIn());
             a.checkIn(3, "PD0BBB");
-            QVERIFY(!a.live->saveNow());
+            QVERIFY(a.live->saveNow());
             QCOMPARE(a.journal->pending()->roundId, round);
             QCOMPARE(a.journal->pending()->values.value("call3").toString(), QStringLiteral("PD0BBB"));
 
-            // Back again: the next retry writes everything.
+            // Back again: the writer's next retry writes everything.
             QVERIFY(server.resume());
-            QVERIFY(a.live->saveNow());
-            QCOMPARE(a.live->saveNotice(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(a.live->saveNotice(), QString(), 8000);
+            QVERIFY(a.writer->isIdle());
             QVERIFY(!QFile::exists(journalFile));
             QCOMPARE(storedCalls(away, round, 3), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}));
             a.seat->heartbeatTick();
@@ -402,7 +489,7 @@ private slots:
             Seat again(away, "keuken/jan", folder.path());
             QVERIFY(!QFile::exists(journalFile));
             QCOMPARE(storedCalls(away, round, 4), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB", "PD0CCC"}));
-            QVERIFY(!claimOn(away).has_value());
+            QTRY_VERIFY(!claimOn(away).has_value());   // given up by the writer at start
             QCOMPARE(again.live->mode(), LiveRound::Mode::Idle);
 
             // A net begun while the server is away reaches it as a new round.
@@ -583,11 +670,15 @@ private slots:
             QElapsedTimer took;
             took.start();
             a.checkIn(2, "PD0AAA");
-            QVERIFY(!a.live->saveNow());
+            QVERIFY(a.live->saveNow());
+            // The window does not wait for the lock at all; the writer's
+            // statement gives up after its second and says so.
+            QVERIFY2(took.elapsed() < NetworkWaitMs, qPrintable(QString::number(took.elapsed())));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                a.live->saveNotice(),
+                QStringLiteral("Ronde nog niet opgeslagen — clubdatabase bezet, opnieuw over een seconde"), 5000);
             QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
-            QCOMPARE(a.live->saveNotice(),
-                     QStringLiteral("Ronde nog niet opgeslagen — clubdatabase bezet, opnieuw over een seconde"));
-            QVERIFY(a.live->autosaveTimer()->isActive());
+            QVERIFY(!a.writer->isIdle());
             QCOMPARE(a.journal->pending()->values.value("call2").toString(), QStringLiteral("PD0AAA"));
             QVERIFY(locker.rollback());
         }
@@ -616,8 +707,10 @@ private slots:
             round = a.live->liveId();
             testsupport::execIn(club, "REVOKE INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public FROM nv_schrijver");
             a.checkIn(2, "PD0AAA");
-            QVERIFY(!a.live->saveNow());
-            QCOMPARE(a.live->saveNotice(), QStringLiteral("Ronde nog niet opgeslagen — geen schrijfrechten op de clubdatabase"));
+            QVERIFY(a.live->saveNow());
+            QTRY_COMPARE_WITH_TIMEOUT(a.live->saveNotice(),
+                                      QStringLiteral("Ronde nog niet opgeslagen — geen schrijfrechten op de clubdatabase"),
+                                      5000);
             QVERIFY(!a.live->saveForClose());
             a.seat->release();
         }
@@ -799,6 +892,112 @@ private slots:
         QVERIFY2(stall < NetworkWaitMs, qPrintable(QString::number(stall)));
         QVERIFY(!watch.isReachable());
         QCOMPARE(unreachable.size(), 1);
+    }
+
+    void netWithCheckInsNeverStallsTheWindowWhileItsWritesHang_data()
+    {
+        QTest::addColumn<QString>("hang");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a listener that never answers")
+            << "silent" << "Ronde nog niet opgeslagen — server niet bereikbaar";
+        QTest::newRow("the server paused with SIGSTOP")
+            << "frozen" << "Ronde nog niet opgeslagen — server geeft geen antwoord";
+        QTest::newRow("the round table locked by another session")
+            << "locked" << "Ronde nog niet opgeslagen — clubdatabase bezet, opnieuw over een seconde";
+    }
+
+    void netWithCheckInsNeverStallsTheWindowWhileItsWritesHang()
+    {
+        QFETCH(QString, hang);
+        QFETCH(QString, notice);
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress own = server.clubDatabase("nv_hang");
+        testsupport::SilentListener listener;   // takes the writer's connection, never says a word
+        QVERIFY(listener.port() > 0);
+        ServerAddress silent = own;
+        silent.host = QStringLiteral("127.0.0.1");
+        silent.port = listener.port();
+        QTemporaryDir folder;
+        const QStringList calls{"PD0AAA", "PD0BBB", "PD0CCC", "PD0DDD", "PD0EEE", "PD0FFF"};
+        {
+            Seat a(own, "keuken/jan", folder.path(),
+                   hang == "silent" ? std::optional<ServerAddress>(silent) : std::nullopt);
+            a.seat->heartbeatTimer()->stop();   // the window's own club calls are not measured here
+            beginNetWithoutWaiting(a);
+            if (hang != "silent")
+                a.save();
+            const QString lockerName = QStringLiteral("locker-") + hang;
+            {
+                QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), lockerName);
+                if (hang == "locked") {
+                    locker.setHostName(own.host);
+                    locker.setUserName(own.user);
+                    locker.setDatabaseName(own.databaseName);
+                    QVERIFY(locker.open());
+                    QVERIFY(locker.transaction());
+                    QVERIFY(QSqlQuery(locker).exec(QStringLiteral("LOCK TABLE ronde IN ACCESS EXCLUSIVE MODE")));
+                }
+                if (hang == "frozen")
+                    QVERIFY(server.freeze());
+                const qint64 stall = longestStallWhileCheckingIn(a, calls, 6000);
+                const QString shown = a.live->saveNotice();
+                if (hang == "frozen")
+                    QVERIFY(server.thaw());   // before any check can fail
+                if (hang == "locked")
+                    QVERIFY(locker.rollback());
+                qInfo("%s: longest stall of the window during the net %lld ms", qPrintable(hang), stall);
+                QVERIFY2(stall >= 0 && stall < NetworkWaitMs, qPrintable(QString::number(stall)));
+                QCOMPARE(shown, notice);
+                QCOMPARE(a.journal->pending()->values.value("call7").toString(), calls.last());
+            }
+            QSqlDatabase::removeDatabase(lockerName);
+            if (hang == "silent") {
+                // Closed before the writer ever got through: all of it is in the journal.
+                QVERIFY(!a.live->saveForClose());
+                QCOMPARE(a.journal->pending()->times.size(), 7);
+                QVERIFY(a.journal->pending()->facts.has_value());
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(a.writer->isIdle() && a.live->saveNotice().isEmpty(), 15000);
+                QVERIFY(a.live->saveForClose());
+            }
+            a.seat->release();
+        }
+        // The next start writes what a closed net left in the journal.
+        Seat next(own, "keuken/jan", folder.path());
+        QCOMPARE(next.told, QString());
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath(ronde::RoundJournal::FileName)));
+        expectTheNetOnceOnTheServer(own, QStringList{"PA3JAN"} + calls);
+    }
+
+    void netRunWhileTheServerIsAwayReachesItWholeAtTheNextStart()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress away = server.clubDatabase("nv_heel");
+        QTemporaryDir folder;
+        const QStringList calls{"PD0AAA", "PD0BBB"};
+        {
+            Seat a(away, "keuken/jan", folder.path());
+            QVERIFY(server.pause());
+            beginNetWithoutWaiting(a);
+            for (const QString &call : calls)
+                QVERIFY(a.live->checkIn(call));
+            QVERIFY(!a.live->saveForClose());
+            a.seat->release();
+            const ronde::RoundJournal::Entry kept = *a.journal->pending();
+            QCOMPARE(kept.roundId, -1);
+            QCOMPARE(kept.times.size(), 3);
+            QVERIFY(kept.facts.has_value());
+            QCOMPARE(kept.facts->frequency, NetFacts.frequency);
+        }
+        QVERIFY(server.resume());
+        Seat next(away, "keuken/jan", folder.path());
+        QCOMPARE(next.told, QString());
+        expectTheNetOnceOnTheServer(away, QStringList{"PA3JAN"} + calls);
+        // Started again, nothing is written twice.
+        Seat third(away, "keuken/jan", folder.path());
+        expectTheNetOnceOnTheServer(away, QStringList{"PA3JAN"} + calls);
     }
 };
 
