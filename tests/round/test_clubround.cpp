@@ -72,6 +72,20 @@ std::optional<LiveClaim> claimOn(const ServerAddress &club)
     return Seats(*db, "kijker").liveRound();
 }
 
+// The seat and the round of the claim on the server; empty and -1 without
+// one. Claims are written by the writer's thread: tests wait for them.
+QString claimHolder(const ServerAddress &club)
+{
+    const std::optional<LiveClaim> claim = claimOn(club);
+    return claim ? claim->seat : QString();
+}
+
+qint64 claimedRound(const ServerAddress &club)
+{
+    const std::optional<LiveClaim> claim = claimOn(club);
+    return claim ? claim->roundId : -1;
+}
+
 // Checks that the club database holds exactly one round, with these calls
 // from slot 1 on, one check-in time for each and the net's radio facts.
 void expectTheNetOnceOnTheServer(const ServerAddress &club, const QStringList &calls)
@@ -159,16 +173,16 @@ private slots:
         testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '20 seconds'");
         QVERIFY(claimOn(club)->silentSeconds >= 20);
         a.seat->heartbeatTick();
-        QVERIFY(claimOn(club)->silentSeconds < 5);
+        QTRY_VERIFY(claimOn(club) && claimOn(club)->silentSeconds < 5);
 
         // A next net moves the claim to the new round.
         a.beginNet("PA3JAN", "Jan");
         QVERIFY(a.live->liveId() != round);
-        QCOMPARE(claimOn(club)->roundId, a.live->liveId());
+        QTRY_COMPARE(claimedRound(club), a.live->liveId());
 
         // Closing gives the seat up.
         a.seat->release();
-        QVERIFY(!claimOn(club).has_value());
+        QTRY_VERIFY(!claimOn(club).has_value());
         QVERIFY(!a.seat->heartbeatTimer()->isActive());
     }
 
@@ -252,7 +266,7 @@ private slots:
             QVERIFY(b.seat->followTimer()->isActive());
             b.seat->followTick();
             QCOMPARE(dialogs.messages.size(), 1);   // asked once per silence
-            QCOMPARE(claimOn(club)->seat, QStringLiteral("keuken/jan"));
+            QTRY_COMPARE(claimHolder(club), QStringLiteral("keuken/jan"));
             return;
         }
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
@@ -261,7 +275,7 @@ private slots:
         QVERIFY(b.seat->followLine().isEmpty());
         QVERIFY(!b.seat->followTimer()->isActive());
         QVERIFY(b.seat->heartbeatTimer()->isActive());
-        QCOMPARE(claimOn(club)->seat, QStringLiteral("zolder/piet"));
+        QTRY_COMPARE(claimHolder(club), QStringLiteral("zolder/piet"));
         QVERIFY(b.live->canCheckIn());
         b.checkIn(3, "ON4BEL");
         b.save();
@@ -345,7 +359,7 @@ private slots:
         QVERIFY(a.seat->followTimer()->isActive());
         QCOMPARE(a.rounds->text("call2"), QStringLiteral("ON4BEL"));
         QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "ON4BEL"}));
-        QCOMPARE(claimOn(club)->seat, QStringLiteral("zolder/piet"));
+        QTRY_COMPARE(claimHolder(club), QStringLiteral("zolder/piet"));
     }
 
     void followingWindowShowsTheNetReadOnly()
@@ -474,7 +488,7 @@ private slots:
             QVERIFY(!QFile::exists(journalFile));
             QCOMPARE(storedCalls(away, round, 3), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}));
             a.seat->heartbeatTick();
-            QCOMPARE(claimOn(away)->seat, QStringLiteral("keuken/jan"));
+            QTRY_COMPARE(claimHolder(away), QStringLiteral("keuken/jan"));
 
             // Away again, and the program is closed before it comes back.
             QVERIFY(server.pause());
@@ -742,7 +756,7 @@ private slots:
         a.rounds->setValue("call1", "PA3JAN");
         a.live->autosaveTimer()->stop();   // only the write at once may claim it
         QTRY_VERIFY_WITH_TIMEOUT(a.seat->heldRound() >= 0, 2000);
-        QCOMPARE(claimOn(club)->roundId, a.live->liveId());
+        QTRY_COMPARE(claimedRound(club), a.live->liveId());
         QCOMPARE(storedCalls(club, a.live->liveId(), 1), QStringList{"PA3JAN"});
     }
 
