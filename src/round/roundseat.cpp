@@ -328,8 +328,8 @@ void RoundSeat::claimRead(bool found, const store::LiveClaim &claim)
     setFollowLine(followLineFor(claim));
     if (claim.silentSeconds < store::Seats::StaleSeconds)
         askedFor_ = -1;   // alive again: a later silence is asked about anew
-    else if (askedFor_ != claim.roundId)
-        askToTakeOver(claim);
+    else if (askedFor_ != claim.roundId && (!writer_ || writer_->isIdle()))
+        askToTakeOver(claim);   // not before the start's giving up of earlier claims ran: it would undo a take-over
 }
 
 void RoundSeat::offer(const store::LiveClaim &claim)

@@ -171,8 +171,14 @@ void RoundWriterWorker::writeAll()
             failedWith(error);
             return;
         }
-        while (!jobs_.isEmpty())
-            emit jobDone(jobs_.takeFirst()(*database_));
+        while (!jobs_.isEmpty()) {
+            const QString result = jobs_.takeFirst()(*database_);
+            {
+                std::lock_guard<std::mutex> lock(shared_->mutex);
+                --shared_->jobsWaiting;
+            }
+            emit jobDone(result);
+        }
     }
     // A key that cannot be had now holds up no write of a round that has one.
     if (keyWanted_)
@@ -394,6 +400,10 @@ void RoundWriter::forget(qint64 roundId)
 
 void RoundWriter::runOnServer(std::function<QString(Database &)> job)
 {
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        ++shared_->jobsWaiting;
+    }
     QMetaObject::invokeMethod(worker_, [worker = worker_, job = std::move(job)] { worker->run(job); },
                               Qt::QueuedConnection);
 }
@@ -401,7 +411,7 @@ void RoundWriter::runOnServer(std::function<QString(Database &)> job)
 bool RoundWriter::isIdle() const
 {
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    return shared_->written == shared_->handedOver;
+    return shared_->written == shared_->handedOver && shared_->jobsWaiting == 0;
 }
 
 bool RoundWriter::waitUntilIdle(int ms) const

@@ -42,6 +42,7 @@ struct RoundWriterShared {
     qint64 key = -1;          // reserved for the next new round; -1: none yet
     quint64 handedOver = 0;   // hand-overs given by the window
     quint64 written = 0;      // hand-overs on the server (or given up for a round taken over)
+    int jobsWaiting = 0;      // jobs given to runOnServer and not yet run
     QString lastError;
 };
 
@@ -120,7 +121,7 @@ public:
     // earlier run, at start); its result comes back by jobDone.
     void runOnServer(std::function<QString(Database &)> job);
 
-    // Everything handed over is on the server.
+    // Everything handed over is on the server, and every job has run.
     bool isIdle() const;
     // Waits up to ms for that (at close only).
     bool waitUntilIdle(int ms) const;

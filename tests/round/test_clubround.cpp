@@ -250,6 +250,7 @@ private slots:
         b.seat->followTick();
         QVERIFY(dialogs.messages.isEmpty());
         testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        QTRY_VERIFY(b.writer->isIdle());   // the start's clean-up ran: the question may come
         dialogs.answers.enqueue(takeOver ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
         b.seat->followTick();
         QCOMPARE(dialogs.messages.size(), 1);
@@ -280,6 +281,27 @@ private slots:
         b.checkIn(3, "ON4BEL");
         b.save();
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
+    }
+
+    void noTakeOverIsAskedBeforeTheStartGaveUpTheSeatsEarlierClaims()
+    {
+        // The start gives up what an earlier run of this seat still held,
+        // through the writer; a take-over before that ran would be undone by it.
+        testsupport::SilentListener listener;   // the writer never gets through
+        QVERIFY(listener.port() > 0);
+        ServerAddress silent = club;
+        silent.host = QStringLiteral("127.0.0.1");
+        silent.port = listener.port();
+        auto a = std::make_unique<Seat>(club, "keuken/jan");
+        a->beginNet("PA3JAN", "Jan");
+        Seat b(club, "zolder/piet", QString(), silent);
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        a.reset();
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        b.seat->followTick();
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(claimHolder(club), QStringLiteral("keuken/jan"));
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
     }
 
     void aFollowingSeatRefusesEveryRequestBeforeATakeOverAndKeepsTheRoundAfterIt()
@@ -316,6 +338,7 @@ private slots:
         // with everything stored, and the next check-in takes a free slot.
         a.reset();
         testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        QTRY_VERIFY(b.writer->isIdle());   // the start's clean-up ran: the question may come
         dialogs.answers.enqueue(platform::MessageAnswer::Yes);
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
@@ -335,6 +358,7 @@ private slots:
         // A falls silent (its network away); B takes over and goes on.
         a.seat->heartbeatTimer()->stop();
         testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        QTRY_VERIFY(b.writer->isIdle());   // the start's clean-up ran: the question may come
         dialogs.answers.enqueue(platform::MessageAnswer::Yes);
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);

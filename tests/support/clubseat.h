@@ -84,7 +84,7 @@ struct ClubSeat {
     void save()
     {
         live->saveNow();
-        QTRY_VERIFY_WITH_TIMEOUT(!rounds->isDirty() && writer->isIdle() && live->saveNotice().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rounds->isDirty() && writer->isIdle() && live->saveNotice().isEmpty(), 15000);
     }
 
     QTemporaryDir ownFolder;
