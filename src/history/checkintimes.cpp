@@ -158,10 +158,4 @@ void CheckInTimes::rewriteAll(qint64 id)
     unwritten_ = !ok;
 }
 
-QString checkInTip(const QDateTime &utc, const QDateTime &local)
-{
-    return QStringLiteral("Aangemeld om %1 uur (%2 UTC)")
-        .arg(local.toString(QStringLiteral("HH:mm")), utc.toUTC().toString(QStringLiteral("HH:mm")));
-}
-
 } // namespace history

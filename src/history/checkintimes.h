@@ -67,7 +67,4 @@ private:
     QHash<qint64, std::array<store::CheckInTime, 30>> handedOver_;
 };
 
-// The tool tip of a call box: "Aangemeld om 20:31 uur (19:31 UTC)".
-QString checkInTip(const QDateTime &utc, const QDateTime &local);
-
 } // namespace history

@@ -1,22 +1,14 @@
 #include "history/checkintips.h"
 
 #include "history/checkintimes.h"
+#include "round/liveround.h"
 
 namespace history {
 
-CheckInTips::CheckInTips(CheckInTimes &times, TipShower showTip, QObject *parent)
-    : QObject(parent), times_(times), showTip_(std::move(showTip))
+CheckInTips::CheckInTips(CheckInTimes &times, ronde::LiveRound &live, QObject *parent) : QObject(parent)
 {
-    connect(&times_, &CheckInTimes::timesChanged, this, &CheckInTips::refresh);
-    refresh();
-}
-
-void CheckInTips::refresh()
-{
-    for (int i = 0; i < 30; ++i) {
-        const QDateTime utc = times_.timeOf(i);
-        showTip_(i, utc.isValid() ? checkInTip(utc, utc.toLocalTime()) : QString());
-    }
+    live.setCheckInTimeSource([&times](int row) { return times.timeOf(row); });
+    connect(&times, &CheckInTimes::timesChanged, &live, &ronde::LiveRound::showCheckInTimes);
 }
 
 } // namespace history

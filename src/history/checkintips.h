@@ -1,26 +1,22 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
+
+namespace ronde {
+class LiveRound;
+}
 
 namespace history {
 
 class CheckInTimes;
 
-// Shows each slot's check-in time as the tool tip of its call box.
+// Hands the kept check-in times to the live round's value, which the sheet
+// shows as each call box's tool tip: the value never holds another time than
+// the one kept and stored.
 class CheckInTips : public QObject {
     Q_OBJECT
 public:
-    // Puts the tip of a slot (0 to 29; empty: none) on its call box.
-    using TipShower = std::function<void(int slotIndex, const QString &tip)>;
-
-    CheckInTips(CheckInTimes &times, TipShower showTip, QObject *parent = nullptr);
-
-    void refresh();
-
-private:
-    CheckInTimes &times_;
-    TipShower showTip_;
+    CheckInTips(CheckInTimes &times, ronde::LiveRound &live, QObject *parent = nullptr);
 };
 
 } // namespace history

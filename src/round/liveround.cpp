@@ -128,13 +128,30 @@ void LiveRound::readShown()
     if (!showsLiveRound())
         for (Slot &slot : shown.rows)
             slot.distance.clear();
-    // Check-in times belong to the live round of this run.
-    if (showsLiveRound())
+    if (checkInTimes_)
         for (int row = 0; row < SlotCount; ++row)
-            if (shown.rows[row].call == round_.rows[row].call)
-                shown.rows[row].checkInTime = round_.rows[row].checkInTime;
+            shown.rows[row].checkInTime = checkInTimes_(row);
     round_ = shown;
     emit roundShown();
+}
+
+void LiveRound::setCheckInTimeSource(CheckInTimeSource source)
+{
+    checkInTimes_ = std::move(source);
+    showCheckInTimes();
+}
+
+void LiveRound::showCheckInTimes()
+{
+    if (!checkInTimes_)
+        return;
+    for (int row = 0; row < SlotCount; ++row) {
+        const QDateTime time = checkInTimes_(row);
+        if (time == round_.rows[row].checkInTime)
+            continue;
+        round_.rows[row].checkInTime = time;
+        emit slotChanged(row);
+    }
 }
 
 bool LiveRound::allows(Request request) const
@@ -200,7 +217,6 @@ bool LiveRound::checkIn(const QString &call)
     if (plan.outcome != CheckInOutcome::Placed)
         return false;
     placeAndFill(plan.row, plan.call);
-    round_.rows[plan.row].checkInTime = platform::clock().localNow().toString(QStringLiteral("HH:mm"));
     if (showsLiveRound())
         emit stationCheckedIn(plan.row + 1, round_.rows[plan.row].call);
     return true;

@@ -59,6 +59,9 @@ public:
     // Fills a slot whose call was just placed from the station directory
     // (name, place, remark, distance); set by the window that has the directory.
     using StationFiller = std::function<void(Slot &slot)>;
+    // The check-in time kept for a slot (0 to 29) of the round shown: UTC,
+    // to the second; null when none (history::CheckInTimes keeps them).
+    using CheckInTimeSource = std::function<QDateTime(int row)>;
 
     // Writes the line of the "flag" file ("aan" or "uit").
     using FlagWriter = std::function<bool(const QString &)>;
@@ -99,6 +102,12 @@ public:
     // Whether the mode lets a request through (a question may still follow).
     bool allows(Request request) const;
     void setStationFiller(StationFiller filler) { filler_ = std::move(filler); }
+    // The value's check-in times are the ones the source keeps: taken when
+    // a round is shown and whenever the kept times change.
+    void setCheckInTimeSource(CheckInTimeSource source);
+    // The kept check-in times changed: each slot of round() takes its time
+    // again, and a slot whose time changed is shown again (slotChanged).
+    void showCheckInTimes();
 
     // Each returns false when refused; nothing changes then.
     // A typed call into the first free slot (the caller has ruled out a
@@ -242,6 +251,7 @@ private:
     QString saveNotice_;
     RoundValue round_;
     StationFiller filler_;
+    CheckInTimeSource checkInTimes_;
 };
 
 } // namespace ronde

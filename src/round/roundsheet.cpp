@@ -194,6 +194,7 @@ void RoundSheet::showRow(int row, const Slot &slot)
     showText(qth_[row], slot.qth);
     showText(distance_[row], slot.distance);
     showText(remark_[row], slot.remark);
+    call_[row]->setToolTip(checkInTip(slot.checkInTime));
     away_[row]->setChecked(slot.away);
     listening_[row]->setChecked(slot.listening);
     // A marked row is locked; the marks exclude each other.
@@ -261,12 +262,6 @@ std::array<output::SlotLine, RoundSheet::Rows> RoundSheet::printLines() const
     for (int i = 0; i < Rows; ++i)
         lines[i] = {call_[i]->text(), name_[i]->text(), qth_[i]->text(), distance_[i]->text(), turn_[i]->text()};
     return lines;
-}
-
-void RoundSheet::showCheckInTip(int row, const QString &tip)
-{
-    if (row >= 0 && row < Rows)
-        call_[row]->setToolTip(tip);
 }
 
 std::array<QWidget *, 6> RoundSheet::rowColouredControls(int row) const

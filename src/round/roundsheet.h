@@ -36,8 +36,8 @@ public:
 
     // The load step: row numbers and marks at their tops, distances empty.
     void layOutRows();
-    // Shows one row of a round: texts, marks, the turn caption and which
-    // boxes take input.
+    // Shows one row of a round: texts, marks, the turn caption, the check-in
+    // time as the call box's tool tip, and which boxes take input.
     void showRow(int row, const Slot &slot);
     void showRound(const RoundValue &round);
     bool isShowing() const { return showing_; }
@@ -55,8 +55,6 @@ public:
     void keepFocusOffCallBoxes(const QWidget *focusBefore);
     // The participant lines of the printout, as the sheet shows them.
     std::array<output::SlotLine, Rows> printLines() const;
-    // The check-in time of a row, as the tool tip of its call box.
-    void showCheckInTip(int row, const QString &tip);
 
     // Colours follow the events, not the value: the row given the turn, a
     // marked row faded (its distance box and turn button keep their colour),

@@ -116,7 +116,7 @@ void emptySlot(Slot &slot)
     slot.qth.clear();
     slot.distance.clear();
     slot.remark.clear();
-    slot.checkInTime.clear();
+    slot.checkInTime = {};
 }
 
 void setField(Slot &slot, SlotField field, const QString &text)
@@ -165,6 +165,14 @@ bool canSetMark(const Slot &slot, bool away, bool on)
 QString turnCaption(int turns)
 {
     return turns <= 0 ? QStringLiteral("Beurt") : QStringLiteral("Beurt  ") + QString::number(turns);
+}
+
+QString checkInTip(const QDateTime &utc)
+{
+    if (!utc.isValid())
+        return {};
+    return QStringLiteral("Aangemeld om %1 uur (%2 UTC)")
+        .arg(utc.toLocalTime().toString(QStringLiteral("HH:mm")), utc.toUTC().toString(QStringLiteral("HH:mm")));
 }
 
 void keepRowMarks(RoundValue &shown, const RoundValue &before)

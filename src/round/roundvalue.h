@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <array>
 
@@ -13,7 +14,9 @@ constexpr int SlotCount = 30;
 
 // One participant slot of a round. The call, name, place, distance, remark
 // and listening mark are stored with the round; the turn count and the away
-// mark belong to the row of the sheet and outlast the round shown in it.
+// mark belong to the row of the sheet and outlast the round shown in it. The
+// check-in time is the one the check-in times keep (history::CheckInTimes),
+// handed to the live round whenever they change.
 struct Slot {
     QString call;
     QString name;
@@ -23,7 +26,7 @@ struct Slot {
     int turns = 0;
     bool away = false;
     bool listening = false;
-    QString checkInTime;   // "HH:mm" of the check-in in this run, or empty
+    QDateTime checkInTime;   // UTC, to the second; null when the slot has none
 
     bool isFree() const { return call.isEmpty(); }
     // A marked row takes no turn and no edit until the mark is taken off.
@@ -84,6 +87,9 @@ bool giveTurn(RoundValue &round, int row);
 bool canSetMark(const Slot &slot, bool away, bool on);
 // The caption of a row's turn button: "Beurt", or "Beurt  " and the count.
 QString turnCaption(int turns);
+// The tool tip of a call box with a check-in time: "Aangemeld om 20:31 uur
+// (19:31 UTC)"; empty for a null time.
+QString checkInTip(const QDateTime &utc);
 // Turn counts, away marks and the active row belong to the sheet's rows:
 // a round shown in them keeps them.
 void keepRowMarks(RoundValue &shown, const RoundValue &before);

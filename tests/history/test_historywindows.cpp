@@ -116,6 +116,9 @@ private slots:
         QCOMPARE(tip(w, 0), QString());
         w.rounds().moveLast();
         QCOMPARE(tip(w, 1), QStringLiteral("Aangemeld om 20:40 uur (19:40 UTC)"));
+        // The tip is the round value's own time.
+        QCOMPARE(w.liveRound().round().rows[1].checkInTime, QDateTime(QDate(2026, 12, 16), QTime(19, 40, 0), Qt::UTC));
+        QCOMPARE(w.liveRound().round().rows[0].checkInTime, QDateTime(QDate(2026, 12, 16), QTime(19, 31, 5), Qt::UTC));
     }
 
     void roundsWithoutTimesShowNoTipAndViewingRecordsNone()

@@ -3,8 +3,11 @@
 // the round value, the store and the journal hold afterwards.
 
 #include "fakeplatform.h"
+#include "history/checkintimes.h"
+#include "history/checkintips.h"
 #include "round/liveround.h"
 #include "round/roundjournal.h"
+#include "store/checkinstore.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
@@ -230,6 +233,68 @@ private slots:
         store::RecordSet check(*setup.db, store::RondeTable, store::rondeColumns());
         check.open();
         QCOMPARE(check.text(QStringLiteral("naam2")), QStringLiteral("Piet"));
+    }
+
+    // The value's check-in time, the call box's tip and the stored time are
+    // one: whatever path the call took, and after a browse away and back.
+    void theValueHoldsTheCheckInTimeThatIsKeptAndStored_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("timed");   // slot 3 holds a time taken now
+        QTest::newRow("checked in") << Mode::Entry << "checkIn" << true;
+        QTest::newRow("typed straight into a call box") << Mode::Entry << "typeCall" << true;
+        QTest::newRow("checked in, browsed away and back") << Mode::Entry << "checkIn,save,away,back" << true;
+        QTest::newRow("typed, browsed away and back") << Mode::Entry << "typeCall,save,away,back" << true;
+        QTest::newRow("checked in, then emptied") << Mode::Entry << "checkIn,empty" << false;
+        QTest::newRow("idle check-in adopts the round") << Mode::Idle << "checkIn" << true;
+        QTest::newRow("a stored round's call edited is no check-in") << Mode::Viewing << "typeCall" << false;
+        QTest::newRow("following: check-in refused") << Mode::Following << "checkIn" << false;
+        QTest::newRow("following: call typed refused") << Mode::Following << "typeCall" << false;
+    }
+    void theValueHoldsTheCheckInTimeThatIsKeptAndStored()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(QString, steps);
+        QFETCH(bool, timed);
+        fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 31, 5, 400)), 3600);
+        const QDateTime now(QDate(2026, 12, 16), QTime(19, 31, 5), Qt::UTC);
+        TwoRounds setup(mode);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
+        history::CheckInTimes times(*setup.db, rounds, [&live] { return live.mode() == Mode::Entry; });
+        history::CheckInTips tips(times, live);
+        const int row = 2;
+        const QString call = QStringLiteral("PD1XYZ");
+        const qint64 shownId = rounds.currentId();
+
+        for (const QString &step : steps.split(QLatin1Char(','))) {
+            if (step == QLatin1String("checkIn"))
+                QCOMPARE(live.checkIn(call), mode != Mode::Following && mode != Mode::Viewing);
+            else if (step == QLatin1String("typeCall"))
+                QCOMPARE(live.editSlot(row, SlotField::Call, call), mode != Mode::Following);
+            else if (step == QLatin1String("empty"))
+                QVERIFY(live.emptySlot(row));
+            else if (step == QLatin1String("save"))
+                QVERIFY(live.saveNow());
+            else if (step == QLatin1String("away"))
+                rounds.moveFirst();
+            else if (step == QLatin1String("back"))
+                rounds.moveLast();
+            // Whatever was asked, the value never differs from what is kept.
+            for (int r = 0; r < SlotCount; ++r)
+                QCOMPARE(live.round().rows[r].checkInTime, times.timeOf(r));
+        }
+        QCOMPARE(rounds.currentId(), shownId);
+        QCOMPARE(live.round().rows[row].checkInTime, timed ? now : QDateTime());
+        QCOMPARE(checkInTip(live.round().rows[row].checkInTime),
+                 timed ? QStringLiteral("Aangemeld om %1 uur (19:31 UTC)").arg(now.toLocalTime().toString("HH:mm"))
+                       : QString());
+        QVERIFY(live.saveNow());
+        QStringList stored;
+        for (const store::CheckInTime &t : store::CheckInStore(*setup.db).forRound(shownId))
+            stored << QStringLiteral("%1 %2 %3").arg(t.slotIndex).arg(t.call, t.utc.toString(Qt::ISODate));
+        QCOMPARE(stored, timed ? QStringList{QStringLiteral("2 PD1XYZ 2026-12-16T19:31:05Z")} : QStringList());
     }
 };
 

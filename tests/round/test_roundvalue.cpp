@@ -93,9 +93,10 @@ private slots:
 
     void emptyingACallEmptiesTheRowButKeepsTurnsAndMarks()
     {
-        Slot slot{"PA3ABC", "Jan", "ZWOLLE", "42", "Nieuwe antenne", 3, true, false, "19:31"};
+        Slot slot{"PA3ABC", "Jan", "ZWOLLE", "42", "Nieuwe antenne", 3, true, false,
+                  QDateTime(QDate(2026, 12, 16), QTime(19, 31, 5), Qt::UTC)};
         setField(slot, SlotField::Call, QString());
-        QCOMPARE(slot, (Slot{"", "", "", "", "", 3, true, false, ""}));
+        QCOMPARE(slot, (Slot{"", "", "", "", "", 3, true, false, QDateTime()}));
     }
 
     void fieldsAreKeptInTheirNormalForm_data()
