@@ -12,7 +12,7 @@ std::unique_ptr<QObject> showConnectingWindow(const QString &text, const std::fu
 {
     auto window = std::make_unique<QDialog>();
     window->setObjectName(QStringLiteral("frmVerbinden"));
-    window->setWindowTitle(QStringLiteral("Netvoerder"));
+    window->setWindowTitle(QStringLiteral("Verbinden met de clubdatabase"));
     auto *line = new QLabel(text, window.get());
     line->setObjectName(QStringLiteral("lblVerbinden"));
     auto *stop = new QPushButton(QStringLiteral("Annuleren"), window.get());
