@@ -82,8 +82,11 @@ private slots:
 
         db.reset();
         writeSetting(club.shown().toUtf8());
-        db = openChosenStore({"netvoerder"}, dir.path(), &error);
-        QVERIFY(db && db->isServer());
+        ConnectingWindowSpy window;   // the program's start: tried first on the probe's thread
+        db = openChosenStore({"netvoerder"}, dir.path(), &error, store::Database::Check::Layout, window.maker());
+        QVERIFY2(db && db->isServer(), qPrintable(error));
+        QCOMPARE(db->path(), club.shown());
+        QVERIFY(fake.dialogs.messages.isEmpty());
     }
 
     void aSilentServerNeverHoldsUpTheEventLoopAndEndsInTheSameQuestion_data()

@@ -50,13 +50,7 @@ window "Verbinden met de clubdatabase"
 focus "$win"
 keys Escape
 gone "$win" "Verbinden met de clubdatabase"
-for _ in $(seq 100); do
-    kill -0 "$started" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$started" 2>/dev/null && fail "the program did not end after Escape"
-wait "$started"
-check "exit status" "$?" 1
+program_ended "$started" 1 "after Escape"
 started=""
 xdotool search --onlyvisible --name "^Clubdatabase\$" >/dev/null 2>&1 && fail "a box came after Escape"
 [ -e "$folder/netvoerderbase.mdb" ] && fail "the program's own file was made after Escape"
