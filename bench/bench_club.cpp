@@ -6,7 +6,11 @@
 // Needs a PostgreSQL server: NETVOERDER_TEST_PG names a file with its
 // address, as tests/support/pgcluster.sh start FILE writes it.
 
+#include "app/storechoice.h"
 #include "clubserver.h"
+#include "eventloop.h"
+#include "fakeplatform.h"
+#include "silentlistener.h"
 #include "store/clubwatch.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -17,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -158,6 +164,68 @@ void BM_RoundWriteHandOverOnly(benchmark::State &state)
 }
 // A fixed count: each untimed answer takes milliseconds.
 BENCHMARK(BM_RoundWriteHandOverOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
+
+
+// --- the start: the first connect, direct or tried on the probe's thread --
+//
+// The anchor: Database::openServer on the calling thread, as the start did
+// before. Against it: the start's open through the probe (a connect on the
+// probe's thread, then the real one here). The stall counters give the
+// longest time the event loop went without running while the start waited
+// on a server that never answers (a listener that accepts and stays silent).
+
+void BM_StartOpenDirect(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QString error;
+        auto database = store::Database::openServer(server(), &error);
+        if (!database)
+            state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(BM_StartOpenDirect)->Unit(benchmark::kMillisecond);
+
+void BM_StartOpenThroughProbe(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QStringList arguments{QStringLiteral("netvoerder"), QStringLiteral("--database"), server().shown()};
+    for (auto _ : state) {
+        QString error;
+        auto database = app::openChosenStore(arguments, folder.path(), &error);
+        if (!database)
+            state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(BM_StartOpenThroughProbe)->Unit(benchmark::kMillisecond);
+
+// The event loop's longest stall while the start waits on a silent server.
+void startStall(benchmark::State &state, bool throughProbe)
+{
+    testsupport::SilentListener listener;
+    store::ServerAddress silent = server();
+    silent.host = QStringLiteral("127.0.0.1");
+    silent.port = listener.port();
+    QTemporaryDir folder;
+    const QStringList arguments{QStringLiteral("netvoerder"), QStringLiteral("--database"), silent.shown()};
+    testsupport::FakePlatform fake;   // the question after the failure is answered No
+    qint64 longest = 0;
+    for (auto _ : state) {
+        fake.dialogs.answers.enqueue(platform::MessageAnswer::No);
+        longest = std::max(longest, testsupport::longestStallDuring(50, [&] {
+            QString error;
+            if (throughProbe) {
+                app::openChosenStore(arguments, folder.path(), &error);
+            } else {
+                store::Database::openServer(silent, &error);
+            }
+        }));
+    }
+    state.counters["longest_stall_ms"] = double(longest);
+}
+void BM_StartStallDirect(benchmark::State &state) { startStall(state, false); }
+void BM_StartStallThroughProbe(benchmark::State &state) { startStall(state, true); }
+BENCHMARK(BM_StartStallDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartStallThroughProbe)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/clubtransfer.h"
+#include "app/connectingwindow.h"
 #include "app/commandline.h"
 #include "app/frmMain.h"
 #include "app/programcontext.h"
@@ -178,7 +179,8 @@ int runApplication(int argc, char *argv[])
     opening.start();
     std::unique_ptr<store::Database> database =
         openChosenStore(QApplication::arguments(), folder, &error,
-                        readEveryPage ? store::Database::Check::EveryPage : store::Database::Check::Layout);
+                        readEveryPage ? store::Database::Check::EveryPage : store::Database::Check::Layout,
+                        showConnectingWindow);
     qCInfo(startLog, "database opened in %lld ms, %s", static_cast<long long>(opening.elapsed()),
            readEveryPage ? "every page read (the last run did not end cleanly)" : "layout checked");
     if (!database)

@@ -4,8 +4,11 @@
 #include "app/settingsfiles.h"
 #include "platform/messages.h"
 #include "store/serveraddress.h"
+#include "store/serverprobe.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace app {
 
@@ -17,8 +20,66 @@ QString chosenClubAddress(const QStringList &arguments, const QString &folder)
     return readSettingsLine(QDir(folder).filePath(ClubDatabaseFile)).trimmed();
 }
 
+QString connectingText(const store::ServerAddress &server)
+{
+    return QStringLiteral("Verbinden met de clubdatabase %1 op %2 …").arg(server.databaseName, server.host);
+}
+
+namespace {
+
+enum class Reached { Yes, No, GivenUp };
+
+// Tries the server on the probe's thread while the event loop runs, then
+// opens it here. A network that goes in the moment between the two can
+// still hold this open up to the connect time-out.
+Reached reachServer(const store::ServerAddress &server, const ConnectingWindowMaker &makeConnectingWindow,
+                    std::unique_ptr<store::Database> *club, QString *reason)
+{
+    store::ServerProbe probe(server);
+    QEventLoop waiting;
+    bool reachable = false;
+    bool givenUp = false;
+    bool answered = false;
+    QObject::connect(&probe, &store::ServerProbe::answered, &waiting,
+                     [&](bool answeredReachable, const QString &error) {
+                         answered = true;
+                         reachable = answeredReachable;
+                         *reason = error;
+                         waiting.quit();
+                     });
+    std::unique_ptr<QObject> window;
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, &waiting, [&] {
+        if (makeConnectingWindow)
+            window = makeConnectingWindow(connectingText(server), [&] {
+                givenUp = true;
+                waiting.quit();
+            });
+    });
+    showLater.start(ConnectingWindowAfterMs);
+    probe.start();
+    waiting.exec();
+    showLater.stop();
+    window.reset();
+    if (givenUp) {
+        // The window is gone at once; the probe's thread ends within its
+        // time-outs, and the loop runs on until then instead of blocking.
+        if (!answered)
+            waiting.exec();
+        return Reached::GivenUp;
+    }
+    if (!reachable)
+        return Reached::No;
+    *club = store::Database::openServer(server, reason);
+    return *club ? Reached::Yes : Reached::No;
+}
+
+} // namespace
+
 std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, const QString &folder,
-                                                 QString *error, store::Database::Check check)
+                                                 QString *error, store::Database::Check check,
+                                                 const ConnectingWindowMaker &makeConnectingWindow)
 {
     const QString localFile = QDir(folder).filePath(store::DatabaseFileName);
     const QString address = chosenClubAddress(arguments, folder);
@@ -28,8 +89,11 @@ std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, c
     store::ServerAddress server;
     std::unique_ptr<store::Database> club;
     QString reason;
-    if (store::ServerAddress::parse(address, &server, &reason))
-        club = store::Database::openServer(server, &reason);
+    if (store::ServerAddress::parse(address, &server, &reason)
+        && reachServer(server, makeConnectingWindow, &club, &reason) == Reached::GivenUp) {
+        error->clear();   // the user stopped the start
+        return nullptr;
+    }
     if (club)
         return club;
 

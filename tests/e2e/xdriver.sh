@@ -182,3 +182,15 @@ wait_for_exit() {   # wait_for_exit EXPECTED_STATUS [TENTHS]
     pid=""
     check "exit status" "$status" "$1"
 }
+
+# Waits up to ten seconds for the program with this process id to end, and
+# checks its exit status.
+program_ended() {   # program_ended PID STATUS WHAT
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && fail "the program did not end $3"
+    wait "$1"
+    check "exit status $3" "$?" "$2"
+}
