@@ -21,13 +21,7 @@ started=""
 listener=""
 failed=0
 
-cleanup() {
-    for p in $started $listener; do
-        kill -0 "$p" 2>/dev/null && { kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; }
-    done
-    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
-}
-trap cleanup EXIT
+trap 'end_run $started $listener' EXIT
 
 # A loopback port that takes connections and never says a word, as a
 # network that swallows everything; its number goes to the file.

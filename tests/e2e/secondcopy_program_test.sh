@@ -24,13 +24,7 @@ first=""
 second=""
 failed=0
 
-cleanup() {
-    for p in $first $second; do
-        kill -0 "$p" 2>/dev/null && { kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; }
-    done
-    if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
-}
-trap cleanup EXIT
+trap 'end_run $first $second' EXIT
 
 wait_for() {   # wait_for PID EXPECTED_STATUS
     local status
