@@ -38,6 +38,11 @@ chmod 711 "$work"                                           # the seats' users r
 export HOME="$work/home-root" LC_ALL=C.UTF-8 PGOPTIONS="--client-min-messages=warning"
 mkdir -p "$HOME"
 failed=0
+
+# The seats' users may not reach the build folder (a checkout under a private
+# folder): they run a copy of the program from the run's own folder.
+install -m 755 "$program" "$work/netvoerder" || { echo "FAIL: the program could not be copied for the seats"; exit 1; }
+seat_program="$work/netvoerder"
 logs="$work/*.log"
 declare -A user role display xvfb wm main seatpid
 
@@ -166,7 +171,7 @@ start_seat() {   # start_seat LETTER LOGNAME
     runuser -u "${user[$seat]}" -- sh -c 'echo $$ >"$HOME/pid"; exec "$@"' seat \
         env -i HOME="$home" USER="${user[$seat]}" LOGNAME="${user[$seat]}" PATH=/usr/bin:/bin \
         DISPLAY=":${display[$seat]}" XAUTHORITY="$home/.Xauthority" XDG_RUNTIME_DIR="$home/run" \
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$home/run/no-bus" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" --map "$work/map-$seat" >"$work/$2.log" 2>&1 &
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$home/run/no-bus" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$seat_program" --map "$work/map-$seat" >"$work/$2.log" 2>&1 &
     for _ in $(seq 100); do
         [ -s "$home/pid" ] && break
         sleep 0.05
