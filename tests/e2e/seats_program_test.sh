@@ -80,7 +80,7 @@ cleanup() {
         done
         end_user "$seat"
     done
-    admin "DROP DATABASE IF EXISTS nv_seats WITH (FORCE)" >/dev/null 2>&1
+    admin "DROP DATABASE IF EXISTS nv_seats_program WITH (FORCE)" >/dev/null 2>&1
     admin "DROP ROLE IF EXISTS nv_zetel_a" >/dev/null 2>&1
     admin "DROP ROLE IF EXISTS nv_zetel_b" >/dev/null 2>&1
     if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
@@ -88,15 +88,15 @@ cleanup() {
 trap cleanup EXIT
 
 admin() { psql -X -q -t -A -F '|' -h "$socket" -U netvoerder -d "${2:-postgres}" -c "$1"; }
-pg() { admin "$1" nv_seats; }
+pg() { admin "$1" nv_seats_program; }
 
-admin "DROP DATABASE IF EXISTS nv_seats WITH (FORCE)" || fail "the test server is not reachable"
+admin "DROP DATABASE IF EXISTS nv_seats_program WITH (FORCE)" || fail "the test server is not reachable"
 admin "DO \$\$ BEGIN CREATE ROLE nv_wachtwoorden NOLOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END \$\$" \
     || fail "the password group could not be made"
-admin "CREATE DATABASE nv_seats" || fail "the club database could not be made"
+admin "CREATE DATABASE nv_seats_program" || fail "the club database could not be made"
 mkdir -p "$work/club"
 "$prepare_folder" "$work/club" >/dev/null || fail "the program folder could not be prepared"
-"$program" --map "$work/club" --naar-club "postgresql://netvoerder@/nv_seats?host=$socket" >"$work/naar-club.log" 2>&1 \
+"$program" --map "$work/club" --naar-club "postgresql://netvoerder@/nv_seats_program?host=$socket" >"$work/naar-club.log" 2>&1 \
     || fail "--naar-club: $(cat "$work/naar-club.log")"
 pg "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO nv_wachtwoorden;
     GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO nv_wachtwoorden" \
@@ -115,9 +115,9 @@ make_seat() {   # make_seat LETTER
         || fail "the database user ${role[$seat]} could not be made"
     mkdir -p "$home/run" "$folder"
     "$prepare_folder" "$folder" >/dev/null || fail "the program folder of seat $seat could not be prepared"
-    echo "postgresql://${role[$seat]}@/nv_seats?host=$socket" >"$folder/database"
+    echo "postgresql://${role[$seat]}@/nv_seats_program?host=$socket" >"$folder/database"
     printf '45\r\n' >"$folder/rondetijd"
-    printf '*:*:nv_seats:%s:%s\n' "${role[$seat]}" "$password" >"$home/.pgpass"
+    printf '*:*:nv_seats_program:%s:%s\n' "${role[$seat]}" "$password" >"$home/.pgpass"
     chmod 600 "$home/.pgpass"
     chmod 700 "$home/run"
     chown -R "${user[$seat]}:" "$home" "$folder"

@@ -249,9 +249,10 @@ private slots:
         a.reset();
         b.seat->followTick();
         QVERIFY(dialogs.messages.isEmpty());
-        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         QTRY_VERIFY(b.writer->isIdle());   // the start's clean-up ran: the question may come
+        // The answer is there before the silence: the watch's own poll may ask first.
         dialogs.answers.enqueue(takeOver ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         b.seat->followTick();
         QCOMPARE(dialogs.messages.size(), 1);
         const platform::Message &question = dialogs.messages.first();
@@ -337,9 +338,10 @@ private slots:
         // The seat running it falls silent; this one takes the round over
         // with everything stored, and the next check-in takes a free slot.
         a.reset();
-        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         QTRY_VERIFY(b.writer->isIdle());   // the start's clean-up ran: the question may come
+        // The answer is there before the silence: the watch's own poll may ask first.
         dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
         QCOMPARE(b.live->round().rows[1].call, QStringLiteral("PD0AAA"));
@@ -357,9 +359,10 @@ private slots:
         Seat b(club, "zolder/piet");
         // A falls silent (its network away); B takes over and goes on.
         a.seat->heartbeatTimer()->stop();
-        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         QTRY_VERIFY(b.writer->isIdle());   // the start's clean-up ran: the question may come
+        // The answer is there before the silence: the watch's own poll may ask first.
         dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
         b.checkIn(2, "ON4BEL");
