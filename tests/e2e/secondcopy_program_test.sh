@@ -26,18 +26,6 @@ failed=0
 
 trap 'end_run $first $second' EXIT
 
-wait_for() {   # wait_for PID EXPECTED_STATUS
-    local status
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$1" 2>/dev/null && fail "program $1 did not end"
-    wait "$1"
-    status=$?
-    check "exit status" "$status" "$2"
-}
-
 # Every file of the folder with its contents, the lock left out of nothing.
 snapshot() { (cd "$folder" && find . -type f | LC_ALL=C sort | xargs sha256sum); }
 
@@ -49,7 +37,7 @@ view_and_close() {   # view_and_close PID
     window "VUD ozedevividuv"
     focus "$win"
     keys ctrl+x
-    wait_for "$1" 0
+    program_ended "$1" 0
 }
 
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
@@ -73,7 +61,7 @@ if command -v tesseract >/dev/null && command -v import >/dev/null; then
 fi
 focus "$refusal"
 keys Return
-wait_for "$second" 1
+program_ended "$second" 1
 second=""
 check "the folder after the refused start" "$(snapshot)" "$before"
 

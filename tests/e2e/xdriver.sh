@@ -171,26 +171,18 @@ end_run() {   # end_run [MORE_PIDS...]
 # Waits up to TENTHS tenths of a second (default 100) for the program in
 # $pid to end, and checks its exit status.
 wait_for_exit() {   # wait_for_exit EXPECTED_STATUS [TENTHS]
-    local status
-    for _ in $(seq "${2:-100}"); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-    wait "$pid"
-    status=$?
+    program_ended "$pid" "$1" "" "${2:-100}"
     pid=""
-    check "exit status" "$status" "$1"
 }
 
-# Waits up to ten seconds for the program with this process id to end, and
-# checks its exit status.
-program_ended() {   # program_ended PID STATUS WHAT
-    for _ in $(seq 100); do
+# Waits up to TENTHS tenths of a second (default 100) for the program with
+# this process id to end, and checks its exit status.
+program_ended() {   # program_ended PID STATUS [WHAT] [TENTHS]
+    for _ in $(seq "${4:-100}"); do
         kill -0 "$1" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$1" 2>/dev/null && fail "the program did not end $3"
+    kill -0 "$1" 2>/dev/null && fail "the program did not end${3:+ $3}"
     wait "$1"
-    check "exit status $3" "$?" "$2"
+    check "exit status${3:+ $3}" "$?" "$2"
 }
