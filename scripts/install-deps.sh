@@ -9,6 +9,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev   # the charts of the statistics window; their CMake files need OpenGL's
   qt6-qpa-plugins qt6-translations-l10n libgl-dev
   mdbtools mdbtools-dev libsqlite3-dev libxcb1-dev
+  libpq-dev   # the club connection's socket, to end a statement a paused server never answers
   fonts-arkpandora fonts-dejavu-core
   libespeak-ng-dev espeak-ng-data libpcaudio-dev   # speech: espeak-ng's Dutch voice, sound through pcaudiolib
 )

@@ -29,9 +29,8 @@ namespace {
 
 enum class Reached { Yes, No, GivenUp };
 
-// Tries the server on the probe's thread while the event loop runs, then
-// opens it here. A network that goes in the moment between the two can
-// still hold this open up to the connect time-out.
+// Opens the server on the probe's thread while the event loop runs; the
+// connection stays there, and the window's statements are handed to it.
 Reached reachServer(const store::ServerAddress &server, const ConnectingWindowMaker &makeConnectingWindow,
                     std::unique_ptr<store::Database> *club, QString *reason)
 {
@@ -71,8 +70,8 @@ Reached reachServer(const store::ServerAddress &server, const ConnectingWindowMa
     }
     if (!reachable)
         return Reached::No;
-    *club = store::Database::openServer(server, reason);
-    return *club ? Reached::Yes : Reached::No;
+    *club = probe.takeDatabase();
+    return Reached::Yes;
 }
 
 } // namespace

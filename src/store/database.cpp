@@ -4,6 +4,8 @@
 #include "store/schema.h"
 #include "store/serveraddress.h"
 #include "store/serverschema.h"
+#include "store/serversession.h"
+#include "store/sessiondriver.h"
 #include "store/textmatch.h"
 
 #include <QAtomicInt>
@@ -58,6 +60,8 @@ Database::Database(QSqlDatabase db, QString path, Backend backend)
 
 Database::~Database()
 {
+    if (auto *driver = qobject_cast<SessionDriver *>(db_.driver()))
+        driver->finish();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -258,6 +262,31 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
         return fail(cause == ClubFailure::Other ? ClubFailure::NoRights : cause, detail);
     }
     return database;
+}
+
+std::unique_ptr<Database> Database::onSession(std::shared_ptr<ServerSession> session)
+{
+    const ServerAddress address = session->address();
+    auto *driver = new SessionDriver(std::move(session));
+    std::unique_ptr<Database> database(
+        new Database(QSqlDatabase::addDatabase(driver, nextConnectionName()), address.shown(), Backend::Server));
+    database->server_ = address;
+    QSqlDatabase &sql = database->sql();
+    sql.setHostName(address.host);
+    sql.setPort(address.port);
+    sql.setUserName(address.user);
+    sql.setDatabaseName(address.databaseName);
+    sql.open();   // the session's thread is connected already
+    return database;
+}
+
+void Database::whenCaughtUp(std::function<void()> caughtUp)
+{
+    auto *driver = qobject_cast<SessionDriver *>(db_.driver());
+    if (!driver)
+        return;
+    QObject::disconnect(driver, &SessionDriver::caughtUp, nullptr, nullptr);
+    QObject::connect(driver, &SessionDriver::caughtUp, driver, std::move(caughtUp));
 }
 
 QString clubConnectOptions()

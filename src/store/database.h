@@ -10,6 +10,8 @@
 
 namespace store {
 
+class ServerSession;
+
 // The two kinds of store: the SQLite file of one computer, or a club's
 // PostgreSQL database shared by several seats.
 enum class Backend { Sqlite, Server };
@@ -67,6 +69,14 @@ public:
     // cause and what to do (store/clubfailure.h), the server's text only as a
     // detail; a database with a newer layout is left untouched.
     static std::unique_ptr<Database> openServer(const ServerAddress &address, QString *error);
+    // The club database a ServerSession opened on its thread, for the
+    // window's thread: statements run on the session's thread, and each is
+    // waited for at most WindowWaitMs (store/serversession.h).
+    static std::unique_ptr<Database> onSession(std::shared_ptr<ServerSession> session);
+    // Called when the server has answered a statement it was too slow for,
+    // so what failed for want of an answer may be tried again. Only for a
+    // database made by onSession.
+    void whenCaughtUp(std::function<void()> caughtUp);
 
     // The club database's address (no password is ever part of it); empty
     // for the SQLite file.

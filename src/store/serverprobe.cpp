@@ -1,29 +1,50 @@
 #include "store/serverprobe.h"
 
 #include "store/database.h"
+#include "store/serversession.h"
 
-#include <QThread>
+#include <mutex>
 
 namespace store {
 
-ServerProbe::ServerProbe(ServerAddress address, QObject *parent) : QObject(parent), address_(std::move(address)) {}
+// Carries the answer from the session's thread to the probe, if the probe
+// is still there: its destructor takes it off under the same lock.
+struct ServerProbe::Relay {
+    std::mutex mutex;
+    ServerProbe *probe = nullptr;
+};
+
+ServerProbe::ServerProbe(ServerAddress address, QObject *parent)
+    : QObject(parent), address_(std::move(address)), relay_(std::make_shared<Relay>())
+{
+    relay_->probe = this;
+}
 
 ServerProbe::~ServerProbe()
 {
-    if (thread_)
-        thread_->wait();
+    {
+        std::lock_guard<std::mutex> lock(relay_->mutex);
+        relay_->probe = nullptr;
+    }
+    if (session_)
+        session_->stop();
 }
 
 void ServerProbe::start()
 {
-    thread_.reset(QThread::create([this, address = address_] {
-        QString error;
-        const bool reachable = Database::openServer(address, &error) != nullptr;
-        // Delivered on the thread that owns the probe; dropped if it is gone.
-        QMetaObject::invokeMethod(
-            this, [this, reachable, error] { emit answered(reachable, error); }, Qt::QueuedConnection);
-    }));
-    thread_->start();
+    session_ = ServerSession::start(address_, [relay = relay_](bool reachable, const QString &error) {
+        std::lock_guard<std::mutex> lock(relay->mutex);
+        if (ServerProbe *probe = relay->probe)
+            QMetaObject::invokeMethod(
+                probe, [probe, reachable, error] { emit probe->answered(reachable, error); }, Qt::QueuedConnection);
+    });
+}
+
+std::unique_ptr<Database> ServerProbe::takeDatabase()
+{
+    if (!session_)
+        return nullptr;
+    return Database::onSession(std::move(session_));
 }
 
 } // namespace store
