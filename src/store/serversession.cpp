@@ -142,7 +142,6 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
                             call->rows.append(row);
                         }
                         call->rowsAffected = query->numRowsAffected();
-                        call->lastInsertId = query->lastInsertId();
                     } else {
                         call->error = query->lastError();
                     }

@@ -47,7 +47,6 @@ struct SessionCall {
     QSqlRecord record;
     QVector<QVariantList> rows;
     int rowsAffected = -1;
-    QVariant lastInsertId;
 
     bool done = false;       // guarded by the session's mutex
     bool givenUp = false;    // the window stopped waiting for it

@@ -45,7 +45,19 @@ protected:
     int size() override { return answer_ && answer_->select ? int(answer_->rows.size()) : -1; }
     int numRowsAffected() override { return answer_ ? answer_->rowsAffected : -1; }
     QSqlRecord record() const override { return answer_ ? answer_->record : QSqlRecord(); }
-    QVariant lastInsertId() const override { return answer_ ? answer_->lastInsertId : QVariant(); }
+    // Asked only when wanted, as PostgreSQL's own driver does: in any other
+    // statement's place it would fail, and end the transaction around it.
+    QVariant lastInsertId() const override
+    {
+        if (!answer_)
+            return QVariant();
+        auto call = std::make_shared<SessionCall>();
+        call->sql = QStringLiteral("SELECT lastval()");
+        QSqlError error;
+        if (!driver_->run(call, &error) || call->rows.isEmpty())
+            return QVariant();
+        return call->rows.first().value(0);
+    }
 
 private:
     bool run(const QString &sql, const QVariantList &binds, bool prepared)

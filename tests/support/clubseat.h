@@ -13,6 +13,7 @@
 #include "store/roundfactsstore.h"
 #include "store/roundwriter.h"
 #include "store/schema.h"
+#include "store/serverprobe.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,24 @@ namespace testsupport {
 inline const store::RoundFacts NetFacts{QStringLiteral("145.500"), QStringLiteral("MHz"), QStringLiteral("2m"),
                                         QStringLiteral("FM"), QDateTime()};
 
+// The club database as the program's start opens it for the window: the
+// connection on a thread of its own, each statement waited for briefly.
+inline std::unique_ptr<store::Database> openForWindow(const store::ServerAddress &club, QString *error)
+{
+    store::ServerProbe probe(club);
+    bool answered = false;
+    bool reachable = false;
+    QObject::connect(&probe, &store::ServerProbe::answered, [&](bool ok, const QString &why) {
+        answered = true;
+        reachable = ok;
+        *error = why;
+    });
+    probe.start();
+    if (!QTest::qWaitFor([&] { return answered; }, 30000))
+        *error = QStringLiteral("the club database did not answer");
+    return reachable ? probe.takeDatabase() : nullptr;
+}
+
 // One computer at a club database, put together as the main window does:
 // a kept round goes to the server first, then the rounds are read and the
 // seat looks for a net that another seat runs.
@@ -35,7 +54,7 @@ struct ClubSeat {
     {
         folder = folderPath.isEmpty() ? ownFolder.path() : folderPath;
         QString error;
-        database = store::Database::openServer(club, &error);
+        database = openForWindow(club, &error);
         if (!database)
             qFatal("%s", qPrintable(error));
         told = ronde::writeKeptRounds(folder, *database);
