@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/serversession.h"
 
 namespace directory {
 
@@ -20,6 +21,7 @@ Directory::Directory(store::Database &database, QObject *parent)
     : QObject(parent), records_(database, store::QrzTable, store::qrzColumns())
 {
     connect(&records_, &store::RecordSet::errorRaised, this, &Directory::showStoreError);
+    database.whenCaughtUp(this, [this] { emit answeringAgain(); });
     records_.open();
 }
 
@@ -27,6 +29,7 @@ void Directory::showStoreError(const QString &message)
 {
     // A club server away during a net: the check-in goes on without the
     // station's details, and the round's notice line already says why.
+    unanswered_ = store::isNoTimelyAnswer(message);
     if (store::isConnectionLoss(message))
         return;
     platform::showMessage(DataErrorPrefix + message);
@@ -36,8 +39,11 @@ StationLookup Directory::lookUpCall(const QString &call)
 {
     lookedUp_ = true;
     StationLookup station;
-    if (!records_.findFirst(FindCriterion::equals(CallColumn, call)))
+    unanswered_ = false;
+    if (!records_.findFirst(FindCriterion::equals(CallColumn, call))) {
+        station.unanswered = unanswered_;
         return station;
+    }
     station.found = true;
     station.naam = records_.text(QStringLiteral("naam"));
     station.qth = records_.text(QStringLiteral("qth"));

@@ -21,6 +21,9 @@ struct StationLookup {
     QString qth;
     QString grid;            // blanks removed at both ends
     QString byzonderheden;
+    // The club server did not answer in time: the call may well be there.
+    // Directory::answeringAgain tells when asking again makes sense.
+    bool unanswered = false;
 };
 
 // One line of the result list, made into its text only when it is shown.
@@ -88,11 +91,16 @@ public:
     bool hasLookupSinceWindowClosed() const { return lookedUp_; }
     void windowClosed() { lookedUp_ = false; }
 
+signals:
+    // A club server that was too slow for a lookup answers again.
+    void answeringAgain();
+
 private:
     void showStoreError(const QString &message);
 
     store::RecordSet records_;
     bool lookedUp_ = false;
+    bool unanswered_ = false;   // the last statement went unanswered
 };
 
 } // namespace directory

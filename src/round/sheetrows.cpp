@@ -6,6 +6,8 @@
 #include "round/liveround.h"
 #include "round/roundsheet.h"
 
+#include <utility>
+
 namespace ronde {
 
 SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &stations, geo::LocatorPanel &distances,
@@ -14,6 +16,7 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
       openStationWindow_(std::move(openStationWindow)), callPageAddress_(std::move(callPageAddress))
 {
     live_.setStationFiller([this](Slot &slot) { fillFromDirectory(slot); });
+    connect(&stations_, &directory::Directory::answeringAgain, this, &SheetRows::lookUpUnansweredAgain);
     connect(&live_, &LiveRound::slotChanged, this, [this](int row) {
         if (row >= 0 && row < RoundSheet::Rows)
             sheet_.showRow(row, live_.round().rows[row]);
@@ -32,18 +35,47 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
 void SheetRows::fillFromDirectory(Slot &slot)
 {
     const directory::StationLookup station = stations_.lookUpCall(slot.call);
+    if (station.unanswered) {
+        // What was typed stays; the details follow once the server answers.
+        if (!unansweredCalls_.contains(slot.call))
+            unansweredCalls_.append(slot.call);
+        return;
+    }
     if (!station.found) {
         slot.name.clear();
         slot.qth.clear();
         slot.remark.clear();
         return;
     }
-    slot.name = station.naam;
-    slot.qth = station.qth.toUpper();
+    const StationDetails details = detailsOf(slot.call, station);
+    slot.name = details.naam;
+    slot.qth = details.qth;
+    slot.remark = details.remark;
+    if (!details.distance.isEmpty())
+        slot.distance = details.distance;
+}
+
+StationDetails SheetRows::detailsOf(const QString &call, const directory::StationLookup &station)
+{
+    StationDetails details{call, station.naam, station.qth.toUpper(), QString(),
+                           call == QLatin1String("QQ1MAK") ? QStringLiteral("Maker van deze app.")
+                                                           : station.byzonderheden};
     distances_.txtLoc[1] = station.grid.trimmed();
-    slot.remark = slot.call == QLatin1String("QQ1MAK") ? QStringLiteral("Maker van deze app.") : station.byzonderheden;
     if (distances_.calculate())
-        slot.distance = distances_.labDistance;
+        details.distance = distances_.labDistance;
+    return details;
+}
+
+void SheetRows::lookUpUnansweredAgain()
+{
+    const QStringList calls = std::exchange(unansweredCalls_, {});
+    for (const QString &call : calls) {
+        const directory::StationLookup station = stations_.lookUpCall(call);
+        if (station.unanswered)
+            unansweredCalls_.append(call);
+        else if (station.found && live_.mode() == LiveRound::Mode::Entry)
+            fillEmptyFieldsOfRow(live_, detailsOf(call, station));
+    }
 }
 
 void SheetRows::rowFieldLeft(int row)

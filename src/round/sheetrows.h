@@ -1,12 +1,15 @@
 #pragma once
 
 #include "round/roundvalue.h"
+#include "round/stationfill.h"
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 namespace directory {
 class Directory;
+struct StationLookup;
 }
 namespace geo {
 class LocatorPanel;
@@ -39,12 +42,19 @@ public:
     void nameDoubleClicked(int row);
 
 private:
+    // The details of a station found by its call, its distance worked out.
+    StationDetails detailsOf(const QString &call, const directory::StationLookup &station);
+    // Calls whose lookup the club server did not answer in time are looked
+    // up again once it answers, and complete their rows' empty fields.
+    void lookUpUnansweredAgain();
+
     RoundSheet &sheet_;
     LiveRound &live_;
     directory::Directory &stations_;
     geo::LocatorPanel &distances_;
     StationWindowOpener openStationWindow_;
     std::function<QString()> callPageAddress_;
+    QStringList unansweredCalls_;
 };
 
 } // namespace ronde

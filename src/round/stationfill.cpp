@@ -22,7 +22,8 @@ int fillEmptyFieldsOfRow(LiveRound &live, const StationDetails &station)
     const std::tuple<SlotField, const QString &, QString> fields[] = {
         {SlotField::Name, slot.name, station.naam},
         {SlotField::Qth, slot.qth, station.qth},
-        {SlotField::Distance, slot.distance, station.distance}};
+        {SlotField::Distance, slot.distance, station.distance},
+        {SlotField::Remark, slot.remark, station.remark}};
     for (const auto &[field, shown, value] : fields)
         if (shown.isEmpty() && !value.isEmpty())
             live.editSlot(row, field, value);

@@ -18,10 +18,11 @@ struct StationDetails {
     QString naam;
     QString qth;
     QString distance;   // whole km, empty when it cannot be worked out
+    QString remark;     // the directory's remark, when it is to be filled too
 };
 
-// Completes the row of the station's call in the live round: its name, QTH
-// and distance that are still empty get the station's values, each as an
+// Completes the row of the station's call in the live round: its name, QTH,
+// distance (and remark, when given) that are still empty get the station's values, each as an
 // edit the live round accepts or refuses; what the controller typed stays.
 // Returns the row, or -1 when the call is not in the round.
 int fillEmptyFieldsOfRow(LiveRound &live, const StationDetails &station);

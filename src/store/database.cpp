@@ -280,13 +280,10 @@ std::unique_ptr<Database> Database::onSession(std::shared_ptr<ServerSession> ses
     return database;
 }
 
-void Database::whenCaughtUp(std::function<void()> caughtUp)
+void Database::whenCaughtUp(QObject *context, std::function<void()> caughtUp)
 {
-    auto *driver = qobject_cast<SessionDriver *>(db_.driver());
-    if (!driver)
-        return;
-    QObject::disconnect(driver, &SessionDriver::caughtUp, nullptr, nullptr);
-    QObject::connect(driver, &SessionDriver::caughtUp, driver, std::move(caughtUp));
+    if (auto *driver = qobject_cast<SessionDriver *>(db_.driver()))
+        QObject::connect(driver, &SessionDriver::caughtUp, context, std::move(caughtUp));
 }
 
 QString clubConnectOptions()

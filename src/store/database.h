@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 namespace store {
 
 class ServerSession;
@@ -73,10 +75,10 @@ public:
     // window's thread: statements run on the session's thread, and each is
     // waited for at most WindowWaitMs (store/serversession.h).
     static std::unique_ptr<Database> onSession(std::shared_ptr<ServerSession> session);
-    // Called when the server has answered a statement it was too slow for,
-    // so what failed for want of an answer may be tried again. Only for a
-    // database made by onSession.
-    void whenCaughtUp(std::function<void()> caughtUp);
+    // Calls caughtUp (while context lives) each time the server has answered
+    // a statement it was too slow for, so what failed for want of an answer
+    // may be tried again. Only a database made by onSession ever calls it.
+    void whenCaughtUp(QObject *context, std::function<void()> caughtUp);
 
     // The club database's address (no password is ever part of it); empty
     // for the SQLite file.

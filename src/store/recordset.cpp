@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/serversession.h"
 #include "store/sqliteconnection.h"
 #include "store/textmatch.h"
 
@@ -96,6 +97,7 @@ RecordSet::RecordSet(Database &database, QString table, QStringList columns, QOb
       versionColumn_(Dialect(database.backend()).rowVersionColumn(table_))
 {
     clearValues();
+    database_.whenCaughtUp(this, [this] { readAgainIfUnread(); });
 }
 
 QString RecordSet::quoted(const QStringList &columns)
@@ -234,8 +236,11 @@ bool RecordSet::load()
     if (!query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_)))
         return fail(prepareFailure(query, database_.sql()));
     query.addBindValue(currentId_);
-    if (!query.exec())
+    if (!query.exec()) {
+        unread_ = isNoTimelyAnswer(query.lastError().text());
         return fail(query.lastError().text());
+    }
+    unread_ = false;
     if (query.next()) {
         for (int i = 0; i < columns_.size(); ++i)
             takeStored(i, query.value(i));
@@ -243,6 +248,14 @@ bool RecordSet::load()
             loadedVersion_ = query.value(columns_.size()).toLongLong();
     }
     return true;
+}
+
+void RecordSet::readAgainIfUnread()
+{
+    if (!unread_ || adding_ || dirty_ || position_ == NoRow)
+        return;
+    if (load())
+        emit currentChanged();
 }
 
 bool RecordSet::goTo(int position)

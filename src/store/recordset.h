@@ -175,6 +175,9 @@ private:
     // The keys of all rows in stored order, read at the first call.
     const QVector<qint64> &rowIds() const;
     bool load();
+    // The current row could not be read for want of an answer; it is read
+    // again once the server answers.
+    void readAgainIfUnread();
     void takeStored(int column, const QVariant &stored);
     bool goTo(int position);
     bool show(qint64 id, int position);
@@ -205,6 +208,7 @@ private:
     int positionBeforeAdd_ = -1;
     bool adding_ = false;
     bool dirty_ = false;
+    bool unread_ = false;   // the current row's read went unanswered
     bool noMatch_ = false;
     bool readOnly_ = false;
     std::function<QString()> writeGuard_;

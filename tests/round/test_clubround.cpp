@@ -398,7 +398,7 @@ private slots:
 
         QTemporaryDir folder;
         QString error;
-        auto database = Database::openServer(club, &error);
+        auto database = testsupport::openForWindow(club, &error);
         app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
         app::frmMain window(context);
         testsupport::mainTimer(window, "tmrSplash")->stop();
@@ -446,7 +446,7 @@ private slots:
             QVERIFY(journal.keep(-1, {{"rondecall", "PA3JAN"}, {"call1", "PA3JAN"}, {"call2", "PD0AAA"}}));
         }
         QString error;
-        auto database = Database::openServer(club, &error);
+        auto database = testsupport::openForWindow(club, &error);
         QVERIFY(database);
         app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
         app::frmMain window(context);
@@ -1039,6 +1039,115 @@ private slots:
         // Started again, nothing is written twice.
         Seat third(away, "keuken/jan", folder.path());
         expectTheNetOnceOnTheServer(away, QStringList{"PA3JAN"} + calls);
+    }
+
+    // Browsing stored rounds, looking a station up and the seat's own beats
+    // all read on the window's thread: with the server paused none of them
+    // holds the window up, and once it answers again the round shown is
+    // read after all and the directory answers as before.
+    void windowReadsNeverWaitOnAPausedServerAndCatchUpAfterwards()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress own = server.clubDatabase("nv_lezen");
+        const QStringList controllers{"PA3AAA", "PA3BBB", "PA3CCC"};
+        {
+            auto admin = testsupport::openClub(own);
+            QSqlQuery insert(admin->sql());
+            for (const QString &call : controllers) {
+                QVERIFY(insert.prepare(QStringLiteral("INSERT INTO ronde (rondecall) VALUES (?)")));
+                insert.addBindValue(call);
+                QVERIFY(insert.exec());
+            }
+            QVERIFY(insert.exec(QStringLiteral("INSERT INTO qrz (call, naam) VALUES ('PD0XYZ', 'Xander')")));
+        }
+        Seat b(own, "zolder/piet");
+        QVERIFY(b.rounds->moveFirst());
+        QCOMPARE(b.rounds->text("rondecall"), controllers.first());
+        store::RecordSet stations(*b.database, store::QrzTable, store::qrzColumns());
+        QVERIFY(stations.open());
+        const auto lookUp = [&] { return stations.findFirst(FindCriterion::equals("call", "PD0XYZ")); };
+        QVERIFY(lookUp());
+
+        QVERIFY(server.freeze());
+        int step = 0;
+        QTimer user;
+        user.setInterval(250);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (++step % 2)
+                b.rounds->moveNext();
+            else
+                lookUp();
+            b.seat->heartbeatTick();
+            b.seat->followTick();
+        });
+        user.start();
+        const qint64 stall = longestStallDuring(6000);
+        user.stop();
+        const int shownPosition = b.rounds->position();
+        QVERIFY(server.thaw());   // before any check can fail
+        qInfo("paused server: longest stall of the window while browsing %lld ms", stall);
+        // The 100-ms goal is judged against its anchor in bench_club.
+        QVERIFY2(stall >= 0 && stall < NetworkWaitMs, qPrintable(QString::number(stall)));
+        QVERIFY(shownPosition > 0);
+
+        // The round the window moved to while the server was paused is shown after all.
+        QTRY_COMPARE_WITH_TIMEOUT(b.rounds->text("rondecall"), controllers.at(shownPosition), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(lookUp(), 20000);
+        QCOMPARE(stations.text("naam"), QStringLiteral("Xander"));
+        QVERIFY(b.rounds->movePrevious());
+        QCOMPARE(b.rounds->text("rondecall"), controllers.at(shownPosition - 1));
+    }
+
+    // A check-in while the server is paused is placed at once, without the
+    // station's details; they follow once the server answers, into fields
+    // nobody typed in meanwhile.
+    void checkInsWhileTheServerIsPausedGetTheirDetailsOnceItAnswers()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress own = server.clubDatabase("nv_details");
+        {
+            auto admin = testsupport::openClub(own);
+            testsupport::storeStations(*admin, {{"PD0XYZ", "Xander", "Zwolle", "JO32AM", "QRP"},
+                                                {"PD0ABC", "Anna", "Delft", "JO22DA", "Mobiel"}});
+        }
+        QTemporaryDir folder;
+        QString error;
+        auto database = testsupport::openForWindow(own, &error);
+        QVERIFY2(database, qPrintable(error));
+        app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
+        app::frmMain window(context);
+        testsupport::mainTimer(window, "tmrSplash")->stop();
+        testsupport::mainTimer(window, "tmrRonde")->stop();
+        testsupport::mainTimer(window, "startupTimer")->stop();
+        LiveRound &live = window.liveRound();
+        QVERIFY(live.beginNew());
+        QVERIFY(live.begin());
+        QVERIFY(live.fillNewRound("PA3JAN", "Jan", "woensdag 16 december 2026"));
+
+        QVERIFY(server.freeze());
+        const qint64 stall = longestStallDuring(1500, [&] {
+            QVERIFY(live.checkIn("PD0XYZ"));
+            QVERIFY(live.checkIn("PD0ABC"));
+            const int abc = ronde::rowHolding(live.round(), "PD0ABC");
+            QVERIFY(live.editSlot(abc, ronde::SlotField::Name, "Annie"));   // typed by the controller
+        });
+        const int xyz = ronde::rowHolding(live.round(), "PD0XYZ");
+        const int abc = ronde::rowHolding(live.round(), "PD0ABC");
+        const QString nameWhilePaused = live.round().rows[xyz].name;
+        QVERIFY(server.thaw());
+        QVERIFY2(stall >= 0 && stall < NetworkWaitMs, qPrintable(QString::number(stall)));
+        QVERIFY(xyz >= 0 && abc >= 0);
+        QCOMPARE(nameWhilePaused, QString());
+
+        QTRY_COMPARE_WITH_TIMEOUT(live.round().rows[xyz].name, QStringLiteral("Xander"), 20000);
+        QCOMPARE(live.round().rows[xyz].qth, QStringLiteral("ZWOLLE"));
+        QCOMPARE(live.round().rows[xyz].remark, QStringLiteral("QRP"));
+        QTRY_COMPARE_WITH_TIMEOUT(live.round().rows[abc].qth, QStringLiteral("DELFT"), 20000);
+        QCOMPARE(live.round().rows[abc].name, QStringLiteral("Annie"));
+        QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Text2_%1").arg(xyz))->text(), QStringLiteral("Xander"));
+        window.closeProgram();
     }
 };
 
