@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -165,6 +166,85 @@ void BM_RoundWriteHandOverOnly(benchmark::State &state)
 // A fixed count: each untimed answer takes milliseconds.
 BENCHMARK(BM_RoundWriteHandOverOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
+
+// --- the window's reads: direct, or handed to the session's thread --------
+//
+// The anchor: a stored round read by key on the calling thread, as the
+// window did before. Against it: the same read through the connection the
+// start opens for the window, whose statements run on a thread of their own
+// and are kept prepared there.
+
+void roundReads(benchmark::State &state, store::Database &database)
+{
+    {
+        store::RecordSet rounds(database, store::RondeTable, store::rondeColumns());
+        rounds.open();
+        while (rounds.count() < 2) {
+            rounds.addNew();
+            rounds.setValue(QStringLiteral("rondecall"), QStringLiteral("PA3JAN"));
+            rounds.update();
+        }
+    }
+    store::RecordSet rounds(database, store::RondeTable, store::rondeColumns());
+    rounds.open();
+    int step = 0;
+    for (auto _ : state) {
+        if (!rounds.moveTo(++step % 2))
+            state.SkipWithError(qPrintable(rounds.lastError()));
+    }
+}
+
+void BM_RoundReadDirect(benchmark::State &state)
+{
+    QString error;
+    auto database = store::Database::openServer(server(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    roundReads(state, *database);
+}
+BENCHMARK(BM_RoundReadDirect)->Unit(benchmark::kMicrosecond);
+
+// The same row read by a statement prepared once on the calling thread, as
+// the session's thread keeps it: what is left between the two is the
+// hand-over itself.
+void BM_RoundReadDirectPreparedOnce(benchmark::State &state)
+{
+    QString error;
+    auto database = store::Database::openServer(server(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    QStringList columns;
+    for (const QString &column : store::rondeColumns())
+        columns << QLatin1Char('"') + column + QLatin1Char('"');
+    QSqlQuery ids(database->sql());
+    ids.exec(QStringLiteral("SELECT id FROM ronde ORDER BY id LIMIT 2"));
+    QVector<qint64> keys;
+    while (ids.next())
+        keys << ids.value(0).toLongLong();
+    QSqlQuery read(database->sql());
+    read.setForwardOnly(true);
+    read.prepare(QStringLiteral("SELECT %1 FROM ronde WHERE id = ?").arg(columns.join(QStringLiteral(", "))));
+    int step = 0;
+    for (auto _ : state) {
+        read.addBindValue(keys.value(++step % 2));
+        if (!read.exec() || !read.next())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(read.value(0));
+    }
+}
+BENCHMARK(BM_RoundReadDirectPreparedOnce)->Unit(benchmark::kMicrosecond);
+
+void BM_RoundReadThroughSession(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QString error;
+    auto database = app::openChosenStore({QStringLiteral("netvoerder"), QStringLiteral("--database"), server().shown()},
+                                         folder.path(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    roundReads(state, *database);
+}
+BENCHMARK(BM_RoundReadThroughSession)->Unit(benchmark::kMicrosecond);
 
 // --- the start: the first connect, direct or tried on the probe's thread --
 //

@@ -20,6 +20,7 @@
 #include "eventloop.h"
 #include "fakeplatform.h"
 #include "ownserver.h"
+#include "programfixture.h"
 #include "silentlistener.h"
 #include "store/clubwatch.h"
 
@@ -250,6 +251,57 @@ void BM_StallFollowingSeatServerStopped(benchmark::State &state)
 }
 BENCHMARK(BM_StallFollowingSeatServerStopped)->Iterations(StallWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A seat browsing stored rounds and looking stations up in the directory, as
+// the controller does between nets: every read runs on the window's thread's
+// side of the club connection. The anchor: the same with the server answering.
+struct BrowsingSeat {
+    explicit BrowsingSeat(const store::ServerAddress &club)
+    {
+        {
+            auto admin = testsupport::openClub(club);
+            testsupport::storeRounds(*admin, {QStringLiteral("PA3AAA"), QStringLiteral("PA3BBB"), QStringLiteral("PA3CCC")});
+            testsupport::storeStations(*admin, {{QStringLiteral("PD0XYZ"), QStringLiteral("Xander")}});
+        }
+        seat = std::make_unique<ClubSeat>(club, QStringLiteral("zolder/piet"));
+        stations = std::make_unique<store::RecordSet>(*seat->database, store::QrzTable, store::qrzColumns());
+        stations->open();
+        QObject::connect(&user, &QTimer::timeout, [this] {
+            (++steps % 2) ? seat->rounds->moveNext() : seat->rounds->movePrevious();
+            stations->findFirst(store::FindCriterion::equals(QStringLiteral("call"), QStringLiteral("PD0XYZ")));
+        });
+        user.setInterval(100);
+    }
+    std::unique_ptr<ClubSeat> seat;
+    std::unique_ptr<store::RecordSet> stations;
+    QTimer user;
+    int steps = 0;
+};
+
+void BM_StallBrowsingSeatServerAnswering(benchmark::State &state)
+{
+    BrowsingSeat browsing(freshClub());
+    browsing.user.start();
+    for (auto _ : state)
+        reportStall(state, "stall.browsing.answering", testsupport::longestStallDuring(StallWindowMs));
+}
+BENCHMARK(BM_StallBrowsingSeatServerAnswering)->Iterations(StallWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The server stopped (SIGSTOP) while the seat browses; always continued.
+void BM_StallBrowsingSeatServerStopped(benchmark::State &state)
+{
+    BrowsingSeat browsing(freshClub());
+    browsing.user.start();
+    for (auto _ : state) {
+        const auto continued = qScopeGuard([] { server->thaw(); });
+        if (!server->freeze()) {
+            state.SkipWithError("server not stopped");
+            return;
+        }
+        reportStall(state, "stall.browsing.stopped", testsupport::longestStallDuring(StallWindowMs));
+    }
+}
+BENCHMARK(BM_StallBrowsingSeatServerStopped)->Iterations(StallWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 constexpr int LoadWindowMs = 10000;
 constexpr int CheckInEveryMs = 500;
 
@@ -343,6 +395,7 @@ void printRatios()
     ratio("follow latency worst / plain NOTIFY heard worst (ms)", "follow.worst", "notify.worst");
     ratio("longest stall, silent network / server answering (ms)", "stall.watch.silent", "stall.watch.answering");
     ratio("longest stall, server stopped / server answering (ms)", "stall.seat.stopped", "stall.seat.answering");
+    ratio("longest stall browsing, server stopped / answering (ms)", "stall.browsing.stopped", "stall.browsing.answering");
     ratio("statements/s, two seats / controlling seat alone", "load.two", "load.alone");
     ratio("statements/s, the following seat's share of the two", "load.follower", "load.two");
     if (figures.count("load.two") && figures.count("load.alone"))
