@@ -8,6 +8,7 @@
 #include "store/recordset.h"
 #include "store/roundwriter.h"
 #include "store/schema.h"
+#include "store/serversession.h"
 
 #include <QThread>
 #include <QTimer>
@@ -500,8 +501,15 @@ void LiveRound::deleteShown()
     const bool moved = removed ? rounds_.moveLast() : false;
     settling_ = false;
     if (!removed) {
-        platform::showMessage(QStringLiteral("De ronde kon niet worden verwijderd.\n\nReden: %1").arg(rounds_.lastError()),
-                              QStringLiteral("Verwijder onderliggende ronde"), platform::MessageIcon::Critical);
+        // A club server too slow to answer may still carry the removal out.
+        const QString error = rounds_.lastError();
+        const QString reason = store::clubNoticeReason(error);
+        const QString text =
+            store::isNoTimelyAnswer(error)
+                ? QStringLiteral("De ronde kon niet worden verwijderd: de server geeft geen antwoord. Kijk zo weer "
+                                 "of ze er nog is, en probeer het dan opnieuw.")
+                : QStringLiteral("De ronde kon niet worden verwijderd.\n\nReden: %1").arg(reason.isEmpty() ? error : reason);
+        platform::showMessage(text, QStringLiteral("Verwijder onderliggende ronde"), platform::MessageIcon::Critical);
         return;
     }
     if (!moved)

@@ -1,6 +1,7 @@
 #include "store/clubfailure.h"
 
 #include "store/serveraddress.h"
+#include "store/serversession.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ ClubFailure clubFailureOf(const QString &clientText)
                              "server closed the connection", "connection timed out", "terminating connection",
                              "ssl syscall", "no connection to the server", "connection to server", "unable to connect",
                              "could not connect", "broken pipe", "connection reset", "could not send data",
-                             "could not receive data", "lost synchronization"})
+                             "could not receive data", "lost synchronization", "no answer from the server"})
         if (has(lower, sign))
             return ClubFailure::NetworkGone;
     return ClubFailure::Other;
@@ -180,6 +181,8 @@ QString clubFailureMessage(ClubFailure cause, const ServerAddress &address, cons
 
 QString clubNoticeReason(const QString &storeError)
 {
+    if (isNoTimelyAnswer(storeError))
+        return QStringLiteral("server geeft geen antwoord");
     switch (clubFailureOf(storeError)) {
     case ClubFailure::NoRights:
         return QStringLiteral("geen schrijfrechten op de clubdatabase");

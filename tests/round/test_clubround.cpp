@@ -1085,7 +1085,12 @@ private slots:
         const qint64 stall = longestStallDuring(6000);
         user.stop();
         const int shownPosition = b.rounds->position();
+        b.live->deleteShown();
+        const QList<platform::Message> told = dialogs.messages;
         QVERIFY(server.thaw());   // before any check can fail
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().text, QStringLiteral("De ronde kon niet worden verwijderd: de server geeft geen "
+                                                   "antwoord. Kijk zo weer of ze er nog is, en probeer het dan opnieuw."));
         qInfo("paused server: longest stall of the window while browsing %lld ms", stall);
         // The 100-ms goal is judged against its anchor in bench_club.
         QVERIFY2(stall >= 0 && stall < NetworkWaitMs, qPrintable(QString::number(stall)));
