@@ -180,13 +180,13 @@ int runApplication(int argc, char *argv[])
     std::unique_ptr<store::Database> database =
         openChosenStore(QApplication::arguments(), folder, &error,
                         readEveryPage ? store::Database::Check::EveryPage : store::Database::Check::Layout,
-                        showConnectingWindow);
+                        showConnectingWindow, &closeRequests);
     qCInfo(startLog, "database opened in %lld ms, %s", static_cast<long long>(opening.elapsed()),
            readEveryPage ? "every page read (the last run did not end cleanly)" : "layout checked");
-    if (!database)
-        return error.isEmpty() ? 1 : refuse(error);
     if (closeRequests.requested())
         return 0;   // asked to stop before there was a round to save
+    if (!database)
+        return error.isEmpty() ? 1 : refuse(error);
 
     setWebAddresses(loadWebAddresses(folder));
     ProgramContext context{folder, SettingsFiles(folder), *database};

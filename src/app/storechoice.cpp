@@ -2,6 +2,7 @@
 
 #include "app/programfolder.h"
 #include "app/settingsfiles.h"
+#include "platform/closerequests.h"
 #include "platform/messages.h"
 #include "store/serveraddress.h"
 #include "store/serverprobe.h"
@@ -32,8 +33,10 @@ enum class Reached { Yes, No, GivenUp };
 // Opens the server on the probe's thread while the event loop runs; the
 // connection stays there, and the window's statements are handed to it.
 Reached reachServer(const store::ServerAddress &server, const ConnectingWindowMaker &makeConnectingWindow,
-                    std::unique_ptr<store::Database> *club, QString *reason)
+                    platform::CloseRequests *closeAsked, std::unique_ptr<store::Database> *club, QString *reason)
 {
+    if (closeAsked && closeAsked->requested())
+        return Reached::GivenUp;
     store::ServerProbe probe(server);
     QEventLoop waiting;
     bool reachable = false;
@@ -56,16 +59,25 @@ Reached reachServer(const store::ServerAddress &server, const ConnectingWindowMa
                 waiting.quit();
             });
     });
+    if (closeAsked)
+        QObject::connect(closeAsked, &platform::CloseRequests::closeRequested, &waiting, [&] {
+            givenUp = true;
+            waiting.quit();
+        });
     showLater.start(ConnectingWindowAfterMs);
     probe.start();
     waiting.exec();
     showLater.stop();
     window.reset();
     if (givenUp) {
-        // The window is gone at once; the probe's thread ends within its
-        // time-outs, and the loop runs on until then instead of blocking.
-        if (!answered)
+        // The window is gone at once. The connection's thread usually ends
+        // within its time-outs, and the loop runs on meanwhile; a server that
+        // hangs mid-statement is not waited for beyond a moment: the thread
+        // holds what it needs and ends by itself.
+        if (!answered) {
+            QTimer::singleShot(GivenUpWaitMs, &waiting, &QEventLoop::quit);
             waiting.exec();
+        }
         return Reached::GivenUp;
     }
     if (!reachable)
@@ -78,7 +90,8 @@ Reached reachServer(const store::ServerAddress &server, const ConnectingWindowMa
 
 std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, const QString &folder,
                                                  QString *error, store::Database::Check check,
-                                                 const ConnectingWindowMaker &makeConnectingWindow)
+                                                 const ConnectingWindowMaker &makeConnectingWindow,
+                                                 platform::CloseRequests *closeAsked)
 {
     const QString localFile = QDir(folder).filePath(store::DatabaseFileName);
     const QString address = chosenClubAddress(arguments, folder);
@@ -89,7 +102,7 @@ std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, c
     std::unique_ptr<store::Database> club;
     QString reason;
     if (store::ServerAddress::parse(address, &server, &reason)
-        && reachServer(server, makeConnectingWindow, &club, &reason) == Reached::GivenUp) {
+        && reachServer(server, makeConnectingWindow, closeAsked, &club, &reason) == Reached::GivenUp) {
         error->clear();   // the user stopped the start
         return nullptr;
     }

@@ -9,6 +9,10 @@
 
 class QObject;
 
+namespace platform {
+class CloseRequests;
+}
+
 namespace app {
 
 // The name of the settings file that points this computer at a club database.
@@ -28,6 +32,9 @@ using ConnectingWindowMaker =
 // How long a club database may take before the connecting window shows, so
 // that a quick start shows no flash of it.
 constexpr int ConnectingWindowAfterMs = 300;
+// How long the start still waits, after the user gave up, for the
+// connection's thread to finish its attempt; then it ends without it.
+constexpr int GivenUpWaitMs = 2000;
 
 // The line of the connecting window.
 QString connectingText(const store::ServerAddress &server);
@@ -39,10 +46,12 @@ QString connectingText(const store::ServerAddress &server);
 // The SQLite file is read as deeply as check asks.
 // The club database is tried on a thread of its own while the event loop
 // runs, so windows keep painting and answering; the user may give up in the
-// connecting window, which ends the start as declining does.
+// connecting window, which ends the start as declining does. So does a
+// close asked for meanwhile (a signal): closeAsked is that signal's source.
 std::unique_ptr<store::Database> openChosenStore(const QStringList &arguments, const QString &folder,
                                                  QString *error,
                                                  store::Database::Check check = store::Database::Check::Layout,
-                                                 const ConnectingWindowMaker &makeConnectingWindow = {});
+                                                 const ConnectingWindowMaker &makeConnectingWindow = {},
+                                                 platform::CloseRequests *closeAsked = nullptr);
 
 } // namespace app

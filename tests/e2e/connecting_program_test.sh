@@ -49,4 +49,16 @@ started=""
 xdotool search --onlyvisible --name "^Clubdatabase\$" >/dev/null 2>&1 && fail "a box came after Escape"
 [ -e "$folder/netvoerderbase.mdb" ] && fail "the program's own file was made after Escape"
 
-echo "PASS: the start says it is connecting, and Escape ends it"
+# A close asked for by a signal (a logout, kill) while the window says it is
+# connecting ends the start at once, as a close does: status 0, nothing made.
+"$program" --map "$folder" --database "postgresql://netvoerder@127.0.0.1:$(cat "$work/port")/nv_stil" \
+    >"$work/program-term.log" 2>&1 &
+started=$!
+window "Verbinden met de clubdatabase"
+kill -TERM "$started"
+program_ended "$started" 0 "after SIGTERM"
+started=""
+xdotool search --onlyvisible --name "^Clubdatabase\$" >/dev/null 2>&1 && fail "a box came after SIGTERM"
+[ -e "$folder/netvoerderbase.mdb" ] && fail "the program's own file was made after SIGTERM"
+
+echo "PASS: the start says it is connecting, and Escape or a signal ends it"
