@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <sys/socket.h>
 #include <thread>
+#include <utility>
 
 namespace store {
 
@@ -23,7 +24,9 @@ qint64 nowMs()
 int socketOf(QSqlDatabase &sql)
 {
     const QVariant handle = sql.driver() ? sql.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // PostgreSQL's driver hands its PGconn out under libpq's struct name.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return -1;
     PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
     return connection ? PQsocket(connection) : -1;
@@ -179,6 +182,10 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
             }
             call->done = true;
             running_.reset();
+            if (call->givenUp && call->ok && call->select) {
+                lateAnswer_ = call;
+                lateAnswerAtMs_ = nowMs();
+            }
             answered_.notify_all();
             if (call->givenUp && caughtUp_)
                 caughtUp_();
@@ -200,6 +207,8 @@ bool ServerSession::call(const std::shared_ptr<SessionCall> &call, int waitMs, b
     std::unique_lock<std::mutex> lock(mutex_);
     if (ended_ || stopping_)
         return false;
+    if (takeLateAnswer(*call))
+        return true;
     if ((running_ || !queue_.empty()) && !mustRun) {
         // An earlier statement still waits for the server: this one would
         // only wait behind it.
@@ -218,6 +227,25 @@ bool ServerSession::call(const std::shared_ptr<SessionCall> &call, int waitMs, b
         return true;
     call->givenUp = true;
     return false;
+}
+
+// Called with the mutex held.
+bool ServerSession::takeLateAnswer(SessionCall &call)
+{
+    if (!lateAnswer_ || call.kind != SessionCall::Kind::Exec)
+        return false;
+    const std::shared_ptr<SessionCall> late = std::exchange(lateAnswer_, nullptr);
+    if (nowMs() - lateAnswerAtMs_ > LateAnswerKeptMs || late->sql != call.sql || late->binds != call.binds
+        || late->prepared != call.prepared) {
+        return false;
+    }
+    call.ok = true;
+    call.select = true;
+    call.record = late->record;
+    call.rows = late->rows;
+    call.rowsAffected = late->rowsAffected;
+    call.done = true;
+    return true;
 }
 
 void ServerSession::stop()

@@ -25,6 +25,9 @@ constexpr int WindowWaitMs = 80;
 // hung server answers nothing, and its statement time-out cannot fire) is
 // ended by closing the connection under it; the next statement connects again.
 constexpr int HungStatementMs = 4000;
+// How long a read the window stopped waiting for is kept once answered: the
+// same read asked again meanwhile (when the server caught up) takes it.
+constexpr int LateAnswerKeptMs = 10000;
 
 // The text a statement fails with when the server did not answer within
 // WindowWaitMs, or while an earlier one is still waiting for its answer.
@@ -88,6 +91,7 @@ private:
     void run(const std::function<void(bool, const QString &)> &opened);
     void runOne(SessionCall &call);
     void closeSocket();
+    bool takeLateAnswer(SessionCall &call);
 
     ServerAddress address_;
     mutable std::mutex mutex_;
@@ -95,6 +99,8 @@ private:
     std::condition_variable answered_;
     std::deque<std::shared_ptr<SessionCall>> queue_;
     std::shared_ptr<SessionCall> running_;
+    std::shared_ptr<SessionCall> lateAnswer_;   // a read answered after the window gave up on it
+    qint64 lateAnswerAtMs_ = 0;
     qint64 runningSinceMs_ = 0;
     bool stopping_ = false;
     bool ended_ = false;

@@ -3,6 +3,7 @@
 // A club seat put together as the main window puts it together, for the
 // tests and the bench of the club database.
 
+#include "clubserver.h"
 #include "history/checkintimes.h"
 #include "history/roundfacts.h"
 #include "round/liveround.h"
@@ -13,7 +14,6 @@
 #include "store/roundfactsstore.h"
 #include "store/roundwriter.h"
 #include "store/schema.h"
-#include "store/serverprobe.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,24 +25,6 @@ namespace testsupport {
 // The radio facts every test net is run with.
 inline const store::RoundFacts NetFacts{QStringLiteral("145.500"), QStringLiteral("MHz"), QStringLiteral("2m"),
                                         QStringLiteral("FM"), QDateTime()};
-
-// The club database as the program's start opens it for the window: the
-// connection on a thread of its own, each statement waited for briefly.
-inline std::unique_ptr<store::Database> openForWindow(const store::ServerAddress &club, QString *error)
-{
-    store::ServerProbe probe(club);
-    bool answered = false;
-    bool reachable = false;
-    QObject::connect(&probe, &store::ServerProbe::answered, [&](bool ok, const QString &why) {
-        answered = true;
-        reachable = ok;
-        *error = why;
-    });
-    probe.start();
-    if (!QTest::qWaitFor([&] { return answered; }, 30000))
-        *error = QStringLiteral("the club database did not answer");
-    return reachable ? probe.takeDatabase() : nullptr;
-}
 
 // One computer at a club database, put together as the main window does:
 // a kept round goes to the server first, then the rounds are read and the

@@ -6,12 +6,15 @@
 
 #include "store/database.h"
 #include "store/serveraddress.h"
+#include "store/serverprobe.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QtTest>
+#include <memory>
 #include <stdexcept>
 
 namespace testsupport {
@@ -77,6 +80,24 @@ inline std::unique_ptr<store::Database> openClub(const store::ServerAddress &add
     if (!db)
         qWarning() << error;
     return db;
+}
+
+// The club database as the program's start opens it for the window: the
+// connection on a thread of its own, each statement waited for briefly.
+inline std::unique_ptr<store::Database> openForWindow(const store::ServerAddress &club, QString *error)
+{
+    store::ServerProbe probe(club);
+    bool answered = false;
+    bool reachable = false;
+    QObject::connect(&probe, &store::ServerProbe::answered, [&](bool ok, const QString &why) {
+        answered = true;
+        reachable = ok;
+        *error = why;
+    });
+    probe.start();
+    if (!QTest::qWaitFor([&] { return answered; }, 30000))
+        *error = QStringLiteral("the club database did not answer");
+    return reachable ? probe.takeDatabase() : nullptr;
 }
 
 } // namespace testsupport
