@@ -246,6 +246,52 @@ void BM_RoundReadThroughSession(benchmark::State &state)
 }
 BENCHMARK(BM_RoundReadThroughSession)->Unit(benchmark::kMicrosecond);
 
+// The keys of a club directory of 50,000 stations, read as the directory
+// window's first count does: direct, and through the window's connection
+// thread (whose wait must cover it).
+void directoryKeys(benchmark::State &state, store::Database &database)
+{
+    static bool filled = false;
+    if (!filled) {
+        auto admin = testsupport::openClub(server());
+        QSqlQuery fill(admin->sql());
+        fill.exec(QStringLiteral("DELETE FROM qrz"));
+        // In parts: each statement of a club session must end within its time-out.
+        for (int first = 1; first <= 50000; first += 2000)
+            fill.exec(QStringLiteral("INSERT INTO qrz (call, naam) SELECT 'PD' || n, 'Naam ' || n "
+                                     "FROM generate_series(%1, %2) AS n").arg(first).arg(first + 1999));
+        filled = true;
+    }
+    for (auto _ : state) {
+        store::RecordSet stations(database, store::QrzTable, store::qrzColumns());
+        stations.open();
+        if (stations.count() != 50000)
+            state.SkipWithError(qPrintable(QStringLiteral("count %1: %2").arg(stations.count()).arg(stations.lastError())));
+    }
+}
+
+void BM_DirectoryKeysDirect(benchmark::State &state)
+{
+    QString error;
+    auto database = store::Database::openServer(server(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    directoryKeys(state, *database);
+}
+BENCHMARK(BM_DirectoryKeysDirect)->Unit(benchmark::kMillisecond);
+
+void BM_DirectoryKeysThroughSession(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QString error;
+    auto database = app::openChosenStore({QStringLiteral("netvoerder"), QStringLiteral("--database"), server().shown()},
+                                         folder.path(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    directoryKeys(state, *database);
+}
+BENCHMARK(BM_DirectoryKeysThroughSession)->Unit(benchmark::kMillisecond);
+
 // --- the start: the first connect, direct or tried on the probe's thread --
 //
 // The anchor: Database::openServer on the calling thread, as the start did
