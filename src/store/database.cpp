@@ -212,7 +212,8 @@ bool mayWriteClubTables(QSqlDatabase &db, QString *detail)
 
 } // namespace
 
-std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QString *error)
+std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QString *error,
+                                              const std::function<void(QSqlDatabase &)> &connected)
 {
     const QString shown = address.shown();
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
@@ -240,6 +241,8 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
         const QString detail = sql.lastError().text();
         return fail(clubFailureOf(detail), detail);
     }
+    if (connected)
+        connected(sql);
     const ServerSchemaResult result = migrateServer(sql);
     if (!result.ok) {
         if (result.newer) {

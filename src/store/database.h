@@ -70,7 +70,10 @@ public:
     // On failure returns null and sets *error to a Dutch message naming the
     // cause and what to do (store/clubfailure.h), the server's text only as a
     // detail; a database with a newer layout is left untouched.
-    static std::unique_ptr<Database> openServer(const ServerAddress &address, QString *error);
+    // connected, when given, is called once the connection is made, before
+    // the schema and rights are looked at.
+    static std::unique_ptr<Database> openServer(const ServerAddress &address, QString *error,
+                                                const std::function<void(QSqlDatabase &)> &connected = {});
     // The club database a ServerSession opened on its thread, for the
     // window's thread: statements run on the session's thread, and each is
     // waited for at most WindowWaitMs (store/serversession.h).

@@ -32,6 +32,12 @@ ServerProbe::~ServerProbe()
 
 void ServerProbe::start()
 {
+    hungCheck_.setInterval(1000);
+    connect(&hungCheck_, &QTimer::timeout, this, [this] {
+        if (session_)
+            session_->endHungStatement();
+    });
+    hungCheck_.start();
     session_ = ServerSession::start(address_, [relay = relay_](bool reachable, const QString &error) {
         std::lock_guard<std::mutex> lock(relay->mutex);
         if (ServerProbe *probe = relay->probe)
@@ -42,6 +48,7 @@ void ServerProbe::start()
 
 std::unique_ptr<Database> ServerProbe::takeDatabase()
 {
+    hungCheck_.stop();
     if (!session_)
         return nullptr;
     return Database::onSession(std::move(session_));

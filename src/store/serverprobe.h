@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 namespace store {
@@ -35,6 +36,7 @@ private:
     ServerAddress address_;
     std::shared_ptr<Relay> relay_;
     std::shared_ptr<ServerSession> session_;
+    QTimer hungCheck_;   // a server that stops answering while being opened
 };
 
 } // namespace store

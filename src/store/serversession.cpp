@@ -7,7 +7,9 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <libpq-fe.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <thread>
 #include <utility>
 
@@ -20,7 +22,9 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// The socket under the connection, for ending a statement the server never answers.
+// A descriptor of its own for the socket under the connection, for ending
+// a statement the server never answers: shutting it down ends the
+// connection, and its number can never be given to another file meanwhile.
 int socketOf(QSqlDatabase &sql)
 {
     const QVariant handle = sql.driver() ? sql.driver()->handle() : QVariant();
@@ -29,7 +33,8 @@ int socketOf(QSqlDatabase &sql)
         || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return -1;
     PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
-    return connection ? PQsocket(connection) : -1;
+    const int socket = connection ? PQsocket(connection) : -1;
+    return socket >= 0 ? ::fcntl(socket, F_DUPFD_CLOEXEC, 0) : -1;
 }
 
 // The statements the window's thread asks for are few and asked again and
@@ -65,13 +70,19 @@ std::shared_ptr<ServerSession> ServerSession::start(ServerAddress address,
 void ServerSession::run(const std::function<void(bool, const QString &)> &opened)
 {
     QString error;
-    std::unique_ptr<Database> database = Database::openServer(address_, &error);
+    std::unique_ptr<Database> database = Database::openServer(address_, &error, [this](QSqlDatabase &sql) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        keepSocket(socketOf(sql));
+        opening_ = true;
+        runningSinceMs_ = nowMs();
+    });
     const bool ok = database != nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        opening_ = false;
+        if (!database)
+            keepSocket(-1);
         database_ = std::move(database);
-        if (database_)
-            socket_ = socketOf(database_->sql());
     }
     if (opened)
         opened(ok, error);
@@ -93,11 +104,11 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
             QSqlDatabase &sql = database_->sql();
             if (reconnect || call->kind == SessionCall::Kind::Reconnect) {
                 kept.clear();
+                sql.close();
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    socket_ = -1;   // never shut down a socket number the system may give out again
+                    keepSocket(-1);
                 }
-                sql.close();
                 bool stopping;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
@@ -106,7 +117,7 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
                 reconnect = stopping || !sql.open();
                 if (!reconnect) {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    socket_ = socketOf(sql);
+                    keepSocket(socketOf(sql));
                 }
             }
             if (reconnect) {
@@ -192,11 +203,11 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
         }
         kept.clear();
     }
+    database_.reset();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        socket_ = -1;
+        keepSocket(-1);
     }
-    database_.reset();
     std::lock_guard<std::mutex> lock(mutex_);
     ended_ = true;
     answered_.notify_all();
@@ -253,7 +264,7 @@ void ServerSession::stop()
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     caughtUp_ = nullptr;
-    if (running_)
+    if (running_ || opening_)
         closeSocket();
     work_.notify_one();
 }
@@ -273,16 +284,24 @@ void ServerSession::setCaughtUp(std::function<void()> caughtUp)
 void ServerSession::endHungStatement()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (running_ && nowMs() - runningSinceMs_ >= HungStatementMs)
+    const qint64 running = nowMs() - runningSinceMs_;
+    if ((running_ && running >= HungStatementMs) || (opening_ && running >= HungOpeningMs))
         closeSocket();
 }
 
-// Called with the mutex held, while a statement runs: the connection stays
-// open until the session's thread closes it, so the number is still ours.
+// Called with the mutex held.
 void ServerSession::closeSocket()
 {
     if (socket_ >= 0)
         ::shutdown(socket_, SHUT_RDWR);
+}
+
+// Called with the mutex held.
+void ServerSession::keepSocket(int socket)
+{
+    if (socket_ >= 0)
+        ::close(socket_);
+    socket_ = socket;
 }
 
 } // namespace store

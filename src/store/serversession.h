@@ -25,6 +25,9 @@ constexpr int WindowWaitMs = 80;
 // hung server answers nothing, and its statement time-out cannot fire) is
 // ended by closing the connection under it; the next statement connects again.
 constexpr int HungStatementMs = 4000;
+// The same while the connection is being opened, when bringing the tables
+// up to date may take up to a minute on its own.
+constexpr int HungOpeningMs = 70000;
 // How long a read the window stopped waiting for is kept once answered: the
 // same read asked again meanwhile (when the server caught up) takes it.
 constexpr int LateAnswerKeptMs = 10000;
@@ -81,7 +84,8 @@ public:
     // Called on the session's thread when a statement the window stopped
     // waiting for has been answered: the server answers again.
     void setCaughtUp(std::function<void()> caughtUp);
-    // Closes the connection under a statement that has run for HungStatementMs.
+    // Closes the connection under a statement that has run for HungStatementMs
+    // (while opening: HungOpeningMs). Called now and then by whoever waits.
     void endHungStatement();
     // Waits at most ms for the thread to end after stop().
     bool waitEnded(int ms);
@@ -91,6 +95,7 @@ private:
     void run(const std::function<void(bool, const QString &)> &opened);
     void runOne(SessionCall &call);
     void closeSocket();
+    void keepSocket(int socket);
     bool takeLateAnswer(SessionCall &call);
 
     ServerAddress address_;
@@ -102,9 +107,10 @@ private:
     std::shared_ptr<SessionCall> lateAnswer_;   // a read answered after the window gave up on it
     qint64 lateAnswerAtMs_ = 0;
     qint64 runningSinceMs_ = 0;
+    bool opening_ = false;   // connected, and the tables and rights are being looked at
     bool stopping_ = false;
     bool ended_ = false;
-    int socket_ = -1;
+    int socket_ = -1;   // our own descriptor of the connection's socket
     std::function<void()> caughtUp_;
     std::unique_ptr<Database> database_;   // made, used and ended on the thread
 };
