@@ -167,6 +167,28 @@ void BM_RoundWriteHandOverOnly(benchmark::State &state)
 BENCHMARK(BM_RoundWriteHandOverOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
 
+// The club database opened directly on this thread, as before.
+std::unique_ptr<store::Database> openDirect()
+{
+    QString error;
+    auto database = store::Database::openServer(server(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    return database;
+}
+
+// The club database as the program's start opens it for the window.
+std::unique_ptr<store::Database> openAsTheStartDoes()
+{
+    QTemporaryDir folder;
+    QString error;
+    auto database = app::openChosenStore({QStringLiteral("netvoerder"), QStringLiteral("--database"), server().shown()},
+                                         folder.path(), &error);
+    if (!database)
+        qFatal("%s", qPrintable(error));
+    return database;
+}
+
 // --- the window's reads: direct, or handed to the session's thread --------
 //
 // The anchor: a stored round read by key on the calling thread, as the
@@ -196,11 +218,7 @@ void roundReads(benchmark::State &state, store::Database &database)
 
 void BM_RoundReadDirect(benchmark::State &state)
 {
-    QString error;
-    auto database = store::Database::openServer(server(), &error);
-    if (!database)
-        qFatal("%s", qPrintable(error));
-    roundReads(state, *database);
+    roundReads(state, *openDirect());
 }
 BENCHMARK(BM_RoundReadDirect)->Unit(benchmark::kMicrosecond);
 
@@ -209,10 +227,7 @@ BENCHMARK(BM_RoundReadDirect)->Unit(benchmark::kMicrosecond);
 // hand-over itself.
 void BM_RoundReadDirectPreparedOnce(benchmark::State &state)
 {
-    QString error;
-    auto database = store::Database::openServer(server(), &error);
-    if (!database)
-        qFatal("%s", qPrintable(error));
+    auto database = openDirect();
     QStringList columns;
     for (const QString &column : store::rondeColumns())
         columns << QLatin1Char('"') + column + QLatin1Char('"');
@@ -236,13 +251,7 @@ BENCHMARK(BM_RoundReadDirectPreparedOnce)->Unit(benchmark::kMicrosecond);
 
 void BM_RoundReadThroughSession(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    QString error;
-    auto database = app::openChosenStore({QStringLiteral("netvoerder"), QStringLiteral("--database"), server().shown()},
-                                         folder.path(), &error);
-    if (!database)
-        qFatal("%s", qPrintable(error));
-    roundReads(state, *database);
+    roundReads(state, *openAsTheStartDoes());
 }
 BENCHMARK(BM_RoundReadThroughSession)->Unit(benchmark::kMicrosecond);
 
@@ -272,23 +281,13 @@ void directoryKeys(benchmark::State &state, store::Database &database)
 
 void BM_DirectoryKeysDirect(benchmark::State &state)
 {
-    QString error;
-    auto database = store::Database::openServer(server(), &error);
-    if (!database)
-        qFatal("%s", qPrintable(error));
-    directoryKeys(state, *database);
+    directoryKeys(state, *openDirect());
 }
 BENCHMARK(BM_DirectoryKeysDirect)->Unit(benchmark::kMillisecond);
 
 void BM_DirectoryKeysThroughSession(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    QString error;
-    auto database = app::openChosenStore({QStringLiteral("netvoerder"), QStringLiteral("--database"), server().shown()},
-                                         folder.path(), &error);
-    if (!database)
-        qFatal("%s", qPrintable(error));
-    directoryKeys(state, *database);
+    directoryKeys(state, *openAsTheStartDoes());
 }
 BENCHMARK(BM_DirectoryKeysThroughSession)->Unit(benchmark::kMillisecond);
 

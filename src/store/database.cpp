@@ -212,6 +212,19 @@ bool mayWriteClubTables(QSqlDatabase &db, QString *detail)
 
 } // namespace
 
+// A club database's connection named by its address; not opened yet.
+std::unique_ptr<Database> Database::serverDatabase(QSqlDatabase db, const ServerAddress &address)
+{
+    std::unique_ptr<Database> database(new Database(std::move(db), address.shown(), Backend::Server));
+    database->server_ = address;
+    QSqlDatabase &sql = database->sql();
+    sql.setHostName(address.host);
+    sql.setPort(address.port);
+    sql.setUserName(address.user);
+    sql.setDatabaseName(address.databaseName);
+    return database;
+}
+
 std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QString *error,
                                               const std::function<void(QSqlDatabase &)> &connected)
 {
@@ -221,14 +234,9 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
                                 "ontbreekt (Debian-pakket libqt6sql6-psql).").arg(shown);
         return nullptr;
     }
-    std::unique_ptr<Database> database(
-        new Database(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nextConnectionName()), shown, Backend::Server));
-    database->server_ = address;
+    std::unique_ptr<Database> database =
+        serverDatabase(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nextConnectionName()), address);
     QSqlDatabase &sql = database->sql();
-    sql.setHostName(address.host);
-    sql.setPort(address.port);
-    sql.setUserName(address.user);
-    sql.setDatabaseName(address.databaseName);
     sql.setConnectOptions(clubConnectOptions());
     auto fail = [&](ClubFailure cause, const QString &detail) {
         // libpq ignores a password file others may read, and says so only on stderr.
@@ -271,15 +279,9 @@ std::unique_ptr<Database> Database::onSession(std::shared_ptr<ServerSession> ses
 {
     const ServerAddress address = session->address();
     auto *driver = new SessionDriver(std::move(session));
-    std::unique_ptr<Database> database(
-        new Database(QSqlDatabase::addDatabase(driver, nextConnectionName()), address.shown(), Backend::Server));
-    database->server_ = address;
-    QSqlDatabase &sql = database->sql();
-    sql.setHostName(address.host);
-    sql.setPort(address.port);
-    sql.setUserName(address.user);
-    sql.setDatabaseName(address.databaseName);
-    sql.open();   // the session's thread is connected already
+    std::unique_ptr<Database> database =
+        serverDatabase(QSqlDatabase::addDatabase(driver, nextConnectionName()), address);
+    database->sql().open();   // the session's thread is connected already
     return database;
 }
 

@@ -102,6 +102,7 @@ public:
 
 private:
     Database(QSqlDatabase db, QString path, Backend backend);
+    static std::unique_ptr<Database> serverDatabase(QSqlDatabase db, const ServerAddress &address);
     QSqlDatabase db_;
     QString path_;
     QString connectionName_;
