@@ -53,10 +53,7 @@ start_window_manager
 "$program" --map "$folder" --database "$club" >"$work/run.log" 2>&1 &
 pid=$!
 in_window "Selecteer wat je wil gaan doen" Return           # "Nieuwe Ronde"
-window "Welkom Netvoerder"
-focus "$win"
-typed qq0net
-keys Return
+begin_round
 in_window "Deelnemer Toevoegen" Escape
 window "VUD ozedevividuv"
 main=$win

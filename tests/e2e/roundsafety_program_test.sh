@@ -54,10 +54,7 @@ stored_before=$(round 1 "call1, call2, call3")
 "$program" --map "$folder" >"$work/run.log" 2>&1 &
 pid=$!
 in_window "Selecteer wat je wil gaan doen" Return           # "Nieuwe Ronde"
-window "Welkom Netvoerder"
-focus "$win"
-typed qq0net
-keys Return
+begin_round
 check_in qq1aaa
 in_window "Deelnemer Toevoegen" Escape
 window "VUD ozedevividuv"

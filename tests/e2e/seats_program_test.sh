@@ -352,10 +352,7 @@ sleep 1                                                     # painted whole
 timeout 20 import -window "$(main_now)" -crop "$FOLLOW_LINE" +repage "$work/line-before.png" 2>/dev/null
 start_seat a seat-a
 in_window "Selecteer wat je wil gaan doen" Return           # "Nieuwe Ronde"
-window "Welkom Netvoerder"
-focus "$win"
-typed qq0net
-keys Return
+begin_round
 began=$(date +%s.%N)
 on_seat b
 line_changes "$work/line-before.png" 100 || fail "seat B's notice line did not change within 10 s of the net's begin"

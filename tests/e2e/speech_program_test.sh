@@ -42,10 +42,7 @@ begin_net() {   # begin_net LOGNAME: new round, controller QQ0NET, two check-ins
     "$program" --map "$folder" >"$work/$1.log" 2>&1 &
     pid=$!
     in_window "Selecteer wat je wil gaan doen" Return
-    window "Welkom Netvoerder"
-    focus "$win"
-    xdotool type --delay 30 qq0net
-    keys Return
+    begin_round
     series qq1aaa qq2bbb qq3ccc Escape
 }
 

@@ -73,13 +73,6 @@ start_program() {   # start_program LOGNAME
 
 
 # Welcome dialog: the controller's call, which the directory knows.
-begin_round() {
-    window "Welkom Netvoerder"
-    focus "$win"
-    typed qq0net
-    keys Return
-}
-
 # A late check-in with the button "Deelnemer Toevoegen"; $main is the main window.
 late_check_in() {
     window "VUD ozedevividuv"

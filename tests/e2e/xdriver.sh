@@ -142,6 +142,15 @@ start_window_manager() {   # start_window_manager [CONFIG]
     fail "openbox did not start"
 }
 
+# The welcome window of a new net: the controller's call, then Enter, which
+# begins the round.
+begin_round() {
+    window "Welkom Netvoerder"
+    focus "$win"
+    typed qq0net
+    keys Return
+}
+
 # One callsign typed into the add window; it closes and opens again.
 check_in() {
     window "Deelnemer Toevoegen"
