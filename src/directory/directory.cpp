@@ -114,6 +114,7 @@ QStringList SearchResult::lines() const
 SearchResult Directory::search(int chooserIndex, const QString &text, bool partialCall)
 {
     SearchResult result;
+    unanswered_ = false;
     // Written first, so a new station gets its place before it is remembered;
     // an untouched new one is dropped and the station before it comes back.
     if (records_.isAdding() && !records_.isDirty())
@@ -144,6 +145,7 @@ SearchResult Directory::search(int chooserIndex, const QString &text, bool parti
         if (result.found())
             records_.moveTo(result.positions.last());
     }
+    result.unanswered = unanswered_ && !result.found();
     if (!result.found() && remembered >= 0)
         records_.moveTo(remembered);
     return result;

@@ -44,6 +44,9 @@ struct SearchResult {
     QByteArray lineFields;         // every line's fields, one line after another
     QVector<qsizetype> lineEnds;   // where line i ends in lineFields
 
+    // The club server did not answer in time: nothing was searched.
+    bool unanswered = false;
+
     bool found() const { return !positions.isEmpty(); }
     qsizetype lineCount() const { return lineEnds.size(); }
     void appendLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth);

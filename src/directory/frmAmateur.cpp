@@ -675,6 +675,14 @@ void frmAmateur::Command1Click()
     afterMove();
     const bool exact = chooser == ChooserCall && !partialCall;
 
+    if (result.unanswered) {
+        // Not "Niets gevonden": the station may well be there.
+        platform::showMessage(QStringLiteral("De clubdatabase geeft nu geen antwoord, dus er is niet gezocht. "
+                                             "Probeer het zo opnieuw."),
+                              QStringLiteral("Zoekresultaat"), platform::MessageIcon::Exclamation);
+        txtZoek->setFocus();
+        return;
+    }
     if (result.found()) {
         if (exact)
             return;

@@ -1,5 +1,7 @@
 #include "clubseat.h"
 #include "clubserver.h"
+#include "directory/directory.h"
+#include "directory/frmAmateur.h"
 #include "eventloop.h"
 #include "fakeplatform.h"
 #include "maincontrols.h"
@@ -1153,6 +1155,47 @@ private slots:
         QCOMPARE(live.round().rows[abc].name, QStringLiteral("Annie"));
         QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Text2_%1").arg(xyz))->text(), QStringLiteral("Xander"));
         window.closeProgram();
+    }
+
+    // A search in the HAM-lijst the club server does not answer in time says
+    // so: never "Niets gevonden", nor an offer to add a station that may well
+    // be there. Asked again once the server answers, the station is found.
+    void directorySearchTheServerDoesNotAnswerSaysSo()
+    {
+        OwnServer server;
+        QVERIFY(server.started());
+        const ServerAddress own = server.clubDatabase("nv_zoeken");
+        QString error;
+        auto database = testsupport::openForWindow(own, &error);
+        QVERIFY2(database, qPrintable(error));
+        testsupport::storeStations(*database, {{"PD0ABC", "Anna", "Delft"}, {"PD0XYZ", "Xander", "Zwolle"}});
+        directory::Directory stations(*database);
+        QTemporaryDir folder;
+        directory::frmAmateur window(stations, folder.path());
+        auto *text = window.findChild<QLineEdit *>("txtZoek");
+        auto *search = window.findChild<QPushButton *>("Command1");
+        QVERIFY(text && search);
+        text->setText("PD0XYZ");
+
+        QVERIFY(server.freeze());
+        search->click();
+        const QList<platform::Message> told = dialogs.messages;
+        QVERIFY(server.thaw());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().text, QStringLiteral("De clubdatabase geeft nu geen antwoord, dus er is niet gezocht. "
+                                                   "Probeer het zo opnieuw."));
+        QCOMPARE(told.first().buttons, platform::MessageButtons::Ok);
+
+        bool found = false;
+        for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+            dialogs.clear();
+            search->click();
+            found = dialogs.messages.isEmpty();
+            if (!found)
+                QTest::qWait(200);
+        }
+        QVERIFY(found);
+        QCOMPARE(stations.records().text("naam"), QStringLiteral("Xander"));
     }
 };
 
