@@ -87,8 +87,7 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
     if (opened)
         opened(ok, error);
     if (ok) {
-        QHash<QString, std::shared_ptr<QSqlQuery>> kept;
-        bool reconnect = false;
+        bool connected = true;
         for (;;) {
             std::shared_ptr<SessionCall> call;
             {
@@ -101,107 +100,17 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
                 running_ = call;
                 runningSinceMs_ = nowMs();
             }
-            QSqlDatabase &sql = database_->sql();
-            if (reconnect || call->kind == SessionCall::Kind::Reconnect) {
-                kept.clear();
-                sql.close();
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    keepSocket(-1);
-                }
-                bool stopping;
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    stopping = stopping_;
-                }
-                reconnect = stopping || !sql.open();
-                if (!reconnect) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    keepSocket(socketOf(sql));
-                }
-            }
-            if (reconnect) {
-                call->error = sql.lastError().isValid() ? sql.lastError()
-                                                        : QSqlError(QStringLiteral("no connection to the server"),
-                                                                    QString(), QSqlError::ConnectionError);
-            } else if (call->kind == SessionCall::Kind::Exec) {
-                std::shared_ptr<QSqlQuery> query;
-                if (call->prepared)
-                    query = kept.value(call->sql);
-                if (!query) {
-                    query = std::make_shared<QSqlQuery>(sql);
-                    query->setForwardOnly(true);
-                    const bool preparedNow = !call->prepared || query->prepare(call->sql);
-                    if (call->prepared && preparedNow) {
-                        if (kept.size() >= KeptStatements)
-                            kept.clear();
-                        kept.insert(call->sql, query);
-                    }
-                    if (!preparedNow)
-                        call->error = query->lastError();
-                }
-                if (!call->error.isValid()) {
-                    for (const QVariant &value : std::as_const(call->binds))
-                        query->addBindValue(value);
-                    call->ok = call->prepared ? query->exec() : query->exec(call->sql);
-                    if (call->ok) {
-                        call->select = query->isSelect();
-                        call->record = query->record();
-                        const int columns = call->record.count();
-                        while (query->next()) {
-                            QVariantList row;
-                            row.reserve(columns);
-                            for (int i = 0; i < columns; ++i)
-                                row.append(query->value(i));
-                            call->rows.append(row);
-                        }
-                        call->rowsAffected = query->numRowsAffected();
-                    } else {
-                        call->error = query->lastError();
-                    }
-                    query->finish();
-                }
-                if (!call->ok) {
-                    kept.remove(call->sql);
-                    if (call->error.text().trimmed().isEmpty())
-                        call->error = sql.lastError().text().trimmed().isEmpty()
-                                          ? QSqlError(QStringLiteral("no connection to the server"), QString(),
-                                                      QSqlError::ConnectionError)
-                                          : sql.lastError();
-                }
-            } else if (call->kind == SessionCall::Kind::Reconnect) {
-                call->ok = true;
-            } else {
-                if (call->kind == SessionCall::Kind::Begin)
-                    call->ok = sql.transaction();
-                else if (call->kind == SessionCall::Kind::Commit)
-                    call->ok = sql.commit();
-                else
-                    call->ok = sql.rollback();
-                if (!call->ok)
-                    call->error = sql.lastError();
-            }
+            if (!connected || call->kind == SessionCall::Kind::Reconnect)
+                connected = connectAgain();
+            if (connected)
+                runOne(*call);
+            else
+                call->error = connectionError(database_->sql());
             if (!call->ok && isConnectionLoss(call->error.text()))
-                reconnect = true;
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (call->givenUp && call->ok && call->kind == SessionCall::Kind::Begin) {
-                // A transaction begun after the window stopped waiting for it
-                // would hold its locks with nobody to end it.
-                lock.unlock();
-                sql.rollback();
-                lock.lock();
-            }
-            call->done = true;
-            running_.reset();
-            if (call->givenUp && call->ok && call->select) {
-                lateAnswer_ = call;
-                lateAnswerAtMs_ = nowMs();
-            }
-            answered_.notify_all();
-            if (call->givenUp && caughtUp_)
-                caughtUp_();
+                connected = false;
+            answer(call);
         }
-        kept.clear();
+        kept_.clear();
     }
     database_.reset();
     {
@@ -211,6 +120,127 @@ void ServerSession::run(const std::function<void(bool, const QString &)> &opened
     std::lock_guard<std::mutex> lock(mutex_);
     ended_ = true;
     answered_.notify_all();
+}
+
+namespace {
+
+QSqlError noConnection()
+{
+    return QSqlError(QStringLiteral("no connection to the server"), QString(), QSqlError::ConnectionError);
+}
+
+} // namespace
+
+// Why the connection cannot be used: the driver's words, if it has any.
+QSqlError ServerSession::connectionError(QSqlDatabase &sql)
+{
+    return sql.lastError().text().trimmed().isEmpty() ? noConnection() : sql.lastError();
+}
+
+// Closes the connection and, unless the session stops, makes it again.
+bool ServerSession::connectAgain()
+{
+    QSqlDatabase &sql = database_->sql();
+    kept_.clear();
+    sql.close();
+    bool stopping;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        keepSocket(-1);
+        stopping = stopping_;
+    }
+    if (stopping || !sql.open())
+        return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepSocket(socketOf(sql));
+    return true;
+}
+
+void ServerSession::runOne(SessionCall &call)
+{
+    QSqlDatabase &sql = database_->sql();
+    switch (call.kind) {
+    case SessionCall::Kind::Exec:
+        execute(call);
+        return;
+    case SessionCall::Kind::Reconnect:
+        call.ok = true;   // connected again before
+        return;
+    case SessionCall::Kind::Begin:
+        call.ok = sql.transaction();
+        break;
+    case SessionCall::Kind::Commit:
+        call.ok = sql.commit();
+        break;
+    case SessionCall::Kind::Rollback:
+        call.ok = sql.rollback();
+        break;
+    }
+    if (!call.ok)
+        call.error = sql.lastError();
+}
+
+// One statement, its rows taken whole. A prepared one is kept for the next
+// call of the same text.
+void ServerSession::execute(SessionCall &call)
+{
+    QSqlDatabase &sql = database_->sql();
+    std::shared_ptr<QSqlQuery> query = call.prepared ? kept_.value(call.sql) : nullptr;
+    if (!query) {
+        query = std::make_shared<QSqlQuery>(sql);
+        query->setForwardOnly(true);
+        if (call.prepared) {
+            if (!query->prepare(call.sql)) {
+                call.error = query->lastError().text().trimmed().isEmpty() ? connectionError(sql) : query->lastError();
+                return;
+            }
+            if (kept_.size() >= KeptStatements)
+                kept_.clear();
+            kept_.insert(call.sql, query);
+        }
+    }
+    for (const QVariant &value : std::as_const(call.binds))
+        query->addBindValue(value);
+    call.ok = call.prepared ? query->exec() : query->exec(call.sql);
+    if (call.ok) {
+        call.select = query->isSelect();
+        call.record = query->record();
+        const int columns = call.record.count();
+        while (query->next()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row.append(query->value(i));
+            call.rows.append(row);
+        }
+        call.rowsAffected = query->numRowsAffected();
+    } else {
+        call.error = query->lastError().text().trimmed().isEmpty() ? connectionError(sql) : query->lastError();
+        kept_.remove(call.sql);
+    }
+    query->finish();
+}
+
+// Hands the call's answer to whoever waits for it, or keeps it for later.
+void ServerSession::answer(const std::shared_ptr<SessionCall> &call)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (call->givenUp && call->ok && call->kind == SessionCall::Kind::Begin) {
+        // A transaction begun after the window stopped waiting for it
+        // would hold its locks with nobody to end it.
+        lock.unlock();
+        database_->sql().rollback();
+        lock.lock();
+    }
+    call->done = true;
+    running_.reset();
+    if (call->givenUp && call->ok && call->select) {
+        lateAnswer_ = call;
+        lateAnswerAtMs_ = nowMs();
+    }
+    answered_.notify_all();
+    if (call->givenUp && caughtUp_)
+        caughtUp_();
 }
 
 bool ServerSession::call(const std::shared_ptr<SessionCall> &call, int waitMs, bool mustRun)

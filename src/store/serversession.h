@@ -2,7 +2,10 @@
 
 #include "store/serveraddress.h"
 
+#include <QHash>
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
@@ -93,7 +96,11 @@ public:
 private:
     explicit ServerSession(ServerAddress address);
     void run(const std::function<void(bool, const QString &)> &opened);
+    bool connectAgain();
     void runOne(SessionCall &call);
+    void execute(SessionCall &call);
+    void answer(const std::shared_ptr<SessionCall> &call);
+    static QSqlError connectionError(QSqlDatabase &sql);
     void closeSocket();
     void keepSocket(int socket);
     bool takeLateAnswer(SessionCall &call);
@@ -113,6 +120,7 @@ private:
     int socket_ = -1;   // our own descriptor of the connection's socket
     std::function<void()> caughtUp_;
     std::unique_ptr<Database> database_;   // made, used and ended on the thread
+    QHash<QString, std::shared_ptr<QSqlQuery>> kept_;   // prepared statements, on the thread only
 };
 
 } // namespace store
