@@ -121,7 +121,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
     if (roundWriter_)
         checkInTimes_->writeThrough(roundWriter_);
-    checkInTips_ = new history::CheckInTips(*checkInTimes_, *live_, this);
+    history::showCheckInTips(*checkInTimes_, *live_);
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
     menu_ = new MainMenu(*this, *opties, *exitProgramma, *txtBand->parentWidget(), std::move(printers));

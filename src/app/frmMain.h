@@ -32,7 +32,6 @@ class Directory;
 }
 namespace history {
 class CheckInTimes;
-class CheckInTips;
 }
 namespace ronde {
 class CheckIn;
@@ -207,7 +206,6 @@ private:
     bool bandEdited_ = false;
     MainMenu *menu_ = nullptr;
     history::CheckInTimes *checkInTimes_ = nullptr;
-    history::CheckInTips *checkInTips_ = nullptr;
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;
     bool closed_ = false;

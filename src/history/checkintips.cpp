@@ -5,10 +5,10 @@
 
 namespace history {
 
-CheckInTips::CheckInTips(CheckInTimes &times, ronde::LiveRound &live, QObject *parent) : QObject(parent)
+void showCheckInTips(CheckInTimes &times, ronde::LiveRound &live)
 {
     live.setCheckInTimeSource([&times](int row) { return times.timeOf(row); });
-    connect(&times, &CheckInTimes::timesChanged, &live, &ronde::LiveRound::showCheckInTimes);
+    QObject::connect(&times, &CheckInTimes::timesChanged, &live, &ronde::LiveRound::showCheckInTimes);
 }
 
 } // namespace history

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-
 namespace ronde {
 class LiveRound;
 }
@@ -12,11 +10,7 @@ class CheckInTimes;
 
 // Hands the kept check-in times to the live round's value, which the sheet
 // shows as each call box's tool tip: the value never holds another time than
-// the one kept and stored.
-class CheckInTips : public QObject {
-    Q_OBJECT
-public:
-    CheckInTips(CheckInTimes &times, ronde::LiveRound &live, QObject *parent = nullptr);
-};
+// the one kept and stored. times must live as long as live.
+void showCheckInTips(CheckInTimes &times, ronde::LiveRound &live);
 
 } // namespace history

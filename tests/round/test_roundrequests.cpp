@@ -263,7 +263,7 @@ private slots:
         LiveRound &live = *setup.live;
         store::RecordSet &rounds = *setup.rounds;
         history::CheckInTimes times(*setup.db, rounds, [&live] { return live.mode() == Mode::Entry; });
-        history::CheckInTips tips(times, live);
+        history::showCheckInTips(times, live);
         const int row = 2;
         const QString call = QStringLiteral("PD1XYZ");
         const qint64 shownId = rounds.currentId();
