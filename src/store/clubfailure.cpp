@@ -67,11 +67,13 @@ ClubFailure clubFailureOf(const QString &clientText)
     if (has(lower, "lock timeout") || has(lower, "statement timeout") || has(lower, "could not obtain lock")
         || has(lower, "deadlock"))
         return ClubFailure::Busy;
+    if (isNoTimelyAnswer(clientText))
+        return ClubFailure::NetworkGone;
     for (const char *sign : {"timeout expired", "no route to host", "network is unreachable",
                              "server closed the connection", "connection timed out", "terminating connection",
                              "ssl syscall", "no connection to the server", "connection to server", "unable to connect",
                              "could not connect", "broken pipe", "connection reset", "could not send data",
-                             "could not receive data", "lost synchronization", "no answer from the server"})
+                             "could not receive data", "lost synchronization"})
         if (has(lower, sign))
             return ClubFailure::NetworkGone;
     return ClubFailure::Other;
