@@ -287,7 +287,7 @@ void BM_StartUpToMainWindow(benchmark::State &state)
         auto database = store::Database::open(path, &error);
         if (!database)
             state.SkipWithError("the file did not open");
-        app::ProgramContext context{folder, app::SettingsFiles(folder), *database};
+        app::ProgramContext context{folder, settings::SettingsFiles(folder), *database};
         auto main = std::make_unique<app::frmMain>(context, std::make_unique<output::PrinterService>());
         // The start timeline stopped: the window alone is measured.
         for (const char *timer : {"tmrSplash", "tmrRonde", "startupTimer"})

@@ -8,7 +8,7 @@
 #include "app/programfolder.h"
 #include "app/programlock.h"
 #include "app/storechoice.h"
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include "platform/closerequests.h"
 #include "platform/desktop_services.h"
 #include "platform/espeakspeech.h"
@@ -188,8 +188,8 @@ int runApplication(int argc, char *argv[])
     if (!database)
         return error.isEmpty() ? 1 : refuse(error);
 
-    setWebAddresses(loadWebAddresses(folder));
-    ProgramContext context{folder, SettingsFiles(folder), *database};
+    settings::setWebAddresses(settings::loadWebAddresses(folder));
+    ProgramContext context{folder, settings::SettingsFiles(folder), *database};
     // Its thread and the sound device start only when something is said.
     platform::EspeakSpeech speech;
     platform::setSpeech(&speech);

@@ -7,7 +7,7 @@
 #include "app/mainmenu.h"
 #include "app/screenfit.h"
 #include "app/speechwiring.h"
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
 #include "output/rememberedprinter.h"
@@ -110,12 +110,12 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
             window.handOver(row, name, call);
             platform::runModal(window);
         },
-        [] { return webAddresses().callPageAddress; });
+        [] { return settings::webAddresses().callPageAddress; });
     turns_ = new ronde::TurnsAndMarks(*roundSheet_, *live_);
     connect(Command2, &QPushButton::clicked, this, [this] { notes::showNotes(context_.database, this); });
     connect(Command3, &QPushButton::clicked, live_, &ronde::LiveRound::emptyAll);
     checkIn_ = new ronde::CheckIn(*roundSheet_, *live_, *Command1, *txtGridHome,
-                                  [] { return webAddresses().gridHelpAddress; });
+                                  [] { return settings::webAddresses().gridHelpAddress; });
     // A call landing in the live round is a check-in; its time shows on the call box.
     checkInTimes_ = new history::CheckInTimes(
         context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
@@ -449,7 +449,7 @@ void frmMain::load()
     spraak->setChecked(context_.settings.speechMark());
     tmrRonde->start();
     timing_->readPlannedTime();
-    const StationFields fields = context_.settings.stationFields();
+    const settings::StationFields fields = context_.settings.stationFields();
     txtGroepsCall->setText(fields.groepsCall);
     txtLocatie->setText(fields.locatie);
     txtFrequentie->setText(fields.frequentie);

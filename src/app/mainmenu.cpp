@@ -2,7 +2,7 @@
 
 #include "app/frmMain.h"
 #include "app/userguide.h"
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include "directory/fileactions.h"
 #include "directory/frmAmateur.h"
 #include "history/historymenu.h"
@@ -142,12 +142,12 @@ void MainMenu::showDirectory()
 
 void MainMenu::openMessenger()
 {
-    platform::openWebAddress(webAddresses().messengerWebAddress);
+    platform::openWebAddress(settings::webAddresses().messengerWebAddress);
 }
 
 void MainMenu::openMeetingRoom()
 {
-    platform::openWebAddress(webAddresses().meetingRoomAddress);
+    platform::openWebAddress(settings::webAddresses().meetingRoomAddress);
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settingsfiles.h"
+#include "settings/settingsfiles.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace app {
 // settings files, and the database.
 struct ProgramContext {
     QString folder;
-    SettingsFiles settings;
+    settings::SettingsFiles settings;
     store::Database &database;
 };
 

@@ -1,7 +1,7 @@
 #include "app/storechoice.h"
 
 #include "app/programfolder.h"
-#include "app/settingsfiles.h"
+#include "settings/settingsfiles.h"
 #include "platform/closerequests.h"
 #include "platform/messages.h"
 #include "store/serveraddress.h"
@@ -18,7 +18,7 @@ QString chosenClubAddress(const QStringList &arguments, const QString &folder)
     const QString option = optionValue(arguments, QStringLiteral("database"));
     if (!option.trimmed().isEmpty())
         return option.trimmed();
-    return readSettingsLine(QDir(folder).filePath(ClubDatabaseFile)).trimmed();
+    return settings::readSettingsLine(QDir(folder).filePath(ClubDatabaseFile)).trimmed();
 }
 
 QString connectingText(const store::ServerAddress &server)

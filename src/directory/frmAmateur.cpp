@@ -1,7 +1,7 @@
 #include "directory/frmAmateur.h"
 
-#include "app/settingsfiles.h"
-#include "app/webaddresses.h"
+#include "settings/settingsfiles.h"
+#include "settings/webaddresses.h"
 #include "directory/directory.h"
 #include "directory/emailrule.h"
 #include "directory/fileactions.h"
@@ -104,7 +104,7 @@ frmAmateur::frmAmateur(Directory &directory, const QString &programFolder, QWidg
     Combo1->setCurrentIndex(ChooserCall);
     Command1->setEnabled(false);
     tmrKlik->stop();
-    const bool partialCall = app::SettingsFiles(programFolder_).partialCallAtStart();
+    const bool partialCall = settings::SettingsFiles(programFolder_).partialCallAtStart();
     startmetgedeeltecall->setChecked(partialCall);
     Check1->setChecked(partialCall);
     Timer1->start();
@@ -609,7 +609,7 @@ void frmAmateur::delhamClick()
 void frmAmateur::startmetgedeeltecallClick()
 {
     const bool on = startmetgedeeltecall->isChecked();
-    app::SettingsFiles(programFolder_).writePartialCallAtStart(on);   // a failure is told by the file itself
+    settings::SettingsFiles(programFolder_).writePartialCallAtStart(on);   // a failure is told by the file itself
     Check1->setChecked(on);
 }
 
@@ -716,7 +716,7 @@ void frmAmateur::txtFieldsDblClick(int)
 {
     if (fieldText(Call).isEmpty())
         return;
-    const QString &base = app::webAddresses().callPageAddress;
+    const QString &base = settings::webAddresses().callPageAddress;
     openLookup(base, callPageAddress(base, fieldText(Call)));
 }
 
@@ -724,7 +724,7 @@ void frmAmateur::cmdMapClick()
 {
     if (fieldText(Adres).isEmpty())
         return;
-    const QString &base = app::webAddresses().mapPageAddress;
+    const QString &base = settings::webAddresses().mapPageAddress;
     openLookup(base, mapAddress(base, fieldText(Adres), fieldText(Qth)));
 }
 
@@ -732,7 +732,7 @@ void frmAmateur::cmdZoekGridClick()
 {
     if (fieldText(Qth).isEmpty())
         return;
-    const QString &base = app::webAddresses().gridLookupAddress;
+    const QString &base = settings::webAddresses().gridLookupAddress;
     openLookup(base, gridLookupAddress(base, fieldText(Adres), fieldText(Qth), fieldText(Land)));
 }
 

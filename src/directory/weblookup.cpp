@@ -1,6 +1,6 @@
 #include "directory/weblookup.h"
 
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 
@@ -117,11 +117,11 @@ bool openLookup(const QString &base, const QString &address)
     const QString refusal = lookupRefusal(base, address);
     if (refusal.isEmpty())
         return platform::openWebAddress(address);
-    const QString setting = app::settingNameOf(base);
+    const QString setting = settings::settingNameOf(base);
     const QString where = setting.isEmpty()
-                              ? QStringLiteral("het bestand %1 in de programmamap").arg(app::WebAddressesFileName)
+                              ? QStringLiteral("het bestand %1 in de programmamap").arg(settings::WebAddressesFileName)
                               : QStringLiteral("de regel %1= van het bestand %2 in de programmamap")
-                                    .arg(setting, app::WebAddressesFileName);
+                                    .arg(setting, settings::WebAddressesFileName);
     platform::showMessage(QStringLiteral("De webpagina wordt niet geopend. %1\n\nPas het adres aan in %2.")
                               .arg(refusal, where),
                           QStringLiteral("Webadres openen"), platform::MessageIcon::Exclamation);

@@ -1,6 +1,6 @@
 #include "history/csv.h"
 
-#include "app/codepage.h"
+#include "settings/codepage.h"
 
 #include <QStringDecoder>
 
@@ -119,7 +119,7 @@ QString decodeCsvBytes(const QByteArray &bytes, CsvEncoding *encoding)
     const bool ok = !utf8.hasError() || hasUtf8Letters(body);
     if (encoding)
         *encoding = ok ? CsvEncoding::Utf8 : CsvEncoding::Windows1252;
-    return ok ? text : app::decodeWindows1252(body.toByteArray());
+    return ok ? text : settings::decodeWindows1252(body.toByteArray());
 }
 
 QChar detectSeparator(const QString &text)

@@ -1,9 +1,9 @@
-#include "app/codepage.h"
+#include "settings/codepage.h"
 #include "app/commandline.h"
 #include "app/greeting.h"
 #include "app/programfolder.h"
-#include "app/settingsfiles.h"
-#include "app/webaddresses.h"
+#include "settings/settingsfiles.h"
+#include "settings/webaddresses.h"
 #include "round/calendar.h"
 
 #include <QFile>
@@ -99,25 +99,25 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, ticked);
         writeRaw("stem", content);
-        QCOMPARE(SettingsFiles(dir.path()).speechMark(), ticked);
+        QCOMPARE(settings::SettingsFiles(dir.path()).speechMark(), ticked);
     }
 
     void missingFilesGiveEmptyValues()
     {
         QTemporaryDir empty;
-        SettingsFiles files(empty.path());
+        settings::SettingsFiles files(empty.path());
         QVERIFY(!files.speechMark());
         QCOMPARE(files.plannedTime(), QString());
         QCOMPARE(files.flag(), QString());
         QVERIFY(!files.partialCallAtStart());
-        const StationFields fields = files.stationFields();
+        const settings::StationFields fields = files.stationFields();
         QCOMPARE(fields.gridHome, QString());
     }
 
     void shortBasisLeavesLaterFieldsEmpty()
     {
         writeRaw("basis", "PI4ABC\r\nAmsterdam\r\n145.500\r\n");
-        const StationFields fields = SettingsFiles(dir.path()).stationFields();
+        const settings::StationFields fields = settings::SettingsFiles(dir.path()).stationFields();
         QCOMPARE(fields.groepsCall, QStringLiteral("PI4ABC"));
         QCOMPARE(fields.frequentie, QStringLiteral("145.500"));
         QCOMPARE(fields.band, QString());
@@ -137,20 +137,20 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, on);
         writeRaw("prtcall", content);
-        QCOMPARE(SettingsFiles(dir.path()).partialCallAtStart(), on);
+        QCOMPARE(settings::SettingsFiles(dir.path()).partialCallAtStart(), on);
     }
 
     void writtenFilesReadBackUnchangedInCrLfAnd1252()
     {
-        SettingsFiles files(dir.path());
-        const StationFields fields{"PI4ÉÜ", "Düsseldorf – €", "145.500", "Mhz", "JO32cd"};
+        settings::SettingsFiles files(dir.path());
+        const settings::StationFields fields{"PI4ÉÜ", "Düsseldorf – €", "145.500", "Mhz", "JO32cd"};
         QVERIFY(files.writeStationFields(fields));
         QFile raw(dir.filePath("basis"));
         QVERIFY(raw.open(QIODevice::ReadOnly));
         const QByteArray bytes = raw.readAll();
         QVERIFY(bytes.startsWith("PI4\xC9\xDC\r\nD\xFCsseldorf \x96 \x80\r\n"));
         QVERIFY(bytes.endsWith("JO32cd\r\n"));
-        const StationFields back = files.stationFields();
+        const settings::StationFields back = files.stationFields();
         QCOMPARE(back.groepsCall, fields.groepsCall);
         QCOMPARE(back.locatie, fields.locatie);
         QCOMPARE(back.gridHome, fields.gridHome);
@@ -158,7 +158,7 @@ private slots:
 
     void flagIsReadExactly()
     {
-        SettingsFiles files(dir.path());
+        settings::SettingsFiles files(dir.path());
         QVERIFY(files.writeFlag("AAN"));
         QCOMPARE(files.flag(), QStringLiteral("AAN"));
         QVERIFY(files.flag() != QLatin1String("aan"));
@@ -169,8 +169,8 @@ private slots:
         QByteArray all;
         for (int b = 1; b < 256; ++b)
             all.append(char(b));
-        QCOMPARE(encodeWindows1252(decodeWindows1252(all)), all);
-        QCOMPARE(encodeWindows1252(QStringLiteral("ŉ")), QByteArray("?"));
+        QCOMPARE(settings::encodeWindows1252(settings::decodeWindows1252(all)), all);
+        QCOMPARE(settings::encodeWindows1252(QStringLiteral("ŉ")), QByteArray("?"));
     }
 
     void leadingNumbers_data()
@@ -187,7 +187,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(double, value);
-        QCOMPARE(leadingNumber(text), value);
+        QCOMPARE(settings::leadingNumber(text), value);
     }
 
     void programFolderChoice()
@@ -240,14 +240,14 @@ private slots:
     void webAddressesFileIsWrittenWithDefaultsAndEditable()
     {
         QTemporaryDir folder;
-        const WebAddresses first = loadWebAddresses(folder.path());
-        QCOMPARE(first.callPageAddress, WebAddresses().callPageAddress);
+        const settings::WebAddresses first = settings::loadWebAddresses(folder.path());
+        QCOMPARE(first.callPageAddress, settings::WebAddresses().callPageAddress);
         QVERIFY(QFile::exists(QDir(folder.path()).filePath("webadressen")));
-        QStringList lines = readSettingsLines(QDir(folder.path()).filePath("webadressen"));
+        QStringList lines = settings::readSettingsLines(QDir(folder.path()).filePath("webadressen"));
         lines.replaceInStrings(QRegularExpression("^CallPageAddress=.*"), "CallPageAddress=https://example.org/call/");
-        QVERIFY(writeSettingsLines(QDir(folder.path()).filePath("webadressen"), lines));
-        QCOMPARE(loadWebAddresses(folder.path()).callPageAddress, QStringLiteral("https://example.org/call/"));
-        QCOMPARE(loadWebAddresses(folder.path()).mapPageAddress, WebAddresses().mapPageAddress);
+        QVERIFY(settings::writeSettingsLines(QDir(folder.path()).filePath("webadressen"), lines));
+        QCOMPARE(settings::loadWebAddresses(folder.path()).callPageAddress, QStringLiteral("https://example.org/call/"));
+        QCOMPARE(settings::loadWebAddresses(folder.path()).mapPageAddress, settings::WebAddresses().mapPageAddress);
     }
 
     // An address with "ë" as a UTF-8 editor saves it, and as an old
@@ -268,14 +268,14 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        const WebAddresses read = loadWebAddresses(folder.path());
+        const settings::WebAddresses read = settings::loadWebAddresses(folder.path());
         QCOMPARE(read.meetingRoomAddress, QStringLiteral("https://meet.jit.si/Radiocaf\u00e9Zo\u00ebn"));
 
-        QVERIFY(writeWebAddresses(folder.path(), read));
+        QVERIFY(settings::writeWebAddresses(folder.path(), read));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("MeetingRoomAddress=https://meet.jit.si/Radiocaf\xc3\xa9Zo\xc3\xabn\r\n"));
         file.close();
-        QCOMPARE(loadWebAddresses(folder.path()).meetingRoomAddress, read.meetingRoomAddress);
+        QCOMPARE(settings::loadWebAddresses(folder.path()).meetingRoomAddress, read.meetingRoomAddress);
     }
 };
 

@@ -2,7 +2,7 @@
 #include "platform/menuletters.h"
 #include "app/frmNewOld.h"
 #include "app/frmSplash.h"
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include "fakeplatform.h"
 #include "maincontrols.h"
 #include "programfixture.h"
@@ -26,7 +26,7 @@
 #include <QToolButton>
 #include <QSqlQuery>
 #include <QMenuBar>
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include <QtTest>
 
 using namespace app;
@@ -292,9 +292,9 @@ private slots:
         menuItem(w, "whatsapp")->trigger();
         menuItem(w, "jitsy")->trigger();
         QCOMPARE(fakes->web.opened.size(), 3);
-        QCOMPARE(fakes->web.opened[0].toString(), app::webAddresses().messengerWebAddress);
-        QCOMPARE(fakes->web.opened[1].toString(), app::webAddresses().messengerWebAddress);
-        QCOMPARE(fakes->web.opened[2].toString(), app::webAddresses().meetingRoomAddress);
+        QCOMPARE(fakes->web.opened[0].toString(), settings::webAddresses().messengerWebAddress);
+        QCOMPARE(fakes->web.opened[1].toString(), settings::webAddresses().messengerWebAddress);
+        QCOMPARE(fakes->web.opened[2].toString(), settings::webAddresses().meetingRoomAddress);
     }
 
     // An empty database: the date box keeps today's date, and the navigator's
@@ -322,12 +322,12 @@ private slots:
     {
         Program program(dir->path());
         frmMain &w = program.quietWindow();
-        const app::WebAddresses saved = app::webAddresses();
-        app::WebAddresses edited = saved;
+        const settings::WebAddresses saved = settings::webAddresses();
+        settings::WebAddresses edited = saved;
         edited.meetingRoomAddress = QStringLiteral("file:///etc/passwd");
-        app::setWebAddresses(edited);
+        settings::setWebAddresses(edited);
         menuItem(w, "jitsy")->trigger();
-        app::setWebAddresses(saved);
+        settings::setWebAddresses(saved);
         QVERIFY(fakes->web.opened.isEmpty());
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(fakes->dialogs.messages[0].text,

@@ -2,7 +2,7 @@
 // settings files that are replaced only by a complete new version.
 
 #include "app/programlock.h"
-#include "app/settingsfiles.h"
+#include "settings/settingsfiles.h"
 #include "platform/closerequests.h"
 #include "platform/unattendeddialogs.h"
 #include "fakeplatform.h"
@@ -198,8 +198,8 @@ private slots:
         testsupport::ScratchDisk disk(512);
         if (!disk.available())
             QSKIP(qPrintable(disk.whyNot()));
-        const SettingsFiles settings(disk.path());
-        const StationFields fields{"PI4NET", "Utrecht", "145.275", "Mhz", "JO22ob"};
+        const settings::SettingsFiles settings(disk.path());
+        const settings::StationFields fields{"PI4NET", "Utrecht", "145.275", "Mhz", "JO22ob"};
         QVERIFY(settings.writeStationFields(fields));
         QVERIFY(settings.writeFlag(QStringLiteral("aan")));
         const QByteArray basis = readAll(settings.path(QStringLiteral("basis")));
@@ -234,8 +234,8 @@ private slots:
     {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("read");
-        QTest::newRow("just small enough") << MaxSettingsFileSize << true;
-        QTest::newRow("one byte more") << MaxSettingsFileSize + 1 << false;
+        QTest::newRow("just small enough") << settings::MaxSettingsFileSize << true;
+        QTest::newRow("one byte more") << settings::MaxSettingsFileSize + 1 << false;
         QTest::newRow("ten megabytes") << qint64(10 * 1024 * 1024) << false;
     }
 
@@ -244,7 +244,7 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(bool, read);
         QTemporaryDir folder;
-        const SettingsFiles settings(folder.path());
+        const settings::SettingsFiles settings(folder.path());
         {
             QFile file(settings.path(QStringLiteral("rondetijd")));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(settings.plannedTime().size(), read ? int(size) : 0);
         QCOMPARE(settings.stationFields().groepsCall, read ? QStringLiteral("PI4NET") : QString());
         bool ok = true;
-        readSettingsLines(settings.path(QStringLiteral("rondetijd")), &ok);
+        settings::readSettingsLines(settings.path(QStringLiteral("rondetijd")), &ok);
         QCOMPARE(ok, read);
     }
 };

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(stored.voice, QStringLiteral("nl+f2"));
         QCOMPARE(stored.wordsPerMinute, 200);
         QCOMPARE(fakes->speech.settings, stored);
-        QCOMPARE(app::readSettingsLines(program->context->settings.path("spraakinstellingen")),
+        QCOMPARE(settings::readSettingsLines(program->context->settings.path("spraakinstellingen")),
                  (QStringList{"nl+f2", "200"}));
 
         // Cancelled after a sample: the stored settings stay in force.

@@ -1,6 +1,6 @@
 #include "demofolder.h"
 
-#include "app/settingsfiles.h"
+#include "settings/settingsfiles.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
@@ -160,7 +160,7 @@ QString writeDemoFolder(const QString &folder)
     if (!writeStations(*db) || !writeRounds(*db) || !writeNotes(*db))
         return QStringLiteral("De demo-gegevens konden niet geschreven worden.");
 
-    const app::SettingsFiles settings(folder);
+    const settings::SettingsFiles settings(folder);
     const bool written = settings.writeStationFields({DemoClubCall, QStringLiteral("Clubhuis De Antenne"),
                                                       QStringLiteral("145.275 MHz"), QStringLiteral("2 m"),
                                                       DemoHomeGrid})

@@ -1,6 +1,6 @@
 #include "demofolder.h"
 
-#include "app/settingsfiles.h"
+#include "settings/settingsfiles.h"
 #include "geo/locator.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(notes.count(), 1);
         QVERIFY(notes.text(QStringLiteral("n1")).startsWith(QStringLiteral("Welkom")));
 
-        const app::SettingsFiles settings(folder);
+        const settings::SettingsFiles settings(folder);
         QCOMPARE(settings.stationFields().groepsCall, demo::DemoClubCall);
         QCOMPARE(settings.stationFields().gridHome, demo::DemoHomeGrid);
         QCOMPARE(settings.plannedTime(), QStringLiteral("60"));

@@ -1,6 +1,6 @@
-#include "app/settingsfiles.h"
+#include "settings/settingsfiles.h"
 #include "platform/menuletters.h"
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include "directory/directory.h"
 #include "directory/frmAmateur.h"
 #include "directory/frmMessage.h"
@@ -107,7 +107,7 @@ private slots:
     void init()
     {
         fakes = std::make_unique<testsupport::FakePlatform>();
-        app::setWebAddresses(app::WebAddresses{});
+        settings::setWebAddresses(settings::WebAddresses{});
         QFile::remove(dir.filePath(store::DatabaseFileName));
         QFile::remove(dir.filePath(QStringLiteral("prtcall")));
         db = openDatabase(dir.path());
@@ -535,9 +535,9 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, ticked);
-        const app::SettingsFiles settings(dir.path());
+        const settings::SettingsFiles settings(dir.path());
         if (!file.isEmpty())
-            app::writeSettingsLines(settings.path(QStringLiteral("prtcall")), {file});
+            settings::writeSettingsLines(settings.path(QStringLiteral("prtcall")), {file});
         frmAmateur &w = open(threeStations());
         QCOMPARE(w.startmetgedeeltecall->isChecked(), ticked);
         QCOMPARE(w.Check1->isChecked(), ticked);
@@ -545,7 +545,7 @@ private slots:
         w.startmetgedeeltecall->trigger();
         QCOMPARE(w.startmetgedeeltecall->isChecked(), !ticked);
         QCOMPARE(w.Check1->isChecked(), !ticked);
-        QCOMPARE(app::readSettingsLines(settings.path(QStringLiteral("prtcall"))),
+        QCOMPARE(settings::readSettingsLines(settings.path(QStringLiteral("prtcall"))),
                  QStringList{ticked ? "0" : "1"});
     }
 
@@ -814,12 +814,12 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, call);
         QFETCH(QString, opened);
-        app::WebAddresses addresses;
+        settings::WebAddresses addresses;
         addresses.callPageAddress = base;
-        app::setWebAddresses(addresses);
+        settings::setWebAddresses(addresses);
         frmAmateur &w = open({station(call, "JAN")});
         QTest::mouseDClick(w.txtFields[3], Qt::LeftButton);
-        app::setWebAddresses(app::WebAddresses());
+        settings::setWebAddresses(settings::WebAddresses());
         QCOMPARE(fakes->web.opened.size(), 1);
         QCOMPARE(fakes->web.opened.first().toString(QUrl::FullyEncoded), opened);
         QCOMPARE(fakes->web.opened.first().host(), QUrl::fromUserInput(base).host());
@@ -846,11 +846,11 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QString, base);
         QFETCH(QString, reason);
-        app::WebAddresses addresses;
+        settings::WebAddresses addresses;
         addresses.callPageAddress = lookup == "call" ? base : addresses.callPageAddress;
         addresses.mapPageAddress = lookup == "map" ? base : addresses.mapPageAddress;
         addresses.gridLookupAddress = lookup == "grid" ? base : addresses.gridLookupAddress;
-        app::setWebAddresses(addresses);
+        settings::setWebAddresses(addresses);
         frmAmateur &w = open({{{"call", "PA3ABC"}, {"naam", "JAN"}, {"adres", "Kerkweg 5"}, {"qth", "Ede"}}});
         if (lookup == "call")
             QTest::mouseDClick(w.txtFields[1], Qt::LeftButton);
@@ -858,7 +858,7 @@ private slots:
             w.cmdMap->click();
         else
             w.cmdZoekGrid->click();
-        app::setWebAddresses(app::WebAddresses());
+        settings::setWebAddresses(settings::WebAddresses());
         QVERIFY(fakes->web.opened.isEmpty());
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         const platform::Message &said = fakes->dialogs.messages.first();

@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(fakes->dialogs.texts(), QStringList{"Ronde is opgeslagen! Een prettige avond verder.\n 73 van QQ1MAK"});
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Afsluiten en opslaan van ronde 2"));
         QCOMPARE(fakes->dialogs.messages[0].icon, platform::MessageIcon::Information);
-        const app::StationFields fields = program->context->settings.stationFields();
+        const settings::StationFields fields = program->context->settings.stationFields();
         QCOMPARE((QStringList{fields.groepsCall, fields.locatie, fields.frequentie, fields.band, fields.gridHome}),
                  (QStringList{"QQ0ZND", "Deventer", "145.575", "Mhz", "JO32cd"}));
     }

@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(QStringList({facts.frequency, facts.unit, facts.band, facts.mode, facts.startUtc.toString(Qt::ISODate)}),
                  QStringList({"438,600", "MHz", "70cm", "DMR", "2026-12-16T19:31:05Z"}));
         // The choice is kept for the next start.
-        QCOMPARE(app::SettingsFiles(dir->path()).netMode(), QStringLiteral("DMR"));
+        QCOMPARE(settings::SettingsFiles(dir->path()).netMode(), QStringLiteral("DMR"));
         // The next round gets the fields of its own evening; the first keeps its own.
         mode->setCurrentText(QStringLiteral("FM"));
         testsupport::headerBox(w, "txtFrequentie")->setText(QStringLiteral("145.375"));

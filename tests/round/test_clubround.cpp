@@ -401,7 +401,7 @@ private slots:
         QTemporaryDir folder;
         QString error;
         auto database = testsupport::openForWindow(club, &error);
-        app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
+        app::ProgramContext context{folder.path(), settings::SettingsFiles(folder.path()), *database};
         app::frmMain window(context);
         testsupport::mainTimer(window, "tmrSplash")->stop();
         testsupport::mainTimer(window, "tmrRonde")->stop();
@@ -450,7 +450,7 @@ private slots:
         QString error;
         auto database = testsupport::openForWindow(club, &error);
         QVERIFY(database);
-        app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
+        app::ProgramContext context{folder.path(), settings::SettingsFiles(folder.path()), *database};
         app::frmMain window(context);
         testsupport::mainTimer(window, "tmrSplash")->stop();
         testsupport::mainTimer(window, "tmrRonde")->stop();
@@ -1123,7 +1123,7 @@ private slots:
         QString error;
         auto database = testsupport::openForWindow(own, &error);
         QVERIFY2(database, qPrintable(error));
-        app::ProgramContext context{folder.path(), app::SettingsFiles(folder.path()), *database};
+        app::ProgramContext context{folder.path(), settings::SettingsFiles(folder.path()), *database};
         app::frmMain window(context);
         testsupport::mainTimer(window, "tmrSplash")->stop();
         testsupport::mainTimer(window, "tmrRonde")->stop();

@@ -1,4 +1,4 @@
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 #include "fakeplatform.h"
 #include "maincontrols.h"
 #include "platform/modal.h"
@@ -281,7 +281,7 @@ private slots:
         mainButton(w, "Command1")->click();
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(fakes->dialogs.messages[0].title, QStringLiteral("Voer alsnog gridlocator in"));
-        QVERIFY(fakes->dialogs.messages[0].text.endsWith(app::webAddresses().gridHelpAddress));
+        QVERIFY(fakes->dialogs.messages[0].text.endsWith(settings::webAddresses().gridHelpAddress));
         QVERIFY(fakes->dialogs.messages[0].text.startsWith("Je hebt de zender GRID locatie niet ingevoerd\nWeet je jouw GRID niet? kijk dan hier :\n"));
     }
 
@@ -315,7 +315,7 @@ private slots:
         testsupport::sheetBox(w, "Text1", 6)->setText("PA3ABC");
         w.sheet().callDoubleClicked(6);
         QCOMPARE(fakes->web.opened.size(), 1);
-        QCOMPARE(fakes->web.opened[0].toString(), app::webAddresses().callPageAddress + "PA3ABC");
+        QCOMPARE(fakes->web.opened[0].toString(), settings::webAddresses().callPageAddress + "PA3ABC");
         w.sheet().callDoubleClicked(7);
         QCOMPARE(fakes->web.opened.size(), 1);
     }

@@ -20,7 +20,7 @@ struct Program {
         QString error;
         database = store::Database::open(QDir(folder).filePath(store::DatabaseFileName), &error);
         Q_ASSERT_X(database, "Program", qPrintable(error));
-        context = std::make_unique<app::ProgramContext>(app::ProgramContext{folder, app::SettingsFiles(folder), *database});
+        context = std::make_unique<app::ProgramContext>(app::ProgramContext{folder, settings::SettingsFiles(folder), *database});
     }
     app::frmMain &window()
     {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace app {
+namespace settings {
 
 // Reading and writing the small settings files in the program folder: one
 // value per line, lines ended by CR LF, Windows-1252 text.
@@ -71,4 +71,4 @@ private:
     QString folder_;
 };
 
-} // namespace app
+} // namespace settings

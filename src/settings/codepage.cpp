@@ -1,8 +1,8 @@
-#include "app/codepage.h"
+#include "settings/codepage.h"
 
 #include <QStringDecoder>
 
-namespace app {
+namespace settings {
 
 namespace {
 
@@ -59,4 +59,4 @@ QString decodeUtf8OrWindows1252(const QByteArray &bytes)
     return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
 }
 
-} // namespace app
+} // namespace settings

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace app {
+namespace settings {
 
 // The 8-bit Windows code page 1252 in which the settings files are kept, so
 // files made on Windows read as well. Characters it cannot hold become '?'.
@@ -14,4 +14,4 @@ QByteArray encodeWindows1252(const QString &text);
 // are valid UTF-8 (a leading byte-order mark dropped), Windows-1252 otherwise.
 QString decodeUtf8OrWindows1252(const QByteArray &bytes);
 
-} // namespace app
+} // namespace settings

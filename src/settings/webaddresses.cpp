@@ -1,6 +1,6 @@
-#include "app/webaddresses.h"
+#include "settings/webaddresses.h"
 
-#include "app/codepage.h"
+#include "settings/codepage.h"
 #include "platform/checkedfile.h"
 
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace settings {
 
 namespace {
 
@@ -84,4 +84,4 @@ QString settingNameOf(const QString &address)
 const WebAddresses &webAddresses() { return current(); }
 void setWebAddresses(const WebAddresses &addresses) { current() = addresses; }
 
-} // namespace app
+} // namespace settings

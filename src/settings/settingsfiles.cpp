@@ -1,6 +1,6 @@
-#include "app/settingsfiles.h"
+#include "settings/settingsfiles.h"
 
-#include "app/codepage.h"
+#include "settings/codepage.h"
 #include "platform/checkedfile.h"
 #include "platform/messages.h"
 
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace app {
+namespace settings {
 
 QStringList readSettingsLines(const QString &path, bool *ok)
 {
@@ -171,4 +171,4 @@ bool SettingsFiles::writeSpeechSettings(const platform::SpeechSettings &settings
     return write(SpeechSettingsFileName, platform::speechSettingsLines(settings));
 }
 
-} // namespace app
+} // namespace settings

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace settings {
 
 // The base web addresses the program opens, kept in the file "webadressen"
 // in the program folder as lines "Name=address". The file is written with
@@ -31,4 +31,4 @@ QString settingNameOf(const QString &address);
 const WebAddresses &webAddresses();
 void setWebAddresses(const WebAddresses &addresses);
 
-} // namespace app
+} // namespace settings
