@@ -109,6 +109,7 @@ private:
     QAction *rondeexporteren;
     QAction *spraak;
     QAction *verwijderRonde;
+    QAction *ongedaanMaken;   // Ctrl+Z: the last removal comes back
     QAction *exitProgramma;
     QAction *rondetijd;
     QMenu *apps;
@@ -196,6 +197,8 @@ private:
     ronde::CheckIn *checkIn_ = nullptr;
     ronde::LiveRound *live_ = nullptr;
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
+    QLabel *lblUndoHint = nullptr;     // what a removal took, for a few seconds, and how it comes back
+    QTimer *undoHintTimer_ = nullptr;
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
     // Club database only: this computer's seat, and the live round kept on disk.
     std::unique_ptr<ronde::RoundJournal> journal_;

@@ -7,7 +7,8 @@
 
 namespace history {
 
-Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDate &from, const QDate &to)
+Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDate &from, const QDate &to,
+                             const QHash<qint64, QVector<store::SlotTurns>> &turns)
 {
     Attendance result;
     QHash<QString, int> stationIndex;
@@ -39,6 +40,12 @@ Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDa
             else
                 ++row.participants;
             const int index = stationOf(call);
+            // The turns of its slot in a round of the period (a round kept
+            // before turns were kept adds none).
+            if (inPeriod)
+                for (const store::SlotTurns &t : turns.value(round.id))
+                    if (t.slotIndex == i)
+                        result.stations[index].turns += t.turns;
             if (lastCounted[index] == r)
                 continue;
             lastCounted[index] = r;

@@ -148,6 +148,7 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
     QString error;
     rounds_ = store::readRoundCalls(database_, &error);
     names_ = store::namesByCall(database_);
+    turns_ = store::RoundTurnsStore(database_).all();
     if (!error.isEmpty())
         platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error),
                               QStringLiteral("Statistieken"), platform::MessageIcon::Critical);
@@ -156,7 +157,7 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
 
 void frmStatistieken::refresh()
 {
-    figures_ = computeAttendance(rounds_, dtpVan->date(), dtpTot->date());
+    figures_ = computeAttendance(rounds_, dtpVan->date(), dtpTot->date(), turns_);
     QString summary = QStringLiteral("%1 in deze periode, %2")
                           .arg(countText(figures_.roundsInPeriod, QStringLiteral("ronde"), QStringLiteral("rondes")),
                                countText(int(figures_.stations.size()), QStringLiteral("station"),
@@ -176,7 +177,10 @@ void frmStatistieken::fillStations()
     stationModel_->clear();
     stationModel_->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Naam"), QStringLiteral("Rondes"),
                                               QStringLiteral("Aandeel"), QStringLiteral("Eerste ronde"),
-                                              QStringLiteral("Laatste ronde"), QStringLiteral("Rondes zonder datum")});
+                                              QStringLiteral("Laatste ronde"), QStringLiteral("Rondes zonder datum"),
+                                              QStringLiteral("Beurten")});
+    stationModel_->horizontalHeaderItem(7)->setToolTip(
+        QStringLiteral("Beurten in de rondes van deze periode; oudere rondes hielden geen beurten bij"));
     stationModel_->horizontalHeaderItem(6)->setToolTip(
         QStringLiteral("Rondes waarvan de datum niet te lezen is; die horen bij geen periode"));
     for (const StationAttendance &s : figures_.stations) {
@@ -184,7 +188,7 @@ void frmStatistieken::fillStations()
         share->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const QString name = names_.value(s.call);
         stationModel_->appendRow({item(s.call, s.call), item(name, name), numberItem(s.rounds), share,
-                                  dateItem(s.first), dateItem(s.last), numberItem(s.undatedRounds)});
+                                  dateItem(s.first), dateItem(s.last), numberItem(s.undatedRounds), numberItem(s.turns)});
     }
     // Only shown when there are rounds without a readable date.
     tblStations->setColumnHidden(6, figures_.undatedRounds == 0);

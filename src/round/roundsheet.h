@@ -52,9 +52,10 @@ public:
     // then, and no box disabled by the move hands the focus to a neighbour.
     // Leaving a box this way runs no row rule (the round is already moving).
     void releaseFocus();
-    // A stored round shows its distance boxes blank: they take no keys and
-    // no focus then.
-    void setDistanceBoxesOpen(bool open);
+    // Whether the sheet shows the live round. A stored round shows its
+    // distance boxes blank: they take no keys and no focus then; its turn
+    // buttons and "Weg" marks show its own turns and marks, read-only.
+    void setLiveRoundShown(bool live);
     // A key pressed before a move never empties a slot after it.
     void forgetPressedKeys();
     // A box disabled by a move hands the focus on; it must not end up in a
@@ -111,8 +112,8 @@ private:
     std::array<int, Rows> pressedKey_{};         // the key last pressed in each call box
     bool showing_ = false;
     bool readOnlySheet_ = false;
-    bool distancesOpen_ = true;
-    void applyDistanceBoxRule();
+    bool liveShown_ = true;
+    void applyReadOnlyRules();
 };
 
 } // namespace ronde

@@ -9,7 +9,7 @@ class QSqlError;
 namespace store {
 
 // The version of the table layout this program writes (PRAGMA user_version).
-constexpr int SchemaVersion = 4;
+constexpr int SchemaVersion = 5;
 
 inline const QString RondeTable = QStringLiteral("ronde");
 inline const QString QrzTable = QStringLiteral("qrz");
