@@ -26,7 +26,7 @@ void ConnectionGate::incomingConnection(qintptr handle)
     }
     const QHostAddress peer(socket->peerAddress().toIPv4Address() ? QHostAddress(socket->peerAddress().toIPv4Address())
                                                                   : socket->peerAddress());
-    const bool local = peer.isLoopback();
+    const bool local = limits_.loopbackIsProxy && peer.isLoopback();
     QByteArray refused;
     if (open_ >= limits_.maxConnections)
         refused = refusal("503 Service Unavailable", "Te veel verbindingen; probeer het straks opnieuw.");

@@ -10,8 +10,9 @@ namespace livepage {
 struct ServerLimits {
     int maxListeners = 200;       // open event streams at once
     int maxConnections = 256;     // open connections at once, streams included
-    int maxPerAddress = 20;       // connections from one address (not from this computer: a
-                                  // reverse proxy on it brings everyone's)
+    int maxPerAddress = 20;       // connections from one address
+    bool loopbackIsProxy = true;  // this computer's connections are not counted per address: a
+                                  // reverse proxy on it brings everyone's
     int requestTimeoutMs = 10000; // a connection that has not asked by then is closed
     qint64 maxBacklogBytes = 1 << 20;   // an event stream that falls this far behind is closed
 };

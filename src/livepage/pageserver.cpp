@@ -16,6 +16,10 @@ QByteArray compiledIn(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+constexpr const char *AnsweredMark = "livepage.answered";
+// A browser sends a few hundred bytes of headers; far more is no listener.
+constexpr qsizetype MaxHeaderBytes = 8 * 1024;
+
 // Streams get a comment line this often, so a proxy keeps them open and a
 // peer that went away is noticed.
 constexpr int HeartbeatMs = 15000;
@@ -65,7 +69,13 @@ bool PageServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     const qsizetype targetLength = path.size() + (url.hasQuery() ? url.query(QUrl::FullyEncoded).size() + 1 : 0);
     bool lengthOk = false;
     const qint64 contentLength = request.value("content-length").toLongLong(&lengthOk);
-    const Answer answer = answerFor(request.method() == QHttpServerRequest::Method::Get, path, targetLength,
+    qsizetype headerBytes = 0;
+    for (const auto &field : request.headers())
+        headerBytes += field.first.size() + field.second.size() + 4;
+    socket->setProperty(AnsweredMark, true);
+    const Answer answer = headerBytes > MaxHeaderBytes
+                              ? Answer{431, Resource::None, QByteArrayLiteral("Te veel kopregels")}
+                              : answerFor(request.method() == QHttpServerRequest::Method::Get, path, targetLength,
                                     lengthOk ? contentLength : 0, !request.value("transfer-encoding").isEmpty(),
                                     !request.value("upgrade").isEmpty());
     switch (answer.resource) {
@@ -90,6 +100,10 @@ bool PageServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
 
 void PageServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 {
+    // The library asks here after a WebSocket upgrade it could not place,
+    // which handleRequest has refused already.
+    if (socket->property(AnsweredMark).toBool())
+        return;
     refuse(socket, 404, QByteArrayLiteral("Niet gevonden"));
 }
 
