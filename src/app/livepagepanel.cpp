@@ -85,6 +85,11 @@ LivePagePanel::LivePagePanel(QWidget &page, QMenu &options, QAction *before, con
     item_->setCheckable(true);
     item_->setChecked(settings_.on && settings_.problem.isEmpty());
     item_->setToolTip(QStringLiteral("Luisteraars volgen de ronde in hun browser"));
+    // With the program's other items, above the line before the exit.
+    const QList<QAction *> items = options.actions();
+    const qsizetype at = items.indexOf(before);
+    if (at > 0 && items.at(at - 1)->isSeparator())
+        before = items.at(at - 1);
     options.insertAction(before, item_);
     connect(item_, &QAction::triggered, this, &LivePagePanel::switched);
 
