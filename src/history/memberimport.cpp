@@ -177,10 +177,11 @@ QString memberColumn(const QString &header)
     return aliases.value(headerKey(header));
 }
 
-MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::StationRow> &stations)
+MemberImportPlan planMemberImport(QByteArray bytes, const QVector<store::StationRow> &stations)
 {
     MemberImportPlan plan;
     const QString text = decodeCsvBytes(bytes, &plan.encoding);
+    bytes = QByteArray();
     plan.utf8 = plan.encoding == CsvEncoding::Utf8;
     plan.separator = detectSeparator(text);
     CsvReader reader(text, plan.separator);

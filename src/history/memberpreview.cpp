@@ -43,7 +43,8 @@ int MemberPreviewModel::columnCount(const QModelIndex &parent) const
 
 QVariant MemberPreviewModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.size())
+    // The tool tip shows a cell the column is too narrow for in full.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rows_.size())
         return QVariant();
     return text(index.row(), index.column());
 }
