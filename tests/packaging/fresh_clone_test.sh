@@ -92,8 +92,10 @@ readers=(test_accessimport)
     || { tail -n 30 "$scratch/build.log"; echo "FAIL: the clone does not build ${readers[*]}"; exit 1; }
 mkdir -p "$scratch/home"
 pattern="^($(IFS='|'; echo "${readers[*]}"))\$"
-HOME="$scratch/home" strace -f -qq -e trace=%file -o "$scratch/files.trace" \
-    "$ctest" --test-dir "$clone/build" -R "$pattern" --output-on-failure >"$scratch/run.log" 2>&1 \
+# Run from inside the clone, with a home of its own and only the system's
+# programs on the path (a search along a longer path tries files elsewhere).
+(cd "$clone/build" && HOME="$scratch/home" PATH=/usr/bin:/bin strace -f -qq -e trace=%file -o "$scratch/files.trace" \
+    "$ctest" -R "$pattern" --output-on-failure) >"$scratch/run.log" 2>&1 \
     || { cat "$scratch/run.log"; fail "${readers[*]} fail in the clone"; }
 grep -q "100% tests passed" "$scratch/run.log" || fail "not every test ran in the clone: $(tail -n 3 "$scratch/run.log")"
 grep -q "access2000-netvoerderbase.mdb" "$scratch/files.trace" || fail "the run did not read the fixture at all"
