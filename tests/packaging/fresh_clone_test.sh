@@ -46,7 +46,8 @@ export CCACHE_BASEDIR="$clone" CCACHE_NOHASHDIR=1
 outside() {   # outside: paths on standard input that are neither the clone's nor the system's
     python3 -c '
 import os, sys
-clone = sys.argv[1]
+clone, scratch = sys.argv[1], os.path.dirname(sys.argv[1])
+own = [clone, scratch + "/home"]
 allowed = [clone, "/usr", "/lib", "/lib64", "/bin", "/sbin", "/etc", "/proc", "/sys", "/dev", "/tmp", "/run", "/var/tmp"]
 seen = set()
 for line in sys.stdin:
@@ -56,7 +57,9 @@ for line in sys.stdin:
     seen.add(path)
     full = os.path.normpath(path if path.startswith("/") else os.path.join(clone, "build", path))
     if path.startswith("/") or ".." in path.split("/"):
-        if not any(full == a or full.startswith(a + "/") for a in allowed):
+        inside = lambda folders: any(full == a or full.startswith(a + "/") for a in folders)
+        # Beside the clone in its own folder is outside, though that lies in /tmp.
+        if not inside(allowed) or (inside([scratch]) and not inside(own)):
             print(path)
 ' "$clone"
 }
