@@ -58,7 +58,10 @@ for line in sys.stdin:
     full = os.path.normpath(path if path.startswith("/") else os.path.join(clone, "build", path))
     if path.startswith("/") or ".." in path.split("/"):
         inside = lambda folders: any(full == a or full.startswith(a + "/") for a in folders)
-        # Beside the clone in its own folder is outside, though that lies in /tmp.
+        # The folders above the clone are looked at on the way to it (a path
+        # made canonical); beside the clone is outside, though it lies in /tmp.
+        if clone.startswith(full + "/"):
+            continue
         if not inside(allowed) or (inside([scratch]) and not inside(own)):
             print(path)
 ' "$clone"
@@ -97,7 +100,7 @@ mkdir -p "$scratch/home"
 pattern="^($(IFS='|'; echo "${readers[*]}"))\$"
 # Run from inside the clone, with a home of its own and only the system's
 # programs on the path (a search along a longer path tries files elsewhere).
-(cd "$clone/build" && HOME="$scratch/home" PATH=/usr/bin:/bin strace -f -qq -e trace=%file -o "$scratch/files.trace" \
+(cd "$clone/build" && HOME="$scratch/home" PATH=/usr/bin:/bin strace -f -qq -s 4096 -e trace=%file -o "$scratch/files.trace" \
     "$ctest" -R "$pattern" --output-on-failure) >"$scratch/run.log" 2>&1 \
     || { cat "$scratch/run.log"; fail "${readers[*]} fail in the clone"; }
 grep -q "100% tests passed" "$scratch/run.log" || fail "not every test ran in the clone: $(tail -n 3 "$scratch/run.log")"
