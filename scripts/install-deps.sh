@@ -22,6 +22,7 @@ if [ "${1:-}" = "--tests" ]; then
              tesseract-ocr tesseract-ocr-nld imagemagick   # the real program's screen read back as text
              python3-pyatspi                               # and its names read from the accessibility bus
              passwd procps                                 # the users of two club seats (useradd, pgrep)
+             git strace                                    # a fresh clone tests itself, reading nothing beside it
              chromium chromium-driver nginx curl)          # the live page in a real browser, behind a reverse proxy
   # npm reads the exported ADIF back with an independent reader; a Node.js
   # from elsewhere may bring its own npm, which the Debian package would clash with.
