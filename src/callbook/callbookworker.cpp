@@ -161,12 +161,12 @@ void CallbookWorker::logIn(std::function<void(const CallbookAnswer &)> then)
 void CallbookWorker::ask(const QString &call, bool mayLogInAgain)
 {
     if (session_.isEmpty()) {
-        logIn([this, call](const CallbookAnswer &login) {
+        logIn([this, call, mayLogInAgain](const CallbookAnswer &login) {
             if (login.outcome != Outcome::LoggedIn) {
                 finish(call, {login.outcome});
                 return;
             }
-            ask(call, false);
+            ask(call, mayLogInAgain);
         });
         return;
     }
