@@ -221,9 +221,13 @@ void frmMain::wireCallbook()
         lblCallbook->setText(line);
         lblCallbook->setVisible(!line.isEmpty());
     });
-    QAction *callbookItem = new QAction(QStringLiteral("Callbook..."), opties);
+    // With the other settings near the end of "Opties", above the line before the exit.
+    QAction *callbookItem = new QAction(QStringLiteral("Callbook…"), opties);
     callbookItem->setObjectName(QStringLiteral("callbookinstellen"));
-    opties->insertAction(exitProgramma, callbookItem);
+    const QList<QAction *> items = opties->actions();
+    const qsizetype exitAt = items.indexOf(exitProgramma);
+    QAction *before = exitAt > 0 && items.at(exitAt - 1)->isSeparator() ? items.at(exitAt - 1) : exitProgramma;
+    opties->insertAction(before, callbookItem);
     connect(callbookItem, &QAction::triggered, this, [this] {
         callbook::CallbookSettingsDialog window(context_.settings, *callbook_, this);
         platform::runModal(window);

@@ -160,7 +160,7 @@ private slots:
                  (QStringList{"&Nieuwe Ronde Starten|Ctrl+S", "Ronde &Uitprinten|Ctrl+P", "&Printer Setup|",
                               "Ronde &Exporteren naar PDF|Ctrl+E", "&Spraak |", "Spraak&instellingen…|",
                               "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "&Handleiding|",
-                              "E&xit  programma|Ctrl+X"}));
+                              "&Callbook…|", "E&xit  programma|Ctrl+X"}));
     }
 
     // An item added later, with or without a letter of its own, gets one
