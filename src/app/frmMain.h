@@ -52,6 +52,7 @@ class CallbookLookups;
 
 namespace app {
 
+class LivePagePanel;
 class MainMenu;
 class frmSplash;
 class frmNewOld;
@@ -200,6 +201,7 @@ private:
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
     ronde::LiveRound *live_ = nullptr;
+    LivePagePanel *livePage_ = nullptr;   // "Live meekijken"
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
     QLabel *lblCallbook = nullptr;     // why the online callbook fills nothing now

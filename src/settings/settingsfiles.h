@@ -69,6 +69,10 @@ public:
     CallbookSetup callbookSetup() const;     // callbook: service and user name
     bool writeCallbookSetup(const CallbookSetup &setup) const;
 
+    // Replaces one file of the folder through the checked writer; a failure
+    // is told to the user (which file, why, that the old one is kept).
+    bool writeLines(const QString &name, const QStringList &lines) const { return write(name, lines); }
+
 private:
     bool write(const QString &name, const QStringList &lines) const;
     QString folder_;

@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(opties,
                  (QStringList{"&Nieuwe Ronde Starten|Ctrl+S", "Ronde &Uitprinten|Ctrl+P", "&Printer Setup|",
                               "Ronde &Exporteren naar PDF|Ctrl+E", "&Spraak |", "Spraak&instellingen…|",
-                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "&Handleiding|",
-                              "&Callbook…|", "E&xit  programma|Ctrl+X"}));
+                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "&Handleiding|", "&Live meekijken|", "&Callbook…|",
+                              "E&xit  programma|Ctrl+X"}));
     }
 
     // An item added later, with or without a letter of its own, gets one
