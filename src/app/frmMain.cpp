@@ -425,8 +425,10 @@ void frmMain::buildFooter(QWidget *central)
     lblFollow = noticeLine(QStringLiteral("lblFollow"), QColor(0, 0, 160));
     // Beside them: the callbook's own line, which may show with either.
     lblCallbook = noticeLine(QStringLiteral("lblCallbook"), QColor(128, 64, 0));
-    lblCallbook->setGeometry(twRect(11500, 1150, 6900, 300));
+    // Right over the live page's line, aligned as it is.
+    lblCallbook->setGeometry(twRect(11500, 1150, 7000, 250));
     lblCallbook->setFont(platform::verdana(8, true));
+    lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void frmMain::buildMenu()

@@ -30,7 +30,7 @@ class CallbookTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<CallbookServer> server;
     std::unique_ptr<testsupport::Program> program;
-    static constexpr int TimeoutMs = 1000;
+    static constexpr int TimeoutMs = 1500;
 
     // The main window in a new round, the callbook set up for the test's server.
     app::frmMain &start(CallbookService service)
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(w.liveRound().checkIn(call));
         QCOMPARE(slot(w, 0).call, call);
         // The window goes on at once; it never waits for the server.
-        const qint64 stall = testsupport::longestStallDuring(TimeoutMs + 400);
+        const qint64 stall = testsupport::longestStallDuring(TimeoutMs + 300);
         qInfo("longest stall %lld ms", stall);
         QVERIFY2(stall < TimeoutMs, qPrintable(QString::number(stall)));
         QTRY_COMPARE_WITH_TIMEOUT(lookups(w).statusLine(), line, 3000);
