@@ -46,8 +46,13 @@ class TurnsAndMarks;
 class frmDialog;
 }
 
+namespace callbook {
+class CallbookLookups;
+}
+
 namespace app {
 
+class LivePagePanel;
 class MainMenu;
 class frmSplash;
 class frmNewOld;
@@ -185,6 +190,7 @@ private:
     void showNavigatorCaption();
     void commitOnClose();
     void closeOtherWindows();
+    void wireCallbook();
 
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
@@ -196,10 +202,13 @@ private:
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
     ronde::LiveRound *live_ = nullptr;
+    LivePagePanel *livePage_ = nullptr;   // "Live meekijken"
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     QLabel *lblUndoHint = nullptr;     // what a removal took, for a few seconds, and how it comes back
     QTimer *undoHintTimer_ = nullptr;
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
+    QLabel *lblCallbook = nullptr;     // why the online callbook fills nothing now
+    callbook::CallbookLookups *callbook_ = nullptr;
     // Club database only: this computer's seat, and the live round kept on disk.
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;

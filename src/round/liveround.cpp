@@ -837,6 +837,10 @@ QString LiveRound::noticeFor(const QString &storeError)
     // A club database's causes in the controller's words (store/clubfailure.h).
     if (const QString club = store::clubNoticeReason(storeError); !club.isEmpty())
         return NoticeStart + club;
+    if (lower.contains(QLatin1String("beschadigd")))
+        return NoticeStart + QStringLiteral("database beschadigd, er wordt niet meer in geschreven");
+    if (lower.contains(QLatin1String("malformed")) || lower.contains(QLatin1String("not a database")))
+        return NoticeStart + QStringLiteral("database beschadigd");
     if (lower.contains(QLatin1String("full")))
         return NoticeStart + QStringLiteral("schijf vol");
     if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))

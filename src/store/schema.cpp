@@ -104,9 +104,20 @@ QStringList migrateTo4(QSqlDatabase &)
     };
 }
 
+// Stations an online callbook described, so a visitor of last month is
+// filled without asking again (or without network); fetched in UTC.
+QStringList migrateTo5(QSqlDatabase &)
+{
+    return {
+        QStringLiteral("CREATE TABLE callbook_cache (\"call\" TEXT PRIMARY KEY, naam TEXT NOT NULL DEFAULT '', "
+                       "qth TEXT NOT NULL DEFAULT '', grid TEXT NOT NULL DEFAULT '', land TEXT NOT NULL DEFAULT '', "
+                       "opgehaald TEXT NOT NULL)"),
+    };
+}
+
 // Turns, the away mark and the active row of each slot belong to their
 // round: one row per slot that has any of them; they go with their round.
-QStringList migrateTo5(QSqlDatabase &)
+QStringList migrateTo6(QSqlDatabase &)
 {
     return {
         QStringLiteral("CREATE TABLE rondebeurt (ronde_id INTEGER NOT NULL, slot INTEGER NOT NULL, "
@@ -122,8 +133,8 @@ QStringList createVersion1(QSqlDatabase &) { return version1Statements(); }
 // Steps[v] brings a database from version v to v + 1; a new version adds
 // its migrateTo<N> at the end.
 using MigrationStep = QStringList (*)(QSqlDatabase &);
-const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5};
-static_assert(SchemaVersion == 5, "every version needs its step in Steps");
+const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5, &migrateTo6};
+static_assert(SchemaVersion == 6, "every version needs its step in Steps");
 
 // Keeps the file as it was before the first step, beside it and named after
 // its version, e.g. netvoerderbase-versie1-2026-12-16.mdb. VACUUM INTO
@@ -207,6 +218,10 @@ QList<PromisedTable> promisedTables(int version)
                                 {QStringLiteral("ronde_id"), QStringLiteral("frequentie"), QStringLiteral("eenheid"),
                                  QStringLiteral("band"), QStringLiteral("mode"), QStringLiteral("begin")}};
     if (version >= 5)
+        tables << PromisedTable{CallbookCacheTable,
+                                {QStringLiteral("call"), QStringLiteral("naam"), QStringLiteral("qth"),
+                                 QStringLiteral("grid"), QStringLiteral("land"), QStringLiteral("opgehaald")}};
+    if (version >= 6)
         tables << PromisedTable{QStringLiteral("rondebeurt"),
                                 {QStringLiteral("ronde_id"), QStringLiteral("slot"), QStringLiteral("beurten"),
                                  QStringLiteral("weg"), QStringLiteral("actief")}};
@@ -260,6 +275,8 @@ QString migrate(QSqlDatabase &db, QSqlError *failure)
     const int version = query.value(0).toInt();
     if (version >= SchemaVersion)
         return QString();
+    if (version < 0)   // no step leads from a version never written; Database::open names it
+        return QStringLiteral("versie %1 van de gegevens is onbekend").arg(version);
     query.finish();
     if (version > 0) {
         const QString copyError = copyAside(db, version);
