@@ -314,14 +314,6 @@ void RoundSheet::keepFocusOffCallBoxes(const QWidget *focusBefore)
     }
 }
 
-std::array<output::SlotLine, RoundSheet::Rows> RoundSheet::printLines() const
-{
-    std::array<output::SlotLine, Rows> lines;
-    for (int i = 0; i < Rows; ++i)
-        lines[i] = {call_[i]->text(), name_[i]->text(), qth_[i]->text(), distance_[i]->text(), turn_[i]->text()};
-    return lines;
-}
-
 std::array<QWidget *, 6> RoundSheet::rowColouredControls(int row) const
 {
     return {call_[row], name_[row], qth_[row], distance_[row], remark_[row], turn_[row]};

@@ -12,10 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace output {
-struct SlotLine;
-}
-
 namespace ronde {
 
 // The round sheet: the frame "Deelnemers" with its column headings and the
@@ -62,8 +58,6 @@ public:
     // call box it was not in before (focusBefore), where the next key would
     // empty a slot.
     void keepFocusOffCallBoxes(const QWidget *focusBefore);
-    // The participant lines of the printout, as the sheet shows them.
-    std::array<output::SlotLine, Rows> printLines() const;
 
     // Colours follow the events, not the value: the row given the turn, a
     // marked row faded (its distance box and turn button keep their colour),
