@@ -6,6 +6,8 @@
 #include "app/greeting.h"
 #include "app/mainmenu.h"
 #include "app/screenfit.h"
+#include "app/nethelpwiring.h"
+#include "app/passingnote.h"
 #include "app/speechwiring.h"
 #include "settings/webaddresses.h"
 #include "output/desktopprinters.h"
@@ -101,7 +103,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildWindow();
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
-    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow}, {Data1, &timing_->progress()}});
+    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow, lblMelding}, {Data1, &timing_->progress()}});
     buildTimers();
     sheet_ = new ronde::SheetRows(
         *roundSheet_, *live_, *directory_, locatorPanel_,
@@ -196,6 +198,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         seat_->start();
     followMode();
     wireSpeech(*this, *spraak, *opties);
+    wireNetHelp(*this, *opties);
 }
 
 void frmMain::takeSeat()
@@ -377,6 +380,7 @@ void frmMain::buildFooter(QWidget *central)
     // While following another seat's net, in the notice's place: a seat that
     // follows writes nothing, so the two never show at once.
     lblFollow = noticeLine(QStringLiteral("lblFollow"), QColor(0, 0, 160));
+    lblMelding = new PassingNote(central, twRect(11500, 1150, 6900, 300));
 }
 
 void frmMain::buildMenu()

@@ -49,6 +49,7 @@ class frmDialog;
 namespace app {
 
 class MainMenu;
+class PassingNote;
 class frmSplash;
 class frmNewOld;
 
@@ -138,6 +139,8 @@ public:
     MainMenu &mainMenu() { return *menu_; }
     // The distance calculator, measuring from the home grid.
     geo::LocatorPanel &locatorPanel() { return locatorPanel_; }
+    // The line that tells something for a few seconds.
+    PassingNote &passingNote() { return *lblMelding; }
 
     // --- behaviour, callable directly (timers and tests) -----------------
     void load();
@@ -197,6 +200,7 @@ private:
     ronde::LiveRound *live_ = nullptr;
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
+    PassingNote *lblMelding = nullptr; // a few seconds' note beside them
     // Club database only: this computer's seat, and the live round kept on disk.
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;
