@@ -577,7 +577,10 @@ void frmMain::startNewRoundFromMenu()
     const std::unique_ptr<ronde::frmDialog> welcome = makeWelcomeDialog();
     ronde::frmDialog &dialog = *welcome;
     if (!dialog.roundAdded()) {
-        platform::showMessage(live_->saveNotice()
+        // Without unwritten changes there is no notice: the store's own cause is told.
+        const QString cause =
+            live_->saveNotice().isEmpty() ? ronde::LiveRound::noticeFor(live_->lastSaveError()) : live_->saveNotice();
+        platform::showMessage(cause
                                   + QStringLiteral("\n\nEen nieuwe ronde begint pas als de ronde op het scherm is "
                                                    "opgeslagen. Probeer het zo opnieuw."),
                               QStringLiteral("Nieuwe Ronde Starten"), platform::MessageIcon::Exclamation);

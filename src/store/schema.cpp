@@ -243,6 +243,8 @@ QString migrate(QSqlDatabase &db, QSqlError *failure)
     const int version = query.value(0).toInt();
     if (version >= SchemaVersion)
         return QString();
+    if (version < 0)   // no step leads from a version never written; Database::open names it
+        return QStringLiteral("versie %1 van de gegevens is onbekend").arg(version);
     query.finish();
     if (version > 0) {
         const QString copyError = copyAside(db, version);

@@ -132,7 +132,8 @@ ServerSchemaResult migrateServer(QSqlDatabase &db)
         return failed(query.lastError().text());
     if (!query.exec(QStringLiteral("SELECT to_regclass('netvoerder_schema') IS NOT NULL")) || !query.next())
         return failed(query.lastError().text());
-    if (query.value(0).toBool()) {
+    const bool hasVersionTable = query.value(0).toBool();
+    if (hasVersionTable) {
         if (!query.exec(QStringLiteral("SELECT version FROM netvoerder_schema")) || !query.next())
             return failed(query.lastError().text());
         result.version = query.value(0).toInt();
@@ -146,6 +147,13 @@ ServerSchemaResult migrateServer(QSqlDatabase &db)
     if (result.version > ServerSchemaVersion) {
         failed(QString());
         result.newer = true;
+        return result;
+    }
+    // The version table is made in the same transaction as version 1, so a
+    // version below 1 was written by hand: refused, never used as a step's index.
+    if (result.version < 1 && hasVersionTable) {
+        failed(QString());
+        result.unknown = true;
         return result;
     }
     for (int v = result.version; v < ServerSchemaVersion; ++v) {

@@ -13,6 +13,7 @@ constexpr int ServerSchemaVersion = 4;
 struct ServerSchemaResult {
     bool ok = false;
     bool newer = false;   // made by a newer program; nothing was changed
+    bool unknown = false; // a version no program ever wrote (below 1); nothing was changed
     int version = 0;      // the version found
     QString reason;
 };
