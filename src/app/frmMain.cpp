@@ -10,6 +10,8 @@
 #include "app/nethelpwiring.h"
 #include "app/passingnote.h"
 #include "app/speechwiring.h"
+#include "callbook/callbooklookups.h"
+#include "callbook/callbooksettingsdialog.h"
 #include "settings/webaddresses.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
@@ -104,13 +106,17 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildWindow();
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
-    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow, lblMelding}, {Data1, &timing_->progress()}});
+    QScrollArea *sheetScroller =
+        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblCallbook, lblMelding}, {Data1, &timing_->progress()}});
     buildTimers();
     sheet_ = new ronde::SheetRows(
         *roundSheet_, *live_, *directory_, locatorPanel_,
         [this](int row, const QString &name, const QString &call) {
             directory::frmAmateur window(*directory_, context_.folder, this);
             window.handOver(row, name, call);
+            // A visitor the callbook described is added with its details.
+            if (const auto known = callbook_ ? callbook_->knownStation(call) : std::nullopt)
+                window.handOverDetails(known->qth, known->grid, known->land);
             platform::runModal(window);
         },
         [] { return settings::webAddresses().callPageAddress; });
@@ -192,6 +198,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
             showNavigatorCaption();
     });
 
+    wireCallbook();
     load();
     takeSeat();
     rounds_->open();
@@ -209,6 +216,35 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     for (QLineEdit *box : {txtFrequentie, txtBand})
         connect(box, &QLineEdit::textChanged, livePage_, &LivePagePanel::radioChanged);
     wireNetHelp(*this, *opties);
+}
+
+void frmMain::wireCallbook()
+{
+    callbook_ = new callbook::CallbookLookups(context_.database, *live_, [this] { return locatorPanel_.txtLoc[0]; },
+                                              this);
+    auto applySetup = [this] {
+        const settings::CallbookSetup setup = context_.settings.callbookSetup();
+        callbook_->setSetup(setup, QUrl(settings::callbookAddress(setup.service, settings::webAddresses())));
+    };
+    applySetup();
+    // Asked once the call is in its slot, never inside the change rule.
+    connect(sheet_, &ronde::SheetRows::stationNotFound, callbook_, &callbook::CallbookLookups::stationNotInDirectory,
+            Qt::QueuedConnection);
+    connect(callbook_, &callbook::CallbookLookups::statusLineChanged, this, [this](const QString &line) {
+        lblCallbook->setText(line);
+        lblCallbook->setVisible(!line.isEmpty());
+    });
+    // With the other settings near the end of "Opties", above the line before the exit.
+    QAction *callbookItem = new QAction(QStringLiteral("Callbook…"), opties);
+    callbookItem->setObjectName(QStringLiteral("callbookinstellen"));
+    const QList<QAction *> items = opties->actions();
+    const qsizetype exitAt = items.indexOf(exitProgramma);
+    QAction *before = exitAt > 0 && items.at(exitAt - 1)->isSeparator() ? items.at(exitAt - 1) : exitProgramma;
+    opties->insertAction(before, callbookItem);
+    connect(callbookItem, &QAction::triggered, this, [this] {
+        callbook::CallbookSettingsDialog window(context_.settings, *callbook_, this);
+        platform::runModal(window);
+    });
 }
 
 void frmMain::takeSeat()
@@ -390,7 +426,13 @@ void frmMain::buildFooter(QWidget *central)
     // While following another seat's net, in the notice's place: a seat that
     // follows writes nothing, so the two never show at once.
     lblFollow = noticeLine(QStringLiteral("lblFollow"), QColor(0, 0, 160));
-    lblMelding = new PassingNote(central, twRect(11500, 1150, 6900, 300));
+    // Beside them: the callbook's own line, which may show with either.
+    lblCallbook = noticeLine(QStringLiteral("lblCallbook"), QColor(128, 64, 0));
+    // Right over the live page's line, aligned as it is.
+    lblCallbook->setGeometry(twRect(11500, 1150, 7000, 250));
+    lblCallbook->setFont(platform::verdana(8, true));
+    lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblMelding = new PassingNote(central, twRect(11500, 1150, 7000, 250));
 }
 
 void frmMain::buildMenu()

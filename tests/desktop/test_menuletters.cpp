@@ -160,7 +160,7 @@ private slots:
                  (QStringList{"&Nieuwe Ronde Starten|Ctrl+S", "Ronde &Uitprinten|Ctrl+P", "&Printer Setup|",
                               "Ronde &Exporteren naar PDF|Ctrl+E", "&Spraak |", "Spraak&instellingen…|",
                               "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "Nog niet &aangemeld|F9",
-                              "&Handleiding|", "&Live meekijken|",
+                              "&Handleiding|", "&Callbook…|", "&Live meekijken|",
                               "E&xit  programma|Ctrl+X"}));
     }
 
