@@ -113,7 +113,7 @@ public:
     RecordingSpeech speech;
 };
 
-// The shared fixtures folder (read only: copy before use).
+// A file of the repository's tests/fixtures folder (read only: copy before use).
 QString fixturePath(const QString &name);
 
 } // namespace testsupport
