@@ -17,6 +17,8 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool openbox x11-utils sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
              dpkg-dev file desktop-file-utils libsqlite3-dev python3 nodejs postgresql sox
+             espeak-ng                                     # the spelling alphabet checked against its phonemes (-x)
+             pulseaudio pulseaudio-utils                   # the spoken net recorded from a null sink (parec)
              faketime   # the screenshots show a fixed date
              lintian appstream   # the package checked as a Debian maintainer would
              tesseract-ocr tesseract-ocr-nld imagemagick   # the real program's screen read back as text
