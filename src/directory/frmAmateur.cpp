@@ -456,12 +456,15 @@ bool frmAmateur::eventFilter(QObject *watched, QEvent *event)
 
 void frmAmateur::keyPressEvent(QKeyEvent *event)
 {
-    // Escape ends a search that is still reading.
-    if (event->key() == Qt::Key_Escape && cancelSearch())
+    // Escape first ends a search that is still reading.
+    if (event->matches(QKeySequence::Cancel) && cancelSearch())
         return;
-    // No cancel button: Escape does not close the directory.
-    if (event->key() == Qt::Key_Escape)
+    // Escape closes the directory as its close box does: the field left by
+    // the close gets its normal form and the station is written back (done()).
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 
