@@ -7,6 +7,8 @@
 #include "app/mainmenu.h"
 #include "app/livepagepanel.h"
 #include "app/screenfit.h"
+#include "app/nethelpwiring.h"
+#include "app/passingnote.h"
 #include "app/speechwiring.h"
 #include "callbook/callbooklookups.h"
 #include "callbook/callbooksettingsdialog.h"
@@ -105,7 +107,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
     QScrollArea *sheetScroller =
-        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblCallbook, lblUndoHint}, {Data1, &timing_->progress()}});
+        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblCallbook, lblMelding}, {Data1, &timing_->progress()}});
     buildTimers();
     sheet_ = new ronde::SheetRows(
         *roundSheet_, *live_, *directory_, locatorPanel_,
@@ -170,11 +172,12 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     });
     connect(live_, &ronde::LiveRound::modeChanged, this, &frmMain::followMode);
     connect(live_, &ronde::LiveRound::liveRoundDeleted, timing_, &ronde::RoundTiming::endRound);
+    // What a removal took and how it comes back, for a few seconds.
     connect(live_, &ronde::LiveRound::removalHint, this, [this](const QString &hint) {
-        lblUndoHint->setText(hint);
-        lblUndoHint->setVisible(!hint.isEmpty() && lblSaveNotice->isHidden());
-        if (!hint.isEmpty())
-            undoHintTimer_->start();
+        if (hint.isEmpty())
+            lblMelding->clearNote();
+        else
+            lblMelding->tell(hint);
     });
     // The header of a round filled by the live round itself ("Begin Ronde").
     connect(live_, &ronde::LiveRound::roundShown, this, [this] {
@@ -223,6 +226,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
                                   this);
     for (QLineEdit *box : {txtFrequentie, txtBand})
         connect(box, &QLineEdit::textChanged, livePage_, &LivePagePanel::radioChanged);
+    wireNetHelp(*this, *opties);
 }
 
 void frmMain::wireCallbook()
@@ -439,14 +443,7 @@ void frmMain::buildFooter(QWidget *central)
     lblCallbook->setGeometry(twRect(11500, 1150, 7000, 250));
     lblCallbook->setFont(platform::verdana(8, true));
     lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // In their place for a few seconds: what a removal took. A save notice
-    // that shows is not covered by it.
-    lblUndoHint = noticeLine(QStringLiteral("lblUndoHint"), QColor(0, 100, 0));
-    undoHintTimer_ = new QTimer(this);
-    undoHintTimer_->setObjectName(QStringLiteral("undoHintTimer"));
-    undoHintTimer_->setSingleShot(true);
-    undoHintTimer_->setInterval(6000);
-    connect(undoHintTimer_, &QTimer::timeout, lblUndoHint, &QWidget::hide);
+    lblMelding = new PassingNote(central, twRect(11500, 1150, 7000, 250));
 }
 
 void frmMain::buildMenu()
