@@ -150,7 +150,9 @@ void BM_EventToBrowserAndFollow(benchmark::State &state)
             state.SkipWithError("check-in refused");
             return;
         }
-        controller.live->saveNow();
+        // Written right after, as the window's next turn of the event loop
+        // would: the live page's state (queued by the check-in) goes first.
+        QTimer::singleShot(0, controller.live.get(), [&controller] { controller.live->saveNow(); });
         const QString column = QStringLiteral("call%1").arg(ronde::rowHolding(controller.live->round(), call) + 1);
         qint64 followed = -1;
         qint64 shownAt = -1;
