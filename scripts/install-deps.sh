@@ -21,7 +21,8 @@ if [ "${1:-}" = "--tests" ]; then
              tesseract-ocr tesseract-ocr-nld imagemagick   # the real program's screen read back as text
              python3-pyatspi                               # and its names read from the accessibility bus
              passwd procps                                 # the users of two club seats (useradd, pgrep)
-             git strace)                                   # a fresh clone tests itself, reading nothing beside it
+             git strace                                    # a fresh clone tests itself, reading nothing beside it
+             clang-14 libclang-rt-14-dev)                  # the fuzz targets: libFuzzer, address and undefined-behaviour sanitizers
   # npm reads the exported ADIF back with an independent reader; a Node.js
   # from elsewhere may bring its own npm, which the Debian package would clash with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
