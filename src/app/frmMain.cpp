@@ -5,6 +5,7 @@
 #include "app/frmSplash.h"
 #include "app/greeting.h"
 #include "app/mainmenu.h"
+#include "app/livepagepanel.h"
 #include "app/screenfit.h"
 #include "app/speechwiring.h"
 #include "settings/webaddresses.h"
@@ -196,6 +197,15 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         seat_->start();
     followMode();
     wireSpeech(*this, *spraak, *opties);
+    // The live page for listeners, beside the other items before the exit.
+    livePage_ = new LivePagePanel(*txtBand->parentWidget(), *opties, exitProgramma, context_.settings, *live_,
+                                  [this] {
+                                      const output::RoundHeaderFields header = headerFields();
+                                      return qMakePair(header.frequentie, header.band);
+                                  },
+                                  this);
+    for (QLineEdit *box : {txtFrequentie, txtBand})
+        connect(box, &QLineEdit::textChanged, livePage_, &LivePagePanel::radioChanged);
 }
 
 void frmMain::takeSeat()
@@ -747,6 +757,9 @@ void frmMain::closeProgram()
     commitOnClose();
     if (seat_)
         seat_->release();
+    // Open pages say that the program stops.
+    if (livePage_)
+        livePage_->stop();
     const QString greeting = closingGreeting(platform::clock().localNow().time().hour());
     // Saved is reported only for a round this run began or changed.
     if (!commitFailed_ && live_->beganOrChangedRound() && context_.settings.flag() == QLatin1String("aan"))

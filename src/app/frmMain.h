@@ -48,6 +48,7 @@ class frmDialog;
 
 namespace app {
 
+class LivePagePanel;
 class MainMenu;
 class frmSplash;
 class frmNewOld;
@@ -195,6 +196,7 @@ private:
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
     ronde::LiveRound *live_ = nullptr;
+    LivePagePanel *livePage_ = nullptr;   // "Live meekijken"
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
     // Club database only: this computer's seat, and the live round kept on disk.

@@ -66,6 +66,10 @@ public:
     platform::SpeechSettings speechSettings() const;   // spraakinstellingen: voice, pace
     bool writeSpeechSettings(const platform::SpeechSettings &settings) const;
 
+    // Replaces one file of the folder through the checked writer; a failure
+    // is told to the user (which file, why, that the old one is kept).
+    bool writeLines(const QString &name, const QStringList &lines) const { return write(name, lines); }
+
 private:
     bool write(const QString &name, const QStringList &lines) const;
     QString folder_;
