@@ -12,6 +12,7 @@ packages=(
   libpq-dev   # the club connection's socket, to end a statement a paused server never answers
   fonts-arkpandora fonts-dejavu-core
   libespeak-ng-dev espeak-ng-data libpcaudio-dev   # speech: espeak-ng's Dutch voice, sound through pcaudiolib
+  qtkeychain-qt6-dev   # the callbook password kept in the desktop's keyring (Secret Service), never in a file
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev   # "Live meekijken": its HTTP server (whose CMake files need WebSockets') and QR code
 )
 if [ "${1:-}" = "--tests" ]; then
@@ -24,6 +25,7 @@ if [ "${1:-}" = "--tests" ]; then
              tesseract-ocr tesseract-ocr-nld imagemagick   # the real program's screen read back as text
              python3-pyatspi                               # and its names read from the accessibility bus
              passwd procps                                 # the users of two club seats (useradd, pgrep)
+             gnome-keyring dbus                            # a real Secret Service for the callbook password tests
              git strace                                    # a fresh clone tests itself, reading nothing beside it
              chromium chromium-driver nginx curl           # the live page in a real browser, behind a reverse proxy
              clang-14 libclang-rt-14-dev)                  # the fuzz targets: libFuzzer, address and undefined-behaviour sanitizers

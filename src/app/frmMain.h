@@ -46,6 +46,10 @@ class TurnsAndMarks;
 class frmDialog;
 }
 
+namespace callbook {
+class CallbookLookups;
+}
+
 namespace app {
 
 class LivePagePanel;
@@ -185,6 +189,7 @@ private:
     void showNavigatorCaption();
     void commitOnClose();
     void closeOtherWindows();
+    void wireCallbook();
 
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
@@ -199,6 +204,8 @@ private:
     LivePagePanel *livePage_ = nullptr;   // "Live meekijken"
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
+    QLabel *lblCallbook = nullptr;     // why the online callbook fills nothing now
+    callbook::CallbookLookups *callbook_ = nullptr;
     // Club database only: this computer's seat, and the live round kept on disk.
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;

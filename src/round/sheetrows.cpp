@@ -51,6 +51,7 @@ void SheetRows::fillFromDirectory(Slot &slot)
         slot.name.clear();
         slot.qth.clear();
         slot.remark.clear();
+        emit stationNotFound(slot.call);
         return;
     }
     const StationDetails details = detailsOf(slot.call, station);
@@ -81,6 +82,8 @@ void SheetRows::lookUpUnansweredAgain()
             unansweredCalls_.append(call);
         else if (station.found && live_.mode() == LiveRound::Mode::Entry)
             fillEmptyFieldsOfRow(live_, detailsOf(call, station));
+        else if (!station.found)
+            emit stationNotFound(call);
     }
 }
 

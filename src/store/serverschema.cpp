@@ -104,8 +104,16 @@ bool migrateTo4(QSqlQuery &query)
                                      "mode text NOT NULL DEFAULT '', begin text NOT NULL DEFAULT '')"));
 }
 
+// The callbook's answers, as in the program's own file.
+bool migrateTo5(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE callbook_cache (\"call\" text PRIMARY KEY, naam text NOT NULL DEFAULT '', "
+                                     "qth text NOT NULL DEFAULT '', grid text NOT NULL DEFAULT '', "
+                                     "land text NOT NULL DEFAULT '', opgehaald text NOT NULL)"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5};
 
 } // namespace
 

@@ -623,6 +623,8 @@ private slots:
     static void turnBackTo(QSqlDatabase &sql, int version)
     {
         QSqlQuery query(sql);
+        if (version < 5)
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE callbook_cache")));
         if (version < 4) {
             for (const char *statement : {"DROP TRIGGER ronde_delete_rondegegevens", "DROP TABLE rondegegevens"})
                 QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
@@ -645,6 +647,7 @@ private slots:
         QTest::newRow("version 1") << 1;
         QTest::newRow("version 2") << 2;
         QTest::newRow("version 3") << 3;
+        QTest::newRow("version 4") << 4;
     }
 
     void olderFileIsBroughtUpToDateAndKeptAside()
