@@ -7,6 +7,8 @@
 #include "app/mainmenu.h"
 #include "app/livepagepanel.h"
 #include "app/screenfit.h"
+#include "app/nethelpwiring.h"
+#include "app/passingnote.h"
 #include "app/speechwiring.h"
 #include "callbook/callbooklookups.h"
 #include "callbook/callbooksettingsdialog.h"
@@ -105,7 +107,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
     QScrollArea *sheetScroller =
-        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblCallbook}, {Data1, &timing_->progress()}});
+        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblCallbook, lblMelding}, {Data1, &timing_->progress()}});
     buildTimers();
     sheet_ = new ronde::SheetRows(
         *roundSheet_, *live_, *directory_, locatorPanel_,
@@ -213,6 +215,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
                                   this);
     for (QLineEdit *box : {txtFrequentie, txtBand})
         connect(box, &QLineEdit::textChanged, livePage_, &LivePagePanel::radioChanged);
+    wireNetHelp(*this, *opties);
 }
 
 void frmMain::wireCallbook()
@@ -429,6 +432,7 @@ void frmMain::buildFooter(QWidget *central)
     lblCallbook->setGeometry(twRect(11500, 1150, 7000, 250));
     lblCallbook->setFont(platform::verdana(8, true));
     lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblMelding = new PassingNote(central, twRect(11500, 1150, 7000, 250));
 }
 
 void frmMain::buildMenu()

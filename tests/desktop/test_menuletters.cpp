@@ -159,7 +159,8 @@ private slots:
         QCOMPARE(opties,
                  (QStringList{"&Nieuwe Ronde Starten|Ctrl+S", "Ronde &Uitprinten|Ctrl+P", "&Printer Setup|",
                               "Ronde &Exporteren naar PDF|Ctrl+E", "&Spraak |", "Spraak&instellingen…|",
-                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "&Handleiding|", "&Callbook…|", "&Live meekijken|",
+                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "Nog niet &aangemeld|F9",
+                              "&Handleiding|", "&Callbook…|", "&Live meekijken|",
                               "E&xit  programma|Ctrl+X"}));
     }
 

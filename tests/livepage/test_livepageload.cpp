@@ -93,7 +93,11 @@ private slots:
     {
         QFETCH(int, listenerCount);
         const int ListenerCount = listenerCount;
-        QTemporaryDir folder;
+        // The program folder in memory where the machine has it: the disk's
+        // flushes of the round's writes (the window's own, with or without
+        // listeners) would otherwise blur what the listeners cost.
+        QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/netvoerder-load-XXXXXX")
+                                                                       : QDir::tempPath() + QStringLiteral("/netvoerder-load-XXXXXX"));
         const quint16 port = freePort();
         settings::SettingsFiles files(folder.path());
         QVERIFY(settings::writeLivePageSettings(files, {true, QStringLiteral("127.0.0.1"), port, {}}));
