@@ -425,10 +425,12 @@ void frmMain::buildFooter(QWidget *central)
     lblFollow = noticeLine(QStringLiteral("lblFollow"), QColor(0, 0, 160));
     // Beside them: the callbook's own line, which may show with either.
     lblCallbook = noticeLine(QStringLiteral("lblCallbook"), QColor(128, 64, 0));
-    // Right over the live page's line, aligned as it is.
-    lblCallbook->setGeometry(twRect(11500, 1150, 7000, 250));
+    // Between the UTC clock and the live page's line, aligned as they are;
+    // without a background of its own, so it never hides either.
+    lblCallbook->setGeometry(twRect(11500, 1260, 7000, 200));
     lblCallbook->setFont(platform::verdana(8, true));
     lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblCallbook->setAutoFillBackground(false);
 }
 
 void frmMain::buildMenu()
