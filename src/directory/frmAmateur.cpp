@@ -452,9 +452,12 @@ bool frmAmateur::eventFilter(QObject *watched, QEvent *event)
 
 void frmAmateur::keyPressEvent(QKeyEvent *event)
 {
-    // No cancel button: Escape does not close the directory.
-    if (event->key() == Qt::Key_Escape)
+    // Escape closes the directory as its close box does: the field left by
+    // the close gets its normal form and the station is written back (done()).
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 
