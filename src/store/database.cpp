@@ -214,13 +214,16 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
         }
     }
 
+    query.finish();
+    // The steps first: WAL is written into the file's header, so a file
+    // whose steps fail (rolled back) must not have been switched to it.
+    QSqlError migrateFailure;
+    if (!migrate(sql, &migrateFailure).isEmpty())
+        return fail(migrateFailure);
     query.finish();   // WAL cannot be switched on while a read is still open
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.exec(QStringLiteral("PRAGMA synchronous = FULL")))
         return fail(query.lastError());
     query.finish();
-    QSqlError migrateFailure;
-    if (!migrate(sql, &migrateFailure).isEmpty())
-        return fail(migrateFailure);
     return database;
 }
 

@@ -190,8 +190,17 @@ private slots:
         QStringList figures;
         for (qint64 lag : lags)
             figures << QString::number(lag / 1000.0, 'f', 1);
-        qInfo("%d calls, one every %d ms: %d of %d in short form (%s); Enter to end of its text (s): %s", count, paceMs,
-              run.shortForms(), count, qPrintable(run.heard().join(' ')), qPrintable(figures.join(' ')));
+        // The anchor: the same series said whole, one after another, never cut.
+        qint64 wholeEnds = 0;
+        const QList<testsupport::SeriesRun::Station> stations = testsupport::SeriesRun::stations();
+        for (int i = 0; i < count; ++i)
+            wholeEnds = std::max(wholeEnds, qint64(i) * paceMs) +
+                        fakes.speech.soundMs(ronde::checkInAnnouncement(stations[i].call, stations[i].name), 100);
+        const qint64 wholeLag = wholeEnds - qint64(count - 1) * paceMs;
+        qInfo("%d calls, one every %d ms: %d of %d in short form (%s); Enter to end of its text (s): %s; the last "
+              "%.1f s after its Enter, against %.1f s were all said whole (ratio %.2f)",
+              count, paceMs, run.shortForms(), count, qPrintable(run.heard().join(' ')), qPrintable(figures.join(' ')),
+              lags.last() / 1000.0, wholeLag / 1000.0, double(lags.last()) / double(wholeLag));
         QCOMPARE(run.faults(), QString());
         if (count == 10 && paceMs == 250)
             QVERIFY2(lags.last() <= 10500, qPrintable(QString::number(lags.last())));
