@@ -713,6 +713,8 @@ private slots:
         bool countFits = false;
         whileModal([&](QDialog &dialog) {
             auto &list = static_cast<frmMultiFound &>(dialog);
+            // The window opens with the first lines; the rest and the count follow.
+            QTRY_COMPARE_WITH_TIMEOUT(list.List1->count(), hits, 10000);
             shownLines = list.List1->count();
             count = list.Label2->text();
             countFits = list.Label2->fontMetrics().horizontalAdvance(count) <= list.Label2->contentsRect().width()
