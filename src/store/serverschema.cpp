@@ -112,9 +112,15 @@ bool migrateTo5(QSqlQuery &query)
                                      "land text NOT NULL DEFAULT '', opgehaald text NOT NULL)"));
 }
 
+// The club's net script, one text that every seat reads.
+bool migrateTo6(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE draaiboek (id integer PRIMARY KEY CHECK (id = 1), tekst text NOT NULL)"));
+}
+
 // Turns, away marks and the active row per round, as in the program's own
 // file; a change tells following seats as a written round does.
-bool migrateTo6(QSqlQuery &query)
+bool migrateTo7(QSqlQuery &query)
 {
     return query.exec(QStringLiteral("CREATE TABLE rondebeurt (ronde_id bigint NOT NULL REFERENCES ronde (id) "
                                      "ON DELETE CASCADE, slot integer NOT NULL, beurten integer NOT NULL DEFAULT 0, "
@@ -128,7 +134,8 @@ bool migrateTo6(QSqlQuery &query)
 }
 
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5, &migrateTo6};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5,
+                                           &migrateTo6, &migrateTo7};
 
 } // namespace
 
