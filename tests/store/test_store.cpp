@@ -468,8 +468,10 @@ private slots:
         QTest::newRow("-1") << qint64(-1) << "unknown";
         QTest::newRow("smallest") << qint64(std::numeric_limits<int>::min()) << "unknown";
         QTest::newRow("0") << qint64(0) << (backend == Backend::Server ? "unknown" : "foreign");
-        QTest::newRow("current") << qint64(SchemaVersion) << "opens";
-        QTest::newRow("one newer") << qint64(SchemaVersion + 1) << "newer";
+        // The club server's layout counts its own versions.
+        const int current = backend == Backend::Server ? ServerSchemaVersion : SchemaVersion;
+        QTest::newRow("current") << qint64(current) << "opens";
+        QTest::newRow("one newer") << qint64(current + 1) << "newer";
         QTest::newRow("largest") << qint64(std::numeric_limits<int>::max()) << "newer";
     }
 
