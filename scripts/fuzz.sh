@@ -33,7 +33,8 @@ for name in "${names[@]}"; do
 done
 
 CXX=clang++-14 cmake -S . -B build-fuzz -DNETVOERDER_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzzers >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target fuzzers >build-fuzz/build.log 2>&1 \
+  || { tail -n 60 build-fuzz/build.log >&2; echo "fuzz.sh: the fuzz targets did not build (build-fuzz/build.log)" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}"
