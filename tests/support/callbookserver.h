@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -53,6 +54,7 @@ public:
     QString userName = QStringLiteral("PA3TST");
     QString password = QStringLiteral("geheim");
     QHash<QString, Station> stations;
+    QHash<QString, int> slowCalls;   // call -> milliseconds its answer waits
 
     int logins = 0;
     int lookups = 0;
@@ -84,7 +86,18 @@ private:
         if (!body.isEmpty())
             query = QUrlQuery(QString::fromUtf8(body));
         const bool qrz = target.path().startsWith(QLatin1String("/xml/current"));
-        reply(socket, qrz ? qrzAnswer(query) : hamQthAnswer(query));
+        const QByteArray answer = qrz ? qrzAnswer(query) : hamQthAnswer(query);
+        // A slow answer for some calls: the controller may type meanwhile.
+        const int delay = slowCalls.value(value(query, "callsign").toUpper());
+        if (delay <= 0) {
+            reply(socket, answer);
+            return;
+        }
+        QPointer<QTcpSocket> later(socket);
+        QTimer::singleShot(delay, this, [this, later, answer] {
+            if (later)
+                reply(later, answer);
+        });
     }
 
     static QString value(const QUrlQuery &query, const char *name)
