@@ -112,8 +112,15 @@ bool migrateTo5(QSqlQuery &query)
                                      "land text NOT NULL DEFAULT '', opgehaald text NOT NULL)"));
 }
 
+// The club's net script, one text that every seat reads.
+bool migrateTo6(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE draaiboek (id integer PRIMARY KEY CHECK (id = 1), tekst text NOT NULL)"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5,
+                                           &migrateTo6};
 
 } // namespace
 

@@ -245,6 +245,25 @@ private slots:
         QCOMPARE(slot(w, 1).name, QString());
     }
 
+    // An https server whose certificate is not to be trusted is refused:
+    // nothing is sent to it, and the controller is told.
+    void anUntrustedCertificateIsRefused()
+    {
+        app::frmMain &w = start(CallbookService::HamQth);
+        CallbookServer tls(nullptr, testsupport::fixturePath(QStringLiteral("callbook/selfsigned-cert.pem")),
+                           testsupport::fixturePath(QStringLiteral("callbook/selfsigned-key.pem")));
+        QVERIFY(tls.hamQthAddress().startsWith(QLatin1String("https://127.0.0.1:")));
+        lookups(w).setSetup({CallbookService::HamQth, QStringLiteral("PA3TST")}, QUrl(tls.hamQthAddress()), TimeoutMs);
+        lookups(w).setPassword(QStringLiteral("geheim"));
+        QVERIFY(w.liveRound().checkIn(QStringLiteral("PA3ZZZ")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lookups(w).statusLine(),
+            QStringLiteral("Callbook: certificaat van de server niet te vertrouwen — opnieuw over 1 minuut"), 4000);
+        QCOMPARE(slot(w, 0).name, QString());
+        QVERIFY(tls.requests.isEmpty());
+        QVERIFY(fakes->dialogs.messages.isEmpty());
+    }
+
     // An address that is not https is refused unless it is this computer's.
     void aPlainAddressElsewhereIsRefused()
     {

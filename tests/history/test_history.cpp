@@ -553,6 +553,7 @@ private slots:
             QVERIFY(q.exec("DROP TABLE aanmelding"));
             QVERIFY(q.exec("DROP TRIGGER ronde_delete_rondegegevens"));
             QVERIFY(q.exec("DROP TABLE rondegegevens"));
+            QVERIFY(q.exec("DROP TABLE callbook_cache"));
             QVERIFY(q.exec("PRAGMA user_version = 2"));
             db.reset();
         }
@@ -560,7 +561,7 @@ private slots:
         QSqlQuery q(db->sql());
         QVERIFY(q.exec("PRAGMA user_version") && q.next());
         QCOMPARE(q.value(0).toInt(), store::SchemaVersion);
-        QCOMPARE(store::SchemaVersion, 4);
+        QCOMPARE(store::SchemaVersion, 5);
 
         store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
         rounds.open();

@@ -88,6 +88,27 @@ private slots:
         QVERIFY(fakes.speech.heard.first().whole);
     }
 
+    void aSampleOfTheSettingsWindowCutsOffNothingForGood()
+    {
+        FakePlatform fakes;
+        fakes.speech.useTiming(&fakes.clock);
+        const QList<SeriesRun::Station> stations = SeriesRun::stations();
+        ronde::RoundAnnouncer announcer([](int, const QString &) { return std::optional<QString>(); });
+        announcer.sayAside("Beurt: Papa Alfa drie November Charlie Sierra, Jan");   // speech off: still heard
+        fakes.speech.advanceMs(10000);
+        announcer.setSpeaking(true);
+        announcer.stationCheckedIn(1, stations[0].call);
+        fakes.speech.advanceMs(1000);
+        announcer.sayAside("Beurt: Papa Alfa drie November Charlie Sierra, Jan");
+        fakes.speech.advanceMs(60000);
+        QCOMPARE(fakes.speech.said, (QStringList{"Beurt: Papa Alfa drie November Charlie Sierra, Jan",
+                                                 "Papa Alfa drie Alfa Delta Foxtrot",
+                                                 "Beurt: Papa Alfa drie November Charlie Sierra, Jan",
+                                                 "Papa Alfa drie Alfa Delta Foxtrot"}));
+        QVERIFY(!fakes.speech.heard[1].whole);
+        QVERIFY(fakes.speech.heard[3].whole);
+    }
+
     void turningSpeechOffDropsWhatWaits()
     {
         FakePlatform fakes;
