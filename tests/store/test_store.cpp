@@ -465,7 +465,6 @@ private slots:
     {
         QTest::addColumn<qint64>("version");
         QTest::addColumn<QString>("outcome");
-        const int current = backend == Backend::Server ? ServerSchemaVersion : SchemaVersion;
         QTest::newRow("-1") << qint64(-1) << "unknown";
         QTest::newRow("smallest") << qint64(std::numeric_limits<int>::min()) << "unknown";
         QTest::newRow("0") << qint64(0) << (backend == Backend::Server ? "unknown" : "foreign");
