@@ -196,6 +196,27 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         seat_->start();
     followMode();
     wireSpeech(*this, *spraak, *opties);
+    // What the start found is told over the window, once it is shown and a
+    // signal can close it, never from inside its making.
+    if (!startNotices_.isEmpty())
+        QTimer::singleShot(0, this, &frmMain::showStartNotices);
+}
+
+void frmMain::showStartNotices()
+{
+    if (startNoticesOpen_)
+        return;
+    startNoticesOpen_ = true;
+    // The splash would cover the box; the start choice waits for the answer.
+    tmrSplash->stop();
+    while (!startNotices_.isEmpty() && !closed_)
+        platform::showMessage(startNotices_.takeFirst(), QStringLiteral("Bewaarde ronde"),
+                              platform::MessageIcon::Exclamation);
+    startNoticesOpen_ = false;
+    if (startChoiceWaiting_ && !closed_) {
+        startChoiceWaiting_ = false;
+        startupTimerTick();
+    }
 }
 
 void frmMain::takeSeat()
@@ -206,16 +227,20 @@ void frmMain::takeSeat()
     // A round left on this disk by a run that ended while the server was
     // away goes aside at once, so this run's journal never writes over it,
     // and to the server from the writer's thread; told when it cannot.
+    // It is told once the window is up, before the start choice.
     const QString damaged = ronde::keepLastJournalAside(context_.folder, context_.database.path());
     if (!damaged.isEmpty())
-        platform::showMessage(damaged, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+        startNotices_ << damaged;
     const QString folder = context_.folder;
     roundWriter_->runOnServer([folder](store::Database &club) { return ronde::writeKeptAside(folder, club); });
     connect(roundWriter_, &store::RoundWriter::jobDone, this, [this](const QString &told) {
         rounds_->forgetKeys();   // a kept round written now is among the rounds
         showNavigatorCaption();
-        if (!told.isEmpty())
-            platform::showMessage(told, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+        if (told.isEmpty())
+            return;
+        startNotices_ << told;
+        if (!startNoticesOpen_)
+            showStartNotices();
     });
     journal_ = std::make_unique<ronde::RoundJournal>(context_.folder, context_.database.path());
     live_->keepChangesIn(journal_.get());
@@ -514,6 +539,8 @@ void frmMain::applyPendingHomeFieldRules()
 void frmMain::tmrSplashTick()
 {
     tmrSplash->stop();
+    if (startNoticesOpen_)
+        return;
     frmSplash splash(this);
     splash_ = &splash;
     platform::runModal(splash);
@@ -538,6 +565,11 @@ void frmMain::tmrRondeTick()
 void frmMain::startupTimerTick()
 {
     startupTimer->stop();
+    // A notice of the start is answered before a net can begin.
+    if (startNoticesOpen_) {
+        startChoiceWaiting_ = true;
+        return;
+    }
     // A net already begun with Ctrl+S needs no start choice any more, nor
     // does a seat that follows another seat's net.
     if ((live_->hasLiveRound() && !live_->showsNewRound()) || live_->isFollowing()) {
@@ -568,7 +600,7 @@ void frmMain::startNewRoundFromChoice()
 
 void frmMain::startNewRoundFromMenu()
 {
-    if (welcome_)
+    if (welcome_ || startNoticesOpen_)
         return;
     const std::unique_ptr<ronde::frmDialog> welcome = makeWelcomeDialog();
     ronde::frmDialog &dialog = *welcome;
@@ -706,17 +738,24 @@ void frmMain::commitOnClose()
     if (live_->saveForClose())
         return;
     if (journal_ && journal_->pending()) {
+        // A write still on its way (a link that hangs) has no error yet.
+        QString reason = live_->lastSaveError().trimmed();
+        if (reason.isEmpty())
+            reason = QStringLiteral("de clubserver gaf binnen %1 seconden geen antwoord")
+                         .arg(ronde::LiveRound::CloseWaitMs / 1000);
         platform::showMessage(
             QStringLiteral("De ronde staat nog niet op de clubserver.\n\nReden: %1\n\nDe ronde is op deze computer "
                            "bewaard in %2 en wordt bij de volgende start naar de server geschreven.")
-                .arg(live_->lastSaveError(), QDir::toNativeSeparators(journal_->path())),
+                .arg(reason, QDir::toNativeSeparators(journal_->path())),
             QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
         commitFailed_ = true;
         return;
     }
+    const QString reason = rounds_->lastError().trimmed();
     platform::showMessage(
         QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
-            .arg(rounds_->lastError(), QDir::toNativeSeparators(context_.folder)),
+            .arg(reason.isEmpty() ? QStringLiteral("de database gaf geen antwoord") : reason,
+                 QDir::toNativeSeparators(context_.folder)),
         QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
     commitFailed_ = true;
 }

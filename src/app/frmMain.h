@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -184,6 +185,8 @@ private:
     void showNavigatorCaption();
     void commitOnClose();
     void closeOtherWindows();
+    // Tells what the start found (a damaged or refused kept round), in turn.
+    void showStartNotices();
 
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
@@ -209,6 +212,9 @@ private:
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;
     bool closed_ = false;
+    QStringList startNotices_;          // told once the window is shown
+    bool startNoticesOpen_ = false;     // one of them is on the screen
+    bool startChoiceWaiting_ = false;   // the start choice came while it was
     bool commitFailed_ = false;
 };
 
