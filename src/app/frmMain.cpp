@@ -7,6 +7,7 @@
 #include "app/mainmenu.h"
 #include "app/screenfit.h"
 #include "app/speechwiring.h"
+#include "settings/seatid.h"
 #include "settings/webaddresses.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
@@ -96,8 +97,12 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         *rounds_, [this](const QString &flag) { return context_.settings.writeFlag(flag); }, this);
     // A club database's rounds are written on a thread of their own: the
     // window never waits for the server.
-    if (context.database.isServer())
-        roundWriter_ = new store::RoundWriter(context.database.serverAddress(), ronde::RoundSeat::thisComputersSeat(), this);
+    if (context.database.isServer()) {
+        // This folder's seat; one folder, one seat, whoever's computer it is on.
+        seatId_ = settings::programFolderSeatId(context.folder);
+        roundWriter_ = new store::RoundWriter(context.database.serverAddress(),
+                                              {seatId_, ronde::RoundSeat::thisComputersSeat()}, this);
+    }
     buildWindow();
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
@@ -256,7 +261,8 @@ void frmMain::takeSeat()
         if (live_->mode() == ronde::LiveRound::Mode::Entry)
             journal_->keepTimes(checkInTimes_->shownTimes());
     });
-    seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, ronde::RoundSeat::thisComputersSeat(), this);
+    seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, {seatId_, ronde::RoundSeat::thisComputersSeat()},
+                                 this);
     seat_->writeThrough(roundWriter_);
     connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
         lblFollow->setText(line);

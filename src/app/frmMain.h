@@ -204,6 +204,7 @@ private:
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;
     store::RoundWriter *roundWriter_ = nullptr;
+    QString seatId_;   // this folder's seat at the club database
     ronde::frmDialog *welcome_ = nullptr;
     bool gridEdited_ = false;   // typed in since its leave rule last ran
     bool bandEdited_ = false;

@@ -16,10 +16,10 @@
 
 namespace ronde {
 
-RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, QString seatName,
+RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, store::SeatIdentity seat,
                      QObject *parent)
-    : QObject(parent), live_(live), rounds_(rounds), database_(database), seats_(database, seatName),
-      watch_(new store::ClubWatch(database.serverAddress(), seatName, this)), heartbeatTimer_(new QTimer(this)),
+    : QObject(parent), live_(live), rounds_(rounds), database_(database), seats_(database, seat),
+      watch_(new store::ClubWatch(database.serverAddress(), seat, this)), heartbeatTimer_(new QTimer(this)),
       followTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("roundSeat"));
@@ -219,15 +219,15 @@ void RoundSeat::start()
 {
     if (writer_) {
         // Before any claim of this run, in the writer's order.
-        writer_->runOnServer([seat = seats_.seatName()](store::Database &club) {
-            store::Seats(club, seat).releaseAll();
+        writer_->runOnServer([seat = seats_.seat()](store::Database &club) {
+            store::Seats(club, seat).releaseStale();
             return QString();
         });
     } else {
-        seats_.releaseAll();
+        seats_.releaseStale();
     }
     const std::optional<store::LiveClaim> claim = seats_.liveRound();
-    if (claim && claim->seat != seats_.seatName()) {
+    if (claim && heldElsewhere(*claim)) {
         beginFollowing(claim->roundId);
         setFollowLine(followLineFor(*claim));
     }
@@ -295,9 +295,18 @@ void RoundSeat::followTick()
     claimRead(claim.has_value(), claim.value_or(store::LiveClaim()));
 }
 
+bool RoundSeat::heldElsewhere(const store::LiveClaim &claim) const
+{
+    if (claim.seatId != seats_.seat().id)
+        return true;
+    // This folder's own: this run's, or an earlier run's that is given up
+    // at start once stale, or else followed like any other seat's.
+    return claim.roundId != held_ && claim.silentSeconds < store::Seats::StaleSeconds;
+}
+
 void RoundSeat::claimRead(bool found, const store::LiveClaim &claim)
 {
-    const bool others = found && claim.seat != seats_.seatName();
+    const bool others = found && heldElsewhere(claim);
     if (!live_.isFollowing()) {
         if (followTimer_->isActive())
             endFollowing();

@@ -36,10 +36,10 @@ public:
     static constexpr int HeartbeatIntervalMs = 10000;
     static constexpr int FollowIntervalMs = 1000;
 
-    RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, QString seatName,
+    RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, store::SeatIdentity seat,
               QObject *parent = nullptr);
 
-    // This computer and its user, e.g. "radiokamer/jan".
+    // This computer and its user, e.g. "radiokamer/jan": the seat's name.
     static QString thisComputersSeat();
 
     // Club database with a round writer: the claim and its release go with
@@ -48,7 +48,8 @@ public:
     void writeThrough(store::RoundWriter *writer);
 
     // At program start: gives up what this seat still held after a run that
-    // ended without doing so, and follows a net that another seat runs.
+    // ended without doing so (when its heartbeat is stale), and follows a
+    // net that another seat runs.
     void start();
     // Renews the heartbeat of the round this seat runs, now (the timer has
     // the watch's thread do it).
@@ -91,6 +92,10 @@ private:
     void reachableChanged(bool reachable);
     void heartbeatDone(qint64 roundId, bool heldByThisSeat);
     void writeTakenOver(qint64 roundId);
+    // A claim this run does not hold: another seat's, or one an earlier
+    // run of this folder left whose heartbeat is still fresh (a stale one
+    // is being given up).
+    bool heldElsewhere(const store::LiveClaim &claim) const;
 
     LiveRound &live_;
     store::RecordSet &rounds_;

@@ -27,7 +27,7 @@ QString upsertRoundStatement()
     // A round another seat took over after this one fell silent is theirs:
     // it is not written (no row affected). A new round has no claim yet.
     return QStringLiteral("INSERT INTO ronde (id, %1) VALUES (?, %2) ON CONFLICT (id) DO UPDATE SET %3 "
-                          "WHERE NOT EXISTS (SELECT 1 FROM zetel WHERE zetel.ronde_id = ronde.id AND zetel.plek <> ?)")
+                          "WHERE NOT EXISTS (SELECT 1 FROM zetel WHERE zetel.ronde_id = ronde.id AND zetel.zetel_id <> ?)")
         .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
 }
 
@@ -58,8 +58,8 @@ void RoundWrite::merge(const RoundWrite &later)
     handOvers += later.handOvers;
 }
 
-RoundWriterWorker::RoundWriterWorker(ServerAddress address, QString seatName, std::shared_ptr<RoundWriterShared> shared)
-    : address_(std::move(address)), seatName_(std::move(seatName)), shared_(std::move(shared))
+RoundWriterWorker::RoundWriterWorker(ServerAddress address, SeatIdentity seat, std::shared_ptr<RoundWriterShared> shared)
+    : address_(std::move(address)), seat_(std::move(seat)), shared_(std::move(shared))
 {
 }
 
@@ -227,18 +227,18 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         query.addBindValue(write.roundId);
         for (const QVariant &value : *write.values)
             query.addBindValue(value);
-        query.addBindValue(seatName_);
+        query.addBindValue(seat_.id);
         if (!query.exec())
             return failed(query.lastError().text());
         if (query.numRowsAffected() == 0)
             return takenOver();
     } else {
         // A round another seat took over after this one fell silent is theirs.
-        query.prepare(QStringLiteral("SELECT plek FROM zetel WHERE ronde_id = ?"));
+        query.prepare(QStringLiteral("SELECT zetel_id FROM zetel WHERE ronde_id = ?"));
         query.addBindValue(write.roundId);
         if (!query.exec())
             return failed(query.lastError().text());
-        if (query.next() && query.value(0).toString() != seatName_)
+        if (query.next() && query.value(0).toString() != seat_.id)
             return takenOver();
     }
     if (write.times) {
@@ -280,7 +280,7 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         if (!query.exec())
             return failed(query.lastError().text());
     }
-    Seats seats(*database_, seatName_);
+    Seats seats(*database_, seat_);
     if (write.claimFor && !seats.claim(write.roundId, *write.claimFor, error) && !error->isEmpty())
         return failed(*error);
     if (write.release && !seats.release(write.roundId, error))
@@ -290,9 +290,9 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
     return Outcome::Written;
 }
 
-RoundWriter::RoundWriter(const ServerAddress &address, const QString &seatName, QObject *parent)
+RoundWriter::RoundWriter(const ServerAddress &address, const SeatIdentity &seat, QObject *parent)
     : QObject(parent), shared_(std::make_shared<RoundWriterShared>()), thread_(new QThread),
-      worker_(new RoundWriterWorker(address, seatName, shared_))
+      worker_(new RoundWriterWorker(address, seat, shared_))
 {
     setObjectName(QStringLiteral("roundWriter"));
     thread_->setObjectName(QStringLiteral("roundWriterThread"));

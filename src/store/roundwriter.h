@@ -2,6 +2,7 @@
 
 #include "store/checkinstore.h"
 #include "store/roundfactsstore.h"
+#include "store/seats.h"
 #include "store/serveraddress.h"
 
 #include <QObject>
@@ -50,7 +51,7 @@ struct RoundWriterShared {
 class RoundWriterWorker : public QObject {
     Q_OBJECT
 public:
-    RoundWriterWorker(ServerAddress address, QString seatName, std::shared_ptr<RoundWriterShared> shared);
+    RoundWriterWorker(ServerAddress address, SeatIdentity seat, std::shared_ptr<RoundWriterShared> shared);
     ~RoundWriterWorker() override;
 
     void begin();
@@ -75,7 +76,7 @@ private:
     void countWritten(quint64 handOvers);
 
     ServerAddress address_;
-    QString seatName_;
+    SeatIdentity seat_;
     std::shared_ptr<RoundWriterShared> shared_;
     std::unique_ptr<Database> database_;
     QVector<RoundWrite> pending_;   // one per round, in the order first handed over
@@ -95,7 +96,7 @@ class RoundWriter : public QObject {
 public:
     static constexpr int RetryIntervalMs = 1000;
 
-    RoundWriter(const ServerAddress &address, const QString &seatName, QObject *parent = nullptr);
+    RoundWriter(const ServerAddress &address, const SeatIdentity &seat, QObject *parent = nullptr);
     ~RoundWriter() override;
 
     void start();

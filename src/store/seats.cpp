@@ -21,13 +21,13 @@ bool run(QSqlQuery &query, QString *error)
 
 } // namespace
 
-Seats::Seats(Database &database, QString seatName) : database_(database), seatName_(std::move(seatName)) {}
+Seats::Seats(Database &database, SeatIdentity seat) : database_(database), seat_(std::move(seat)) {}
 
 std::optional<LiveClaim> Seats::liveRound(QString *error)
 {
     QSqlQuery query(database_.sql());
     query.prepare(QStringLiteral("SELECT ronde_id, plek, netvoerder, begonnen, "
-                                 "floor(extract(epoch FROM now() - hartslag))::integer "
+                                 "floor(extract(epoch FROM now() - hartslag))::integer, zetel_id "
                                  "FROM zetel ORDER BY hartslag DESC LIMIT 1"));
     if (!run(query, error) || !query.next())
         return std::nullopt;
@@ -37,16 +37,18 @@ std::optional<LiveClaim> Seats::liveRound(QString *error)
     claim.controller = query.value(2).toString();
     claim.started = query.value(3).toDateTime().toUTC();
     claim.silentSeconds = query.value(4).toInt();
+    claim.seatId = query.value(5).toString();
     return claim;
 }
 
 bool Seats::claim(qint64 roundId, const QString &controller, QString *error)
 {
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("INSERT INTO zetel (ronde_id, plek, netvoerder) VALUES (?, ?, ?) "
+    query.prepare(QStringLiteral("INSERT INTO zetel (ronde_id, plek, zetel_id, netvoerder) VALUES (?, ?, ?, ?) "
                                  "ON CONFLICT (ronde_id) DO NOTHING"));
     query.addBindValue(roundId);
-    query.addBindValue(seatName_);
+    query.addBindValue(seat_.name);
+    query.addBindValue(seat_.id);
     query.addBindValue(controller);
     return run(query, error) && query.numRowsAffected() == 1;
 }
@@ -54,18 +56,19 @@ bool Seats::claim(qint64 roundId, const QString &controller, QString *error)
 bool Seats::heartbeat(qint64 roundId, QString *error)
 {
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("UPDATE zetel SET hartslag = now() WHERE ronde_id = ? AND plek = ?"));
+    query.prepare(QStringLiteral("UPDATE zetel SET hartslag = now() WHERE ronde_id = ? AND zetel_id = ?"));
     query.addBindValue(roundId);
-    query.addBindValue(seatName_);
+    query.addBindValue(seat_.id);
     return run(query, error) && query.numRowsAffected() == 1;
 }
 
 bool Seats::takeOver(qint64 roundId, QString *error)
 {
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("UPDATE zetel SET plek = ?, hartslag = now() WHERE ronde_id = ? "
+    query.prepare(QStringLiteral("UPDATE zetel SET plek = ?, zetel_id = ?, hartslag = now() WHERE ronde_id = ? "
                                  "AND hartslag < now() - make_interval(secs => ?)"));
-    query.addBindValue(seatName_);
+    query.addBindValue(seat_.name);
+    query.addBindValue(seat_.id);
     query.addBindValue(roundId);
     query.addBindValue(StaleSeconds);
     return run(query, error) && query.numRowsAffected() == 1;
@@ -74,17 +77,19 @@ bool Seats::takeOver(qint64 roundId, QString *error)
 bool Seats::release(qint64 roundId, QString *error)
 {
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("DELETE FROM zetel WHERE ronde_id = ? AND plek = ?"));
+    query.prepare(QStringLiteral("DELETE FROM zetel WHERE ronde_id = ? AND zetel_id = ?"));
     query.addBindValue(roundId);
-    query.addBindValue(seatName_);
+    query.addBindValue(seat_.id);
     return run(query, error);
 }
 
-bool Seats::releaseAll(QString *error)
+bool Seats::releaseStale(QString *error)
 {
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("DELETE FROM zetel WHERE plek = ?"));
-    query.addBindValue(seatName_);
+    query.prepare(QStringLiteral("DELETE FROM zetel WHERE zetel_id = ? "
+                                 "AND hartslag < now() - make_interval(secs => ?)"));
+    query.addBindValue(seat_.id);
+    query.addBindValue(StaleSeconds);
     return run(query, error);
 }
 

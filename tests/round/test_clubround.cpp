@@ -188,6 +188,63 @@ private slots:
         QVERIFY(!a.seat->heartbeatTimer()->isActive());
     }
 
+    // Two program folders of one user on one computer: one name, two seats.
+    void twoFoldersOfOneUserAreTwoSeats()
+    {
+        Seat a(club, SeatIdentity("map-a", "keuken/jan"));
+        a.beginNet("PA3JAN", "Jan");
+        a.checkIn(2, "PD0AAA");
+        a.save();
+        const qint64 round = a.live->liveId();
+
+        Seat b(club, SeatIdentity("map-b", "keuken/jan"));
+        QTRY_VERIFY(b.writer->isIdle());   // the start's giving up of its own leftovers ran
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->followedId(), round);
+        b.seat->followTick();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+
+        // The running seat keeps its net: its heartbeat, its writes.
+        a.seat->heartbeatTick();
+        a.seat->heartbeatTick();
+        QTRY_VERIFY(claimOn(club) && claimOn(club)->silentSeconds < 5);
+        QCOMPARE(claimOn(club)->seatId, QStringLiteral("map-a"));
+        QCOMPARE(claimOn(club)->seat, QStringLiteral("keuken/jan"));
+        QCOMPARE(a.seat->heldRound(), round);
+        a.checkIn(3, "PD0BBB");
+        a.save();
+        QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}));
+        QTRY_COMPARE_WITH_TIMEOUT(b.rounds->text("call3"), QStringLiteral("PD0BBB"), 3000);
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM zetel").toInt(), 1);
+        for (const platform::Message &m : dialogs.messages)
+            QVERIFY2(m.title != QStringLiteral("Ronde overgenomen"), qPrintable(m.text));
+        a.seat->release();
+    }
+
+    // A run of this folder that ended without giving its claim up (a crash,
+    // a close while the server was away): a fresh claim is left alone and
+    // followed; only a stale one is given up by the next start.
+    void leftoverClaimOfThisFolderIsGivenUpOnlyWhenStale()
+    {
+        QTemporaryDir folder;
+        Seat a(club, SeatIdentity("map-a", "keuken/jan"), folder.path());
+        a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        a.seat->heartbeatTimer()->stop();   // as if the program died here
+
+        {
+            Seat again(club, SeatIdentity("map-a", "keuken/jan"), folder.path());
+            QTRY_VERIFY(again.writer->isIdle());
+            QCOMPARE(claimedRound(club), round);
+            QCOMPARE(again.live->mode(), LiveRound::Mode::Following);
+            QCOMPARE(again.live->followedId(), round);
+        }
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        Seat later(club, SeatIdentity("map-a", "keuken/jan"), folder.path());
+        QTRY_VERIFY(!claimOn(club).has_value());
+        QCOMPARE(later.live->mode(), LiveRound::Mode::Idle);
+    }
+
     void secondSeatFollowsEachCheckInWithinTwoSeconds()
     {
         Seat a(club, "keuken/jan");
@@ -527,6 +584,9 @@ private slots:
         }
         QVERIFY(QFile::exists(journalFile));
         QVERIFY(server.resume());
+        // The close could not give the claim up; by the next start its
+        // heartbeat is stale (a fresh one stays: leftoverClaimOfThisFolder...).
+        testsupport::execIn(away, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         {
             // The next start writes the kept round and leaves no seat behind.
             Seat again(away, "keuken/jan", folder.path());
