@@ -601,10 +601,25 @@ void frmMain::startNewRoundFromChoice()
             startChoice_->close();
         return;
     }
-    startNewRoundFromMenu();
+    // Another seat's net running: following it instead ends the start choice.
+    if (seat_ && !seat_->mayBeginOwnNet()) {
+        if (startChoice_)
+            startChoice_->close();
+        return;
+    }
+    openWelcomeDialog();
 }
 
 void frmMain::startNewRoundFromMenu()
+{
+    if (welcome_ || startNoticesOpen_)
+        return;
+    if (seat_ && !seat_->mayBeginOwnNet())
+        return;
+    openWelcomeDialog();
+}
+
+void frmMain::openWelcomeDialog()
 {
     if (welcome_ || startNoticesOpen_)
         return;

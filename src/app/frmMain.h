@@ -153,6 +153,8 @@ public:
     void startNewRoundFromChoice();
     // The menu "Nieuwe Ronde Starten".
     void startNewRoundFromMenu();
+    // The welcome dialog over the window, adding the new round.
+    void openWelcomeDialog();
     // The welcome dialog; opening it adds the new round.
     std::unique_ptr<ronde::frmDialog> makeWelcomeDialog();
     void closeSplash();

@@ -91,6 +91,67 @@ void RoundSeat::writeThrough(store::RoundWriter *writer)
 {
     writer_ = writer;
     connect(writer_, &store::RoundWriter::takenOver, this, &RoundSeat::writeTakenOver);
+    connect(writer_, &store::RoundWriter::anotherNetRuns, this, &RoundSeat::anotherNetFirst);
+}
+
+QString RoundSeat::otherNetQuestion(const store::LiveClaim &claim, int number)
+{
+    const QString controller = claim.controller.trimmed().isEmpty() ? claim.seat
+                                                                    : claim.controller.trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString round = number > 0 ? QString::number(number) : QStringLiteral("?");
+    const QString frequency = claim.frequency.trimmed().isEmpty() ? QString()
+                                                                  : QStringLiteral(" (%1)").arg(claim.frequency.trimmed());
+    return QStringLiteral("%1 voert al ronde %2%3 — wil je die volgen, of toch een eigen ronde beginnen?")
+        .arg(controller, round, frequency);
+}
+
+bool RoundSeat::askOwnNetBeside(const store::LiveClaim &running)
+{
+    rounds_.forgetKeys();   // the running net's number is its place among the server's rounds
+    const int position = rounds_.positionOf(running.roundId);
+    return platform::askChoice(otherNetQuestion(running, position >= 0 ? position + 1 : -1),
+                               QStringLiteral("Ronde loopt al"), QStringLiteral("Volgen"),
+                               QStringLiteral("Eigen ronde"))
+           == platform::MessageAnswer::No;
+}
+
+bool RoundSeat::mayBeginOwnNet()
+{
+    if (!otherNet_)
+        return true;
+    const store::LiveClaim running = *otherNet_;
+    if (askOwnNetBeside(running))
+        return true;
+    withdrawOffer();
+    if (!live_.isFollowing() || live_.followedId() != running.roundId)
+        beginFollowing(running.roundId);
+    if (live_.isFollowing())
+        setFollowLine(followLineFor(running));
+    return false;
+}
+
+void RoundSeat::anotherNetFirst(qint64 roundId, const store::LiveClaim &running)
+{
+    if (roundId != held_) {
+        writer_->forget(roundId);   // a round this seat left meanwhile: nothing of it reached the server
+        return;
+    }
+    if (askOwnNetBeside(running)) {
+        writer_->claimAlongside(roundId);
+        return;
+    }
+    // Nothing of the new round reached the server: it goes, and the running
+    // net is followed.
+    held_ = -1;
+    watch_->setHeldRound(-1);
+    heartbeatTimer_->stop();
+    writer_->forget(roundId);
+    rounds_.forgetKeys();
+    live_.yieldTo(running.roundId);
+    if (live_.isFollowing()) {
+        followTimer_->start();
+        setFollowLine(followLineFor(running));
+    }
 }
 
 void RoundSeat::writeTakenOver(qint64 roundId)
@@ -227,6 +288,8 @@ void RoundSeat::start()
         seats_.releaseStale();
     }
     const std::optional<store::LiveClaim> claim = seats_.liveRound();
+    if (claim && heldElsewhere(*claim) && claim->silentSeconds < store::Seats::StaleSeconds)
+        otherNet_ = claim;
     if (claim && heldElsewhere(*claim)) {
         beginFollowing(claim->roundId);
         setFollowLine(followLineFor(*claim));
@@ -307,6 +370,10 @@ bool RoundSeat::heldElsewhere(const store::LiveClaim &claim) const
 void RoundSeat::claimRead(bool found, const store::LiveClaim &claim)
 {
     const bool others = found && heldElsewhere(claim);
+    if (others && claim.silentSeconds < store::Seats::StaleSeconds)
+        otherNet_ = claim;
+    else
+        otherNet_.reset();
     if (!live_.isFollowing()) {
         if (followTimer_->isActive())
             endFollowing();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QTimer;
 
@@ -61,6 +62,10 @@ public:
     void claimRead(bool found, const store::LiveClaim &claim);
     // At close: gives up the round this seat runs.
     void release();
+    // Before a net of this seat's own is begun: while another seat's net
+    // runs, asks whether to follow that one instead (the default). True:
+    // begin one of its own; false: this seat follows the running net now.
+    bool mayBeginOwnNet();
 
     // The round this seat holds the claim of; -1 when none.
     qint64 heldRound() const { return held_; }
@@ -74,6 +79,9 @@ public:
 
     // "Volgen (alleen lezen) — netvoerder X, ronde begonnen om ..." for a claim.
     static QString followLineFor(const store::LiveClaim &claim);
+    // "PA3XYZ voert al ronde 45 (145,575 MHz) — wil je die volgen, of toch
+    // een eigen ronde beginnen?" for a running net and its number.
+    static QString otherNetQuestion(const store::LiveClaim &claim, int number);
 
 signals:
     void followLineChanged(const QString &line);
@@ -96,6 +104,11 @@ private:
     // run of this folder left whose heartbeat is still fresh (a stale one
     // is being given up).
     bool heldElsewhere(const store::LiveClaim &claim) const;
+    // The server found another seat's net running as this seat's new net
+    // was to be claimed: the controller chooses.
+    void anotherNetFirst(qint64 roundId, const store::LiveClaim &running);
+    // Asks the question of otherNetQuestion; true: a net of this seat's own.
+    bool askOwnNetBeside(const store::LiveClaim &running);
 
     LiveRound &live_;
     store::RecordSet &rounds_;
@@ -110,6 +123,7 @@ private:
     qint64 lostRound_ = -1;   // taken over by another seat; refused until the window has told
     qint64 askedFor_ = -1;   // the silent round already asked about
     QString followLine_;
+    std::optional<store::LiveClaim> otherNet_;   // another seat's net with a fresh heartbeat, as last read
 };
 
 } // namespace ronde

@@ -55,6 +55,7 @@ void RoundWrite::merge(const RoundWrite &later)
         release = true;
         claimFor.reset();
     }
+    alongside = alongside || later.alongside;
     handOvers += later.handOvers;
 }
 
@@ -126,6 +127,7 @@ void RoundWriterWorker::reserveKey()
 
 void RoundWriterWorker::forget(qint64 roundId)
 {
+    held_.remove(roundId);
     for (int i = 0; i < pending_.size(); ++i) {
         if (pending_.at(i).roundId == roundId) {
             countWritten(pending_.at(i).handOvers);
@@ -133,6 +135,16 @@ void RoundWriterWorker::forget(qint64 roundId)
             return;
         }
     }
+}
+
+void RoundWriterWorker::claimAlongside(qint64 roundId)
+{
+    held_.remove(roundId);
+    for (RoundWrite &waiting : pending_)
+        if (waiting.roundId == roundId)
+            waiting.alongside = true;
+    if (!retryTimer_->isActive())
+        retryTimer_->start(0);
 }
 
 void RoundWriterWorker::run(const std::function<QString(Database &)> &job)
@@ -183,15 +195,26 @@ void RoundWriterWorker::writeAll()
     // A key that cannot be had now holds up no write of a round that has one.
     if (keyWanted_)
         reserveKey();
-    while (!pending_.isEmpty()) {
-        const RoundWrite write = pending_.first();
+    for (int i = 0; i < pending_.size();) {
+        const RoundWrite write = pending_.at(i);
+        if (held_.contains(write.roundId)) {
+            ++i;
+            continue;
+        }
         QString error;
-        const Outcome outcome = writeOne(write, &error);
+        LiveClaim running;
+        const Outcome outcome = writeOne(write, &error, &running);
         if (outcome == Outcome::Failed) {
             failedWith(error);
             return;
         }
-        pending_.removeFirst();
+        if (outcome == Outcome::AnotherNetRuns) {
+            held_.insert(write.roundId);
+            emit anotherNetRuns(write.roundId, running);
+            ++i;
+            continue;
+        }
+        pending_.remove(i);
         countWritten(write.handOvers);
         if (outcome == Outcome::TakenOver)
             emit takenOver(write.roundId);
@@ -200,7 +223,7 @@ void RoundWriterWorker::writeAll()
     }
 }
 
-RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, QString *error)
+RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, QString *error, LiveClaim *running)
 {
     if (!connected(error))
         return Outcome::Failed;
@@ -281,8 +304,19 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
             return failed(query.lastError().text());
     }
     Seats seats(*database_, seat_);
-    if (write.claimFor && !seats.claim(write.roundId, *write.claimFor, error) && !error->isEmpty())
+    if (write.claimFor && write.alongside && !seats.claim(write.roundId, *write.claimFor, error) && !error->isEmpty())
         return failed(*error);
+    if (write.claimFor && !write.alongside) {
+        switch (seats.claimAsOnlyNet(write.roundId, *write.claimFor, running, error)) {
+        case Seats::Claimed::Yes:
+            break;
+        case Seats::Claimed::AnotherNetRuns:
+            db.rollback();   // nothing of the round: it may never be a net
+            return Outcome::AnotherNetRuns;
+        case Seats::Claimed::Failed:
+            return failed(*error);
+        }
+    }
     if (write.release && !seats.release(write.roundId, error))
         return failed(*error);
     if (inTransaction && !db.commit())
@@ -302,6 +336,7 @@ RoundWriter::RoundWriter(const ServerAddress &address, const SeatIdentity &seat,
     connect(worker_, &RoundWriterWorker::stored, this, &RoundWriter::stored);
     connect(worker_, &RoundWriterWorker::failed, this, &RoundWriter::failed);
     connect(worker_, &RoundWriterWorker::takenOver, this, &RoundWriter::takenOver);
+    connect(worker_, &RoundWriterWorker::anotherNetRuns, this, &RoundWriter::anotherNetRuns);
     connect(worker_, &RoundWriterWorker::keyReady, this, &RoundWriter::keyReady);
     connect(worker_, &RoundWriterWorker::jobDone, this, &RoundWriter::jobDone);
 }
@@ -370,6 +405,12 @@ void RoundWriter::release(qint64 roundId)
     write.roundId = roundId;
     write.release = true;
     hand(write);
+}
+
+void RoundWriter::claimAlongside(qint64 roundId)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, roundId] { worker->claimAlongside(roundId); },
+                              Qt::QueuedConnection);
 }
 
 void RoundWriter::reserveKey()

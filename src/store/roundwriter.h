@@ -6,6 +6,7 @@
 #include "store/serveraddress.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -31,6 +32,7 @@ struct RoundWrite {
     std::optional<RoundFacts> facts;             // a begin the server holds already stays
     std::optional<QString> claimFor;             // this seat claims the round for this controller
     bool release = false;                        // this seat gives the round up
+    bool alongside = false;                      // claimed even while another seat runs a net
     quint64 handOvers = 0;                       // how many hand-overs this write holds
 
     // The later write's parts replace this one's.
@@ -59,19 +61,21 @@ public:
     void reserveKey();
     void forget(qint64 roundId);
     void run(const std::function<QString(Database &)> &job);
+    void claimAlongside(qint64 roundId);
 
 signals:
     void jobDone(const QString &result);
     void stored(qint64 roundId);
     void failed(const QString &error);
     void takenOver(qint64 roundId);
+    void anotherNetRuns(qint64 roundId, const store::LiveClaim &running);
     void keyReady();
 
 private:
     bool connected(QString *error);
     void writeAll();
-    enum class Outcome { Written, Failed, TakenOver };
-    Outcome writeOne(const RoundWrite &write, QString *error);
+    enum class Outcome { Written, Failed, TakenOver, AnotherNetRuns };
+    Outcome writeOne(const RoundWrite &write, QString *error, LiveClaim *running);
     void failedWith(const QString &error);
     void countWritten(quint64 handOvers);
 
@@ -80,6 +84,7 @@ private:
     std::shared_ptr<RoundWriterShared> shared_;
     std::unique_ptr<Database> database_;
     QVector<RoundWrite> pending_;   // one per round, in the order first handed over
+    QSet<qint64> held_;             // rounds whose net waits for the window's answer: not written meanwhile
     QVector<std::function<QString(Database &)>> jobs_;   // before the writes, once connected
     QTimer *retryTimer_ = nullptr;
     bool keyWanted_ = false;
@@ -107,6 +112,8 @@ public:
     // writes, in order, so a claim never comes before its round.
     void claim(qint64 roundId, const QString &controller);
     void release(qint64 roundId);
+    // The controller chose a net of their own beside the one running.
+    void claimAlongside(qint64 roundId);
     // The live round's facts of now, before the round can be handed over
     // (a new round without its key): only told on, by factsNoted.
     void noteFacts(const RoundFacts &facts) { emit factsNoted(facts); }
@@ -135,6 +142,10 @@ signals:
     void failed(const QString &error);
     // Another seat holds the round now: its writes from here were dropped.
     void takenOver(qint64 roundId);
+    // A new net's first write found another seat's net running (the server
+    // decides, under a lock): nothing of the round was written, and it waits
+    // for claimAlongside (a net of this seat's own after all) or forget.
+    void anotherNetRuns(qint64 roundId, const store::LiveClaim &running);
     // A key asked for is there.
     void keyReady();
     // A job given to runOnServer is done; what it returned.

@@ -19,18 +19,16 @@ bool run(QSqlQuery &query, QString *error)
     return false;
 }
 
-} // namespace
+// Any fixed number; it names the lock under which a net is claimed.
+constexpr qint64 ClaimLockKey = 4711160031;
 
-Seats::Seats(Database &database, SeatIdentity seat) : database_(database), seat_(std::move(seat)) {}
+const QString ClaimColumns = QStringLiteral(
+    "zetel.ronde_id, plek, netvoerder, begonnen, floor(extract(epoch FROM now() - hartslag))::integer, zetel_id, "
+    "coalesce(trim(g.frequentie || ' ' || g.eenheid), '') "
+    "FROM zetel LEFT JOIN rondegegevens g ON g.ronde_id = zetel.ronde_id ");
 
-std::optional<LiveClaim> Seats::liveRound(QString *error)
+LiveClaim claimFrom(const QSqlQuery &query)
 {
-    QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("SELECT ronde_id, plek, netvoerder, begonnen, "
-                                 "floor(extract(epoch FROM now() - hartslag))::integer, zetel_id "
-                                 "FROM zetel ORDER BY hartslag DESC LIMIT 1"));
-    if (!run(query, error) || !query.next())
-        return std::nullopt;
     LiveClaim claim;
     claim.roundId = query.value(0).toLongLong();
     claim.seat = query.value(1).toString();
@@ -38,7 +36,50 @@ std::optional<LiveClaim> Seats::liveRound(QString *error)
     claim.started = query.value(3).toDateTime().toUTC();
     claim.silentSeconds = query.value(4).toInt();
     claim.seatId = query.value(5).toString();
+    claim.frequency = query.value(6).toString();
     return claim;
+}
+
+} // namespace
+
+Seats::Seats(Database &database, SeatIdentity seat) : database_(database), seat_(std::move(seat)) {}
+
+std::optional<LiveClaim> Seats::liveRound(QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("SELECT ") + ClaimColumns + QStringLiteral("ORDER BY hartslag DESC LIMIT 1"));
+    if (!run(query, error) || !query.next())
+        return std::nullopt;
+    return claimFrom(query);
+}
+
+Seats::Claimed Seats::claimAsOnlyNet(qint64 roundId, const QString &controller, LiveClaim *running, QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+    query.addBindValue(ClaimLockKey);
+    if (!run(query, error))
+        return Claimed::Failed;
+    query.prepare(QStringLiteral("SELECT ") + ClaimColumns
+                  + QStringLiteral("WHERE zetel_id <> ? AND zetel.ronde_id <> ? "
+                                   "AND hartslag >= now() - make_interval(secs => ?) ORDER BY hartslag DESC LIMIT 1"));
+    query.addBindValue(seat_.id);
+    query.addBindValue(roundId);
+    query.addBindValue(StaleSeconds);
+    if (!run(query, error))
+        return Claimed::Failed;
+    if (query.next()) {
+        if (running)
+            *running = claimFrom(query);
+        return Claimed::AnotherNetRuns;
+    }
+    QString failure;
+    if (!claim(roundId, controller, &failure) && !failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return Claimed::Failed;
+    }
+    return Claimed::Yes;
 }
 
 bool Seats::claim(qint64 roundId, const QString &controller, QString *error)

@@ -31,6 +31,7 @@ struct LiveClaim {
     QString controller;
     QDateTime started;     // UTC
     int silentSeconds = 0; // since the last heartbeat
+    QString frequency;     // of the round's radio facts, e.g. "145,575 MHz"; empty when none
 };
 
 class Seats {
@@ -47,6 +48,12 @@ public:
     std::optional<LiveClaim> liveRound(QString *error = nullptr);
     // Claims a round for this seat; false when another seat holds it.
     bool claim(qint64 roundId, const QString &controller, QString *error = nullptr);
+    // Claims a round for this seat unless another seat runs a net with a
+    // fresh heartbeat: decided by the server under one lock held to the end
+    // of the caller's transaction, so of two seats beginning at once exactly
+    // one gets its net. The other seat's claim goes to *running then.
+    enum class Claimed { Yes, AnotherNetRuns, Failed };
+    Claimed claimAsOnlyNet(qint64 roundId, const QString &controller, LiveClaim *running, QString *error = nullptr);
     // Renews this seat's heartbeat for the round; false when the round is no
     // longer this seat's (taken over after a silence) or the server failed.
     bool heartbeat(qint64 roundId, QString *error = nullptr);

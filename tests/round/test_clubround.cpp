@@ -245,6 +245,97 @@ private slots:
         QCOMPARE(later.live->mode(), LiveRound::Mode::Idle);
     }
 
+    // A controller beginning a net while another seat's runs is asked
+    // first; following is the default.
+    void beginningANetWhileAnotherRunsAsksFirst_data()
+    {
+        QTest::addColumn<bool>("ownNet");
+        QTest::newRow("Volgen") << false;
+        QTest::newRow("Eigen ronde") << true;
+    }
+
+    void beginningANetWhileAnotherRunsAsksFirst()
+    {
+        QFETCH(bool, ownNet);
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        Seat b(club, "zolder/piet");
+        b.live->viewStored();
+        b.seat->followTick();
+        dialogs.clear();
+        if (ownNet)
+            dialogs.answers.enqueue(platform::MessageAnswer::No);
+        QCOMPARE(b.seat->mayBeginOwnNet(), ownNet);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const int number = testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt();
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("PA3JAN voert al ronde %1 (145.500 MHz) — wil je die volgen, of toch een eigen ronde "
+                                "beginnen?").arg(number));
+        QCOMPARE(dialogs.messages.first().yesText, QStringLiteral("Volgen"));
+        QCOMPARE(dialogs.messages.first().noText, QStringLiteral("Eigen ronde"));
+        if (ownNet) {
+            QVERIFY(b.live->beginNew());   // the window goes on with a net of its own
+        } else {
+            QVERIFY(b.live->isFollowing());
+            QCOMPARE(b.live->followedId(), round);
+            QVERIFY(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan")));
+        }
+        a.seat->release();
+    }
+
+    // Two seats that begin a net at about the same moment: the server gives
+    // the net to one, the other is asked and follows it (the default).
+    void twoSeatsBeginningAtOnceRunOneNet_data()
+    {
+        QTest::addColumn<int>("apartMs");
+        QTest::addColumn<bool>("zolderFirst");
+        QTest::newRow("at once, keuken first") << 0 << false;
+        QTest::newRow("at once, zolder first") << 0 << true;
+        QTest::newRow("0.1 s apart, keuken first") << 100 << false;
+        QTest::newRow("0.1 s apart, zolder first") << 100 << true;
+        QTest::newRow("2 s apart, keuken first") << 1900 << false;
+        QTest::newRow("2 s apart, zolder first") << 1900 << true;
+    }
+
+    void twoSeatsBeginningAtOnceRunOneNet()
+    {
+        QFETCH(int, apartMs);
+        QFETCH(bool, zolderFirst);
+        Seat keuken(club, "keuken/jan");
+        Seat zolder(club, "zolder/piet");
+        Seat &first = zolderFirst ? zolder : keuken;
+        Seat &second = zolderFirst ? keuken : zolder;
+        // Neither window had heard of the other's net when it began.
+        beginNetWithoutWaiting(first);
+        if (apartMs > 0)
+            QTest::qWait(apartMs);
+        QVERIFY(second.live->beginNew());
+        QVERIFY(second.live->begin());
+        QVERIFY(second.live->fillNewRound("PD0ZZZ", "Zus", "woensdag 16 december 2026"));
+        second.live->saveNow();
+        QTRY_VERIFY_WITH_TIMEOUT(first.writer->isIdle() && dialogs.messages.size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(second.writer->isIdle(), 5000);
+
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM zetel").toInt(), 1);
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
+        const qint64 net = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
+        QCOMPARE(claimedRound(club), net);
+        QCOMPARE(first.live->liveId(), net);
+        QCOMPARE(first.seat->heldRound(), net);
+        QVERIFY(dialogs.messages.first().text.startsWith(QStringLiteral("PA3JAN voert al ronde 1")));
+        QCOMPARE(second.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(second.live->followedId(), net);
+        QCOMPARE(second.seat->heldRound(), -1);
+        QVERIFY(second.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan")));
+        // The first seat's check-ins go on into the one net, and the second sees them.
+        first.checkIn(2, "PD0AAA");
+        first.save();
+        QTRY_COMPARE_WITH_TIMEOUT(second.rounds->text("call2"), QStringLiteral("PD0AAA"), 3000);
+        QVERIFY(!QFile::exists(QDir(second.folder).filePath(ronde::RoundJournal::FileName)));
+        first.seat->release();
+    }
+
     void secondSeatFollowsEachCheckInWithinTwoSeconds()
     {
         Seat a(club, "keuken/jan");
