@@ -4,11 +4,15 @@
 //   200 ms; its figures against the same aggregation done by SQLite itself;
 // - the ADIF export of those rounds against the CSV export;
 // - a member import of 100 000 lines against `sqlite3 .import` plus an
-//   insert into the directory, with the peak memory of the process.
+//   insert into the directory, with the peak memory of the process;
+// - the peak memory of the member import's preview (file read, planned and
+//   shown in its window) against the peak of `sqlite3 .import` of the same
+//   file, each measured in a child process of its own in the same run.
 // Run one benchmark at a time (--benchmark_filter) for a peak that is its own.
 
 #include "directory/directory.h"
 #include "history/attendance.h"
+#include "history/frmLedenImport.h"
 #include "history/frmStatistieken.h"
 #include "history/memberimport.h"
 #include "history/roundexport.h"
@@ -32,6 +36,11 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -317,11 +326,93 @@ void BM_SqliteShellImportAnchor(benchmark::State &state)
 }
 BENCHMARK(BM_SqliteShellImportAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The peak resident memory of one child process in MB, -1 when it fails.
+// The kernel counts a forked child's pages from the fork on, its parent's
+// included, so the bench does not fork the measured program itself: it
+// starts a small copy of itself (--peak-of, before Qt is set up), which
+// forks and runs the program and writes its peak on standard output.
+double runPeakOf(char **argv)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::execvp(argv[0], argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Runs a program with input on its standard input through that small copy.
+double childPeakMegabytes(const QString &program, const QStringList &arguments, const QByteArray &input)
+{
+    QProcess launcher;
+    launcher.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--peak-of"), program} + arguments);
+    launcher.write(input);
+    launcher.closeWriteChannel();
+    if (!launcher.waitForFinished(300000) || launcher.exitCode() != 0)
+        return -1;
+    return launcher.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The member import's preview as the program shows it, in a process of its
+// own (the bench itself started with --member-preview FILE): the file read
+// and planned against an empty directory, the window made and drawn.
+int showMemberPreview(const QString &path)
+{
+    QTemporaryDir folder;
+    QString error;
+    auto database = store::Database::open(folder.filePath(store::DatabaseFileName), &error);
+    QFile file(path);
+    if (!database || !file.open(QIODevice::ReadOnly))
+        return 1;
+    history::MemberImportPlan plan = history::planMemberImport(file.readAll(), store::readStations(*database));
+    if (plan.added.size() != MemberLines)
+        return 2;
+    history::frmLedenImport window(*database, path, std::move(plan));
+    window.show();
+    QApplication::processEvents();
+    window.grab();   // every visible cell drawn
+    return 0;
+}
+
+// Peak memory of the preview against that of sqlite3 importing the same file.
+void BM_MemberPreviewPeakMemory(benchmark::State &state)
+{
+    const QString path = memberFile();
+    double preview = 0, anchor = 0;
+    for (auto _ : state) {
+        preview = childPeakMegabytes(QCoreApplication::applicationFilePath(), {QStringLiteral("--member-preview"), path}, {});
+        QTemporaryDir folder;
+        anchor = childPeakMegabytes(QStringLiteral("sqlite3"), {folder.filePath(QStringLiteral("anchor.db"))},
+                                    QStringLiteral(".mode csv\n.separator ;\n.import '%1' leden\n.quit\n").arg(path).toUtf8());
+        if (preview <= 0 || anchor <= 0)
+            state.SkipWithError("a child failed");
+    }
+    state.counters["preview_peak_MB"] = preview;
+    state.counters["sqlite_import_peak_MB"] = anchor;
+    state.counters["ratio"] = anchor > 0 ? preview / anchor : 0;
+}
+BENCHMARK(BM_MemberPreviewPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && qstrcmp(argv[1], "--peak-of") == 0) {
+        const double peak = runPeakOf(argv + 2);
+        std::printf("%.3f\n", peak);
+        return peak < 0 ? 1 : 0;
+    }
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--member-preview") == 0)
+        return showMemberPreview(QString::fromLocal8Bit(argv[2]));
     QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

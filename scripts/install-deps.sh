@@ -12,15 +12,22 @@ packages=(
   libpq-dev   # the club connection's socket, to end a statement a paused server never answers
   fonts-arkpandora fonts-dejavu-core
   libespeak-ng-dev espeak-ng-data libpcaudio-dev   # speech: espeak-ng's Dutch voice, sound through pcaudiolib
+  qtkeychain-qt6-dev   # the callbook password kept in the desktop's keyring (Secret Service), never in a file
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev   # "Live meekijken": its HTTP server (whose CMake files need WebSockets') and QR code
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool openbox x11-utils sqlite3 poppler-utils cups cups-bsd printer-driver-cups-pdf libgtest-dev libbenchmark-dev
              dpkg-dev file desktop-file-utils libsqlite3-dev python3 nodejs postgresql sox
+             espeak-ng                                     # the spelling alphabet checked against its phonemes (-x)
+             pulseaudio pulseaudio-utils                   # the spoken net recorded from a null sink (parec)
              faketime   # the screenshots show a fixed date
              lintian appstream   # the package checked as a Debian maintainer would
              tesseract-ocr tesseract-ocr-nld imagemagick   # the real program's screen read back as text
              python3-pyatspi                               # and its names read from the accessibility bus
-             passwd procps)                                # the users of two club seats (useradd, pgrep)
+             passwd procps                                 # the users of two club seats (useradd, pgrep)
+             gnome-keyring dbus                            # a real Secret Service for the callbook password tests
+             git strace                                    # a fresh clone tests itself, reading nothing beside it
+             chromium chromium-driver nginx curl)          # the live page in a real browser, behind a reverse proxy
   # npm reads the exported ADIF back with an independent reader; a Node.js
   # from elsewhere may bring its own npm, which the Debian package would clash with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)

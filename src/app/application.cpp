@@ -18,6 +18,7 @@
 #include "platform/unattendeddialogs.h"
 #include "store/accessimport.h"
 #include "store/database.h"
+#include "store/wholefilecheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,17 +173,16 @@ int runApplication(int argc, char *argv[])
     if (!importAccessWhenNeeded(folder))
         return 1;
 
-    // After a run that was killed or crashed every page is read once; otherwise
-    // the start stays as quick for a large directory as for a small one.
+    // Every start reads the schema and the first pages of every table; after
+    // a run that was killed or crashed every page is read too, but after the
+    // window shows and off its thread, so that start is as quick as any other.
     const bool readEveryPage = lock.previousRunEndedUncleanly();
     QElapsedTimer opening;
     opening.start();
-    std::unique_ptr<store::Database> database =
-        openChosenStore(QApplication::arguments(), folder, &error,
-                        readEveryPage ? store::Database::Check::EveryPage : store::Database::Check::Layout,
-                        showConnectingWindow, &closeRequests);
+    std::unique_ptr<store::Database> database = openChosenStore(
+        QApplication::arguments(), folder, &error, store::Database::Check::Layout, showConnectingWindow, &closeRequests);
     qCInfo(startLog, "database opened in %lld ms, %s", static_cast<long long>(opening.elapsed()),
-           readEveryPage ? "every page read (the last run did not end cleanly)" : "layout checked");
+           readEveryPage ? "every page is read next (the last run did not end cleanly)" : "tables checked");
     if (closeRequests.requested())
         return 0;   // asked to stop before there was a round to save
     if (!database)
@@ -195,6 +195,23 @@ int runApplication(int argc, char *argv[])
     platform::setSpeech(&speech);
     frmMain main(context);
     main.show();
+    std::unique_ptr<store::WholeFileCheck> wholeFileCheck;
+    if (readEveryPage && !database->isServer()) {
+        wholeFileCheck = std::make_unique<store::WholeFileCheck>(database->path());
+        store::Database &file = *database;
+        QObject::connect(wholeFileCheck.get(), &store::WholeFileCheck::finished, &main,
+                         [&file, &opening](const QString &fault) {
+                             qCInfo(startLog, "every page read %lld ms after the start: %s",
+                                    static_cast<long long>(opening.elapsed()), fault.isEmpty() ? "sound" : "damaged");
+                             if (fault.isEmpty())
+                                 return;
+                             file.refuseWrites(store::damagedWritesRefusedText());
+                             platform::showMessage(store::damagedFileFoundText(file.path(), fault),
+                                                   QStringLiteral("Database beschadigd"),
+                                                   platform::MessageIcon::Critical);
+                         });
+        wholeFileCheck->start();
+    }
     closeWhenAsked(main, closeRequests, application);
     if (closeRequests.requested())
         return 0;   // closed already; the event loop would wait for nothing

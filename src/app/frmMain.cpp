@@ -5,8 +5,11 @@
 #include "app/frmSplash.h"
 #include "app/greeting.h"
 #include "app/mainmenu.h"
+#include "app/livepagepanel.h"
 #include "app/screenfit.h"
 #include "app/speechwiring.h"
+#include "callbook/callbooklookups.h"
+#include "callbook/callbooksettingsdialog.h"
 #include "settings/seatid.h"
 #include "settings/webaddresses.h"
 #include "output/desktopprinters.h"
@@ -106,13 +109,17 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildWindow();
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
-    QScrollArea *sheetScroller = fitToScreen(*this, {{lblSaveNotice, lblFollow}, {Data1, &timing_->progress()}});
+    QScrollArea *sheetScroller =
+        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblCallbook}, {Data1, &timing_->progress()}});
     buildTimers();
     sheet_ = new ronde::SheetRows(
         *roundSheet_, *live_, *directory_, locatorPanel_,
         [this](int row, const QString &name, const QString &call) {
             directory::frmAmateur window(*directory_, context_.folder, this);
             window.handOver(row, name, call);
+            // A visitor the callbook described is added with its details.
+            if (const auto known = callbook_ ? callbook_->knownStation(call) : std::nullopt)
+                window.handOverDetails(known->qth, known->grid, known->land);
             platform::runModal(window);
         },
         [] { return settings::webAddresses().callPageAddress; });
@@ -194,6 +201,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
             showNavigatorCaption();
     });
 
+    wireCallbook();
     load();
     takeSeat();
     rounds_->open();
@@ -201,6 +209,15 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         seat_->start();
     followMode();
     wireSpeech(*this, *spraak, *opties);
+    // The live page for listeners, beside the other items before the exit.
+    livePage_ = new LivePagePanel(*txtBand->parentWidget(), *opties, exitProgramma, context_.settings, *live_,
+                                  [this] {
+                                      const output::RoundHeaderFields header = headerFields();
+                                      return qMakePair(header.frequentie, header.band);
+                                  },
+                                  this);
+    for (QLineEdit *box : {txtFrequentie, txtBand})
+        connect(box, &QLineEdit::textChanged, livePage_, &LivePagePanel::radioChanged);
     // What the start found is told over the window, once it is shown and a
     // signal can close it, never from inside its making.
     if (!startNotices_.isEmpty())
@@ -222,6 +239,35 @@ void frmMain::showStartNotices()
         startChoiceWaiting_ = false;
         startupTimerTick();
     }
+}
+
+void frmMain::wireCallbook()
+{
+    callbook_ = new callbook::CallbookLookups(context_.database, *live_, [this] { return locatorPanel_.txtLoc[0]; },
+                                              this);
+    auto applySetup = [this] {
+        const settings::CallbookSetup setup = context_.settings.callbookSetup();
+        callbook_->setSetup(setup, QUrl(settings::callbookAddress(setup.service, settings::webAddresses())));
+    };
+    applySetup();
+    // Asked once the call is in its slot, never inside the change rule.
+    connect(sheet_, &ronde::SheetRows::stationNotFound, callbook_, &callbook::CallbookLookups::stationNotInDirectory,
+            Qt::QueuedConnection);
+    connect(callbook_, &callbook::CallbookLookups::statusLineChanged, this, [this](const QString &line) {
+        lblCallbook->setText(line);
+        lblCallbook->setVisible(!line.isEmpty());
+    });
+    // With the other settings near the end of "Opties", above the line before the exit.
+    QAction *callbookItem = new QAction(QStringLiteral("Callbook…"), opties);
+    callbookItem->setObjectName(QStringLiteral("callbookinstellen"));
+    const QList<QAction *> items = opties->actions();
+    const qsizetype exitAt = items.indexOf(exitProgramma);
+    QAction *before = exitAt > 0 && items.at(exitAt - 1)->isSeparator() ? items.at(exitAt - 1) : exitProgramma;
+    opties->insertAction(before, callbookItem);
+    connect(callbookItem, &QAction::triggered, this, [this] {
+        callbook::CallbookSettingsDialog window(context_.settings, *callbook_, this);
+        platform::runModal(window);
+    });
 }
 
 void frmMain::takeSeat()
@@ -408,6 +454,12 @@ void frmMain::buildFooter(QWidget *central)
     // While following another seat's net, in the notice's place: a seat that
     // follows writes nothing, so the two never show at once.
     lblFollow = noticeLine(QStringLiteral("lblFollow"), QColor(0, 0, 160));
+    // Beside them: the callbook's own line, which may show with either.
+    lblCallbook = noticeLine(QStringLiteral("lblCallbook"), QColor(128, 64, 0));
+    // Right over the live page's line, aligned as it is.
+    lblCallbook->setGeometry(twRect(11500, 1150, 7000, 250));
+    lblCallbook->setFont(platform::verdana(8, true));
+    lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void frmMain::buildMenu()
@@ -626,7 +678,10 @@ void frmMain::openWelcomeDialog()
     const std::unique_ptr<ronde::frmDialog> welcome = makeWelcomeDialog();
     ronde::frmDialog &dialog = *welcome;
     if (!dialog.roundAdded()) {
-        platform::showMessage(live_->saveNotice()
+        // Without unwritten changes there is no notice: the store's own cause is told.
+        const QString cause =
+            live_->saveNotice().isEmpty() ? ronde::LiveRound::noticeFor(live_->lastSaveError()) : live_->saveNotice();
+        platform::showMessage(cause
                                   + QStringLiteral("\n\nEen nieuwe ronde begint pas als de ronde op het scherm is "
                                                    "opgeslagen. Probeer het zo opnieuw."),
                               QStringLiteral("Nieuwe Ronde Starten"), platform::MessageIcon::Exclamation);
@@ -804,6 +859,9 @@ void frmMain::closeProgram()
     commitOnClose();
     if (seat_)
         seat_->release();
+    // Open pages say that the program stops.
+    if (livePage_)
+        livePage_->stop();
     const QString greeting = closingGreeting(platform::clock().localNow().time().hour());
     // Saved is reported only for a round this run began or changed.
     if (!commitFailed_ && live_->beganOrChangedRound() && context_.settings.flag() == QLatin1String("aan"))

@@ -47,8 +47,13 @@ class TurnsAndMarks;
 class frmDialog;
 }
 
+namespace callbook {
+class CallbookLookups;
+}
+
 namespace app {
 
+class LivePagePanel;
 class MainMenu;
 class frmSplash;
 class frmNewOld;
@@ -189,6 +194,7 @@ private:
     void closeOtherWindows();
     // Tells what the start found (a damaged or refused kept round), in turn.
     void showStartNotices();
+    void wireCallbook();
 
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
@@ -200,8 +206,11 @@ private:
     ronde::RoundTiming *timing_ = nullptr;
     ronde::CheckIn *checkIn_ = nullptr;
     ronde::LiveRound *live_ = nullptr;
+    LivePagePanel *livePage_ = nullptr;   // "Live meekijken"
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
+    QLabel *lblCallbook = nullptr;     // why the online callbook fills nothing now
+    callbook::CallbookLookups *callbook_ = nullptr;
     // Club database only: this computer's seat, and the live round kept on disk.
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;

@@ -8,15 +8,14 @@
 #include "round/liveround.h"
 #include "round/roundannouncer.h"
 #include "round/roundtiming.h"
-#include "round/turnsandmarks.h"
-#include "store/recordset.h"
-#include "store/schema.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTimer>
+
+#include <optional>
 
 namespace app {
 
@@ -31,7 +30,9 @@ public:
     static constexpr int LookMs = 250;
     static constexpr int QuietLooks = 4;
 
-    explicit CannotSpeakNotice(QObject *parent) : QObject(parent), look_(new QTimer(this))
+    // markCaption: the menu item as the user reads it, without its trailing blank.
+    CannotSpeakNotice(QString markCaption, QObject *parent)
+        : QObject(parent), look_(new QTimer(this)), markCaption_(std::move(markCaption))
     {
         look_->setInterval(LookMs);
         connect(look_, &QTimer::timeout, this, &CannotSpeakNotice::lookAround);
@@ -63,12 +64,13 @@ private:
         look_->stop();
         told_ = true;
         platform::showMessage(QStringLiteral("Netvoerder kan niet spreken: %1.\n\nAlles werkt verder zoals "
-                                             "zonder spraak; het vinkje bij \"Spraak \" mag blijven staan.")
-                                  .arg(reason_),
+                                             "zonder spraak; het vinkje bij \"%2\" mag blijven staan.")
+                                  .arg(reason_, markCaption_),
                               QStringLiteral("Spraak"), platform::MessageIcon::Exclamation);
     }
 
     QTimer *look_;
+    QString markCaption_;
     QString reason_;
     int quietLooks_ = 0;
     bool told_ = false;
@@ -95,9 +97,17 @@ void wireSpeech(frmMain &main, QAction &speechMark, QMenu &options)
     platform::Speech &speech = platform::speech();
     speech.setSettings(main.context().settings.speechSettings());
 
-    store::RecordSet &rounds = main.rounds();
+    ronde::LiveRound &live = main.liveRound();
+    // Names come from the live round's value, read when a check-in is said
+    // (a club server may send a name a moment after the call).
     auto *announcer = new ronde::RoundAnnouncer(
-        [&rounds](int slot) { return rounds.text(store::slotColumn(QStringLiteral("naam"), slot - 1)); }, &main);
+        [&live](int slot, const QString &call) -> std::optional<QString> {
+            if (!live.showsLiveRound() || slot < 1 || slot > ronde::SlotCount)
+                return std::nullopt;
+            const ronde::Slot &held = live.round().rows[slot - 1];
+            return held.call == call ? std::optional<QString>(held.name) : std::nullopt;
+        },
+        &main);
     announcer->setObjectName(QStringLiteral("roundAnnouncer"));
     announcer->setSpeaking(speechMark.isChecked());
     QObject::connect(&speechMark, &QAction::toggled, announcer, &ronde::RoundAnnouncer::setSpeaking);
@@ -106,19 +116,21 @@ void wireSpeech(frmMain &main, QAction &speechMark, QMenu &options)
             announcer->speechTurnedOn();
     });
 
-    ronde::LiveRound &live = main.liveRound();
+    QObject::connect(&live, &ronde::LiveRound::stationCheckedIn, announcer, &ronde::RoundAnnouncer::stationCheckedIn);
     QObject::connect(&live, &ronde::LiveRound::callPlaced, announcer, &ronde::RoundAnnouncer::callPlaced);
     QObject::connect(&live, &ronde::LiveRound::slotEmptied, announcer, &ronde::RoundAnnouncer::slotEmptied);
     QObject::connect(&live, &ronde::LiveRound::saveNoticeChanged, announcer,
                      &ronde::RoundAnnouncer::saveNoticeChanged);
-    QObject::connect(&main.turns(), &ronde::TurnsAndMarks::turnGiven, announcer,
-                     [announcer](int, const QString &call, const QString &name) { announcer->turnGiven(call, name); });
+    QObject::connect(&live, &ronde::LiveRound::turnGiven, announcer, [announcer, &live](int row) {
+        const ronde::Slot &slot = live.round().rows[row];
+        announcer->turnGiven(slot.call, slot.name);
+    });
     QObject::connect(&main.timing(), &ronde::RoundTiming::fiveMinutesLeft, announcer,
                      &ronde::RoundAnnouncer::fiveMinutesLeft);
     QObject::connect(&main.timing(), &ronde::RoundTiming::plannedTimeUp, announcer,
                      &ronde::RoundAnnouncer::plannedTimeUp);
 
-    auto *notice = new CannotSpeakNotice(announcer);
+    auto *notice = new CannotSpeakNotice(speechMark.text().remove(QLatin1Char('&')).trimmed(), announcer);
     QObject::connect(&speech, &platform::Speech::cannotSpeak, notice, &CannotSpeakNotice::reasonArrived);
 
     // Right below "Spraak ", so the rest of the menu keeps its places.

@@ -560,6 +560,13 @@ void frmAmateur::handOver(int slotIndex, const QString &name, const QString &cal
     tmrKlik->start();
 }
 
+void frmAmateur::handOverDetails(const QString &qth, const QString &grid, const QString &land)
+{
+    handedQth_ = qth;
+    handedGrid_ = grid;
+    handedLand_ = land;
+}
+
 void frmAmateur::tmrKlikTick()
 {
     tmrKlik->stop();
@@ -704,6 +711,13 @@ void frmAmateur::Command1Click()
         directory_.records().addNew();
         setFieldText(Naam, txtZnaam->text().toUpper());
         setFieldText(Call, txtZcall->text().toUpper());
+        // A visitor the callbook described comes with his place, locator and country, in their normal forms.
+        if (!handedQth_.trimmed().isEmpty())
+            setFieldText(Qth, upperTrimmed(handedQth_));
+        if (!handedGrid_.trimmed().isEmpty())
+            setFieldText(Grid, gridForm(handedGrid_));
+        if (!handedLand_.trimmed().isEmpty())
+            setFieldText(Land, upperTrimmed(handedLand_));
         txtFields.at(Adres)->setFocus();
         return;
     }

@@ -38,6 +38,9 @@ public:
     // name is searched 500 ms later, and when nothing is found the user is
     // offered to add the participant. Show the window modal afterwards.
     void handOver(int slotIndex, const QString &name, const QString &call);
+    // What an online callbook told of the handed-over station: a station
+    // added for it starts with these too (empty ones are left out).
+    void handOverDetails(const QString &qth, const QString &grid, const QString &land);
 
     // The e-mail rule; a wrong address gets its message here.
     bool isEmail(const QString &address);
@@ -135,6 +138,7 @@ private:
     QWidget *remarksViewport_ = nullptr;
     bool loading_ = false;
     int enteredField_ = -1;   // the field whose leave rule is still to run
+    QString handedQth_, handedGrid_, handedLand_;   // the callbook's details of the handed-over station
     bool leaving_ = false;
     bool proposing_ = false;  // a leave rule runs on an untouched new station
     bool applyingRule_ = false;

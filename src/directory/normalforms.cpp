@@ -1,5 +1,7 @@
 #include "directory/normalforms.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace directory {
@@ -13,6 +15,12 @@ QString postcodeForm(const QString &text)
 {
     const QString upper = upperTrimmed(text);
     return upper.left(4) + QLatin1Char(' ') + upper.right(2);
+}
+
+bool isDutchPostcode(const QString &text)
+{
+    static const QRegularExpression dutch(QStringLiteral("^[1-9][0-9]{3} ?[A-Z]{2}$"));
+    return dutch.match(upperTrimmed(text)).hasMatch();
 }
 
 bool gridTooShort(const QString &text)

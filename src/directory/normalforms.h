@@ -16,6 +16,11 @@ QString upperTrimmed(const QString &text);
 // last two ("1234AB" -> "1234 AB"; an empty field becomes a single blank).
 QString postcodeForm(const QString &text);
 
+// A Dutch postcode: four digits, the first not 0, and two letters, with or
+// without a blank between them ("1234AB", "1234 ab"). Only such a code has
+// the form above; a Belgian "2000" or German "40210" is no Dutch postcode.
+bool isDutchPostcode(const QString &text);
+
 // A locator typed with one to five characters is refused with a message.
 bool gridTooShort(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "settings/codepage.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace history {
 
@@ -99,6 +100,28 @@ bool hasUtf8Letters(QByteArrayView bytes)
     return false;
 }
 
+// UTF-16 without a byte order mark, as some spreadsheets save "Unicode
+// text": a list of mostly Latin letters then has a zero byte in every second
+// place, at odd offsets for little-endian and at even ones for big-endian,
+// and almost none in the other places. 0 when the bytes are no such text.
+// Only the start is looked at: a member list's header and first lines.
+QStringDecoder::Encoding utf16WithoutMark(QByteArrayView bytes)
+{
+    const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 4096);
+    if (pairs < 2)
+        return QStringDecoder::System;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenZeros += bytes.at(2 * i) == 0;
+        oddZeros += bytes.at(2 * i + 1) == 0;
+    }
+    if (oddZeros * 10 >= pairs * 6 && evenZeros * 20 <= pairs)
+        return QStringDecoder::Utf16LE;
+    if (evenZeros * 10 >= pairs * 6 && oddZeros * 20 <= pairs)
+        return QStringDecoder::Utf16BE;
+    return QStringDecoder::System;
+}
+
 } // namespace
 
 QString decodeCsvBytes(const QByteArray &bytes, CsvEncoding *encoding)
@@ -108,6 +131,12 @@ QString decodeCsvBytes(const QByteArray &bytes, CsvEncoding *encoding)
         if (encoding)
             *encoding = CsvEncoding::Utf16;
         return utf16.decode(bytes.mid(2));
+    }
+    if (const auto wide = utf16WithoutMark(bytes); wide != QStringDecoder::System) {
+        QStringDecoder utf16(wide);
+        if (encoding)
+            *encoding = CsvEncoding::Utf16;
+        return utf16.decode(bytes);
     }
     // A view, not a copy: member lists can be tens of megabytes.
     QByteArrayView body(bytes);

@@ -27,7 +27,8 @@ QString guardedCsvLine(const QStringList &fields, QChar separator);
 // UTF-8 with a byte order mark, as spreadsheet programs expect.
 QByteArray utf8WithMark(const QString &text);
 
-// A file's text: UTF-16 when it starts with a UTF-16 byte order mark; UTF-8
+// A file's text: UTF-16 when it starts with a UTF-16 byte order mark or
+// has a zero byte in every second place (UTF-16 without a mark); UTF-8
 // (a byte order mark is skipped) when its bytes are UTF-8, a byte that is not
 // coming out as U+FFFD; otherwise Windows code page 1252, whose undefined
 // bytes come out as C1 control characters (U+0080..U+009F). The caller names

@@ -11,20 +11,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace history {
 
 namespace {
 const QString Title = QStringLiteral("HAM-lijst importeren");
-
-struct PreviewLine {
-    int line;
-    QString lines;   // "5" or "5–11"
-    QString call, naam, qth, grid, what;
-};
 
 QString encodingName(CsvEncoding encoding)
 {
@@ -74,14 +67,19 @@ frmLedenImport::frmLedenImport(store::Database &database, const QString &fileNam
     connect(chkBijwerken, &QCheckBox::toggled, this, &frmLedenImport::showLines);
     layout->addWidget(chkBijwerken);
 
-    lstRegels = new QTableWidget(this);
+    // A view over the plan: no item per cell, whatever the list's length.
+    preview_ = new MemberPreviewModel(plan_, this);
+    lstRegels = new QTableView(this);
     lstRegels->setObjectName(QStringLiteral("lstRegels"));
-    lstRegels->setColumnCount(6);
-    lstRegels->setHorizontalHeaderLabels({QStringLiteral("Regel"), QStringLiteral("Call"), QStringLiteral("Naam"),
-                                          QStringLiteral("QTH"), QStringLiteral("Locator"), QStringLiteral("Wat er gebeurt")});
+    lstRegels->setModel(preview_);
     lstRegels->verticalHeader()->hide();
+    lstRegels->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstRegels->setWordWrap(false);
     lstRegels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRegels->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstRegels->horizontalHeader()->setStretchLastSection(true);
+    // Widths from the first lines, not from all of them.
+    lstRegels->horizontalHeader()->setResizeContentsPrecision(200);
     layout->addWidget(lstRegels, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -100,39 +98,8 @@ frmLedenImport::frmLedenImport(store::Database &database, const QString &fileNam
 
 void frmLedenImport::showLines()
 {
-    QVector<PreviewLine> lines;
     const bool update = chkBijwerken->isChecked();
-    auto member = [](const MemberLine &m, QString what) {
-        if (!m.notes.isEmpty())
-            what += QStringLiteral(" (%1)").arg(m.notes.join(QStringLiteral("; ")));
-        return PreviewLine{m.line, QString::number(m.line), m.call(), m.values.value(QStringLiteral("naam")),
-                           m.values.value(QStringLiteral("qth")), m.values.value(QStringLiteral("grid")), what};
-    };
-    for (const MemberLine &m : plan_.added)
-        lines.append(member(m, QStringLiteral("nieuw station")));
-    for (const MemberLine &m : plan_.existing) {
-        QString what = QStringLiteral("staat al in de lijst: blijft zoals het is");
-        if (update)
-            what = m.updates.isEmpty() ? QStringLiteral("staat al in de lijst: niets te veranderen")
-                                       : QStringLiteral("staat al in de lijst: wordt bijgewerkt: ")
-                                             + m.updates.join(QStringLiteral("; "));
-        lines.append(member(m, what));
-    }
-    for (const BadMemberLine &b : plan_.bad) {
-        const QString numbers = b.lastLine > b.line ? QStringLiteral("%1–%2").arg(b.line).arg(b.lastLine)
-                                                    : QString::number(b.line);
-        lines.append({b.line, numbers, QString(), QString(), QString(), QString(),
-                      QStringLiteral("niet te lezen: ") + b.reason});
-    }
-    std::sort(lines.begin(), lines.end(), [](const PreviewLine &a, const PreviewLine &b) { return a.line < b.line; });
-
-    lstRegels->setRowCount(lines.size());
-    for (int r = 0; r < lines.size(); ++r) {
-        const PreviewLine &l = lines.at(r);
-        const QStringList cells = {l.lines, l.call, l.naam, l.qth, l.grid, l.what};
-        for (int c = 0; c < cells.size(); ++c)
-            lstRegels->setItem(r, c, new QTableWidgetItem(cells.at(c)));
-    }
+    preview_->setUpdateExisting(update);
     lstRegels->resizeColumnsToContents();
     cmdImporteren->setEnabled(!plan_.added.isEmpty() || (update && !plan_.existing.isEmpty()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/memberimport.h"
+#include "history/memberpreview.h"
 
 #include <QDialog>
 #include <functional>
@@ -8,7 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace store {
 class Database;
@@ -26,7 +27,7 @@ public:
                    QWidget *owner = nullptr);
 
     QLabel *lblSamenvatting;
-    QTableWidget *lstRegels;
+    QTableView *lstRegels;   // over preview_: one row per line of the file
     QCheckBox *chkBijwerken;
     QPushButton *cmdImporteren;
     QPushButton *cmdAnnuleren;
@@ -39,6 +40,7 @@ private:
 
     store::Database &database_;
     MemberImportPlan plan_;
+    MemberPreviewModel *preview_;
 };
 
 } // namespace history

@@ -1,6 +1,10 @@
 #include "history/memberimport.h"
 
+#include "directory/callcountry.h"
+#include "directory/callrule.h"
+#include "directory/emailrule.h"
 #include "directory/normalforms.h"
+#include "history/dutchcount.h"
 #include "history/chunkedwriter.h"
 #include "history/csv.h"
 #include "store/schema.h"
@@ -21,18 +25,23 @@ QString headerKey(const QString &header)
     return key;
 }
 
-// A valid locator of 4 or 6 characters keeps its length in the directory's
-// form; one of 8 is cut to its first 6; any other text is not taken.
+// The window takes a locator of six characters or more in its form and
+// refuses a shorter one with its message. An import cannot ask again, so a
+// locator the window would refuse, or one that is no locator at all, is not
+// taken (the station comes in without it, the note says why); one of 8
+// characters keeps its first 6, the precision the directory holds.
 QString importedGrid(const QString &text, QStringList &notes)
 {
     static const QRegularExpression locator(QStringLiteral("^[A-R]{2}[0-9]{2}(?:[A-X]{2}(?:[0-9]{2})?)?$"),
                                             QRegularExpression::CaseInsensitiveOption);
+    if (directory::gridTooShort(text) && locator.match(text).hasMatch()) {
+        notes << QStringLiteral("locator \"%1\" niet overgenomen: Grid locatie moet uit 6 tekens bestaan").arg(text);
+        return QString();
+    }
     if (!locator.match(text).hasMatch()) {
         notes << QStringLiteral("locator \"%1\" is geen geldige locator en is niet overgenomen").arg(text);
         return QString();
     }
-    if (text.size() == 4)
-        return text.toUpper();
     if (text.size() == 8)
         notes << QStringLiteral("locator ingekort tot 6 tekens");
     return directory::gridForm(text.left(6));
@@ -46,31 +55,55 @@ QString normalForm(const QString &column, const QString &value, QStringList &not
     if (column == QLatin1String("call") || column == QLatin1String("naam") || column == QLatin1String("qth")
         || column == QLatin1String("land"))
         return directory::upperTrimmed(t);
-    if (column == QLatin1String("postcode"))
-        return directory::postcodeForm(t);
+    if (column == QLatin1String("postcode"))   // a foreign postcode stays as it is written
+        return directory::isDutchPostcode(t) ? directory::postcodeForm(t) : directory::upperTrimmed(t);
     if (column == QLatin1String("grid"))
         return importedGrid(t, notes);
-    if (column == QLatin1String("email"))
-        return directory::emailForm(t);
+    if (column == QLatin1String("email")) {
+        const QString address = directory::emailForm(t);
+        // The window keeps a wrong address after its message; so does the import, with a note.
+        if (!directory::isEmailValid(address))
+            notes << QStringLiteral("e-mailadres \"%1\" onjuist (wel overgenomen)").arg(address);
+        return address;
+    }
     if (column == QLatin1String("byzonderheden"))
         return value;
     return t;
 }
 
+// Characters that turn the writing direction (a right-to-left override makes
+// "PA3ABC" show as "CBA3AP") or take no room at all: a list from elsewhere
+// may carry them unseen, and shown in a field they mislead.
+QString invisibleName(ushort u)
+{
+    if (u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+        return QStringLiteral("schrijfrichtingsteken U+%1").arg(QString::number(u, 16).toUpper());
+    if ((u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF)
+        return QStringLiteral("onzichtbaar teken U+%1").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return QString();
+}
+
 // What the directory window would not let in: control characters (line
-// breaks only in the remarks, which hold several lines) and text beyond the
-// field's limit. Each removal is named.
+// breaks only in the remarks, which hold several lines), direction and
+// invisible characters. Each removal is named.
 QString cleanValue(const QString &column, const QString &value, QStringList &notes)
 {
     const bool lines = column == QLatin1String("byzonderheden");
     QString clean;
     clean.reserve(value.size());
     QStringList removed;
+    auto name = [&removed](const QString &what) {
+        if (!removed.contains(what))
+            removed << what;
+    };
     for (QChar c : value) {
         const ushort u = c.unicode();
         if (u == 0xFFFD) {
-            if (!removed.contains(QStringLiteral("onleesbaar teken")))
-                removed << QStringLiteral("onleesbaar teken");
+            name(QStringLiteral("onleesbaar teken"));
+            continue;
+        }
+        if (const QString invisible = invisibleName(u); !invisible.isEmpty()) {
+            name(invisible);
             continue;
         }
         const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
@@ -82,24 +115,31 @@ QString cleanValue(const QString &column, const QString &value, QStringList &not
         if (lineBreak) {
             if (!clean.endsWith(QLatin1Char(' ')))
                 clean += QLatin1Char(' ');
-            if (!removed.contains(QStringLiteral("regelovergang")))
-                removed << QStringLiteral("regelovergang");
+            name(QStringLiteral("regelovergang"));
             continue;
         }
         // Bytes the Windows code page leaves undefined arrive as C1 controls.
         const QString code = QStringLiteral("0x%1").arg(QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0')));
-        const QString name = (u >= 0x80 ? QStringLiteral("onleesbaar teken ") : QStringLiteral("stuurteken ")) + code;
-        if (!removed.contains(name))
-            removed << name;
+        name((u >= 0x80 ? QStringLiteral("onleesbaar teken ") : QStringLiteral("stuurteken ")) + code);
     }
     if (!removed.isEmpty())
         notes << QStringLiteral("%1: %2 weggelaten").arg(column, removed.join(QStringLiteral(", ")));
-    const int limit = memberColumnLimit(column);
-    if (clean.size() > limit) {
-        clean.truncate(limit);
-        notes << QStringLiteral("%1 ingekort tot %2 tekens").arg(column).arg(limit);
-    }
     return clean;
+}
+
+// The field's limit, applied to the value in its form: upper case can make
+// a text longer ("ß" becomes "SS"), and the window counts what it shows.
+QString limitedValue(const QString &column, QString value, QStringList &notes)
+{
+    const int limit = memberColumnLimit(column);
+    if (value.size() <= limit)
+        return value;
+    int kept = limit;
+    if (value.at(kept - 1).isHighSurrogate())   // never half a character
+        --kept;
+    value.truncate(kept);
+    notes << QStringLiteral("%1 ingekort tot %2 tekens").arg(column).arg(limit);
+    return value;
 }
 
 } // namespace
@@ -137,10 +177,11 @@ QString memberColumn(const QString &header)
     return aliases.value(headerKey(header));
 }
 
-MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::StationRow> &stations)
+MemberImportPlan planMemberImport(QByteArray bytes, const QVector<store::StationRow> &stations)
 {
     MemberImportPlan plan;
     const QString text = decodeCsvBytes(bytes, &plan.encoding);
+    bytes = QByteArray();
     plan.utf8 = plan.encoding == CsvEncoding::Utf8;
     plan.separator = detectSeparator(text);
     CsvReader reader(text, plan.separator);
@@ -192,8 +233,10 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
             continue;
         }
         if (wrongCount) {
-            plan.bad.append({record.line, record.lastLine, QStringLiteral("%1 velden in plaats van %2")
-                                                               .arg(record.fields.size()).arg(columnOf.size())});
+            plan.bad.append({record.line, record.lastLine,
+                             QStringLiteral("%1 in plaats van %2")
+                                 .arg(countText(int(record.fields.size()), QStringLiteral("veld"), QStringLiteral("velden")))
+                                 .arg(columnOf.size())});
             continue;
         }
         MemberLine member;
@@ -203,11 +246,12 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
             if (column.isEmpty())
                 continue;
             const QString raw = unguardedCell(record.fields.at(f));
-            member.values.insert(column, normalForm(column, cleanValue(column, raw, member.notes), member.notes));
+            const QString formed = normalForm(column, cleanValue(column, raw, member.notes), member.notes);
+            member.values.insert(column, limitedValue(column, formed, member.notes));
         }
         const QString call = member.call();
-        if (call.isEmpty()) {
-            plan.bad.append({record.line, record.lastLine, QStringLiteral("geen call")});
+        if (const QString problem = directory::callProblem(call); !problem.isEmpty()) {
+            plan.bad.append({record.line, record.lastLine, problem});
             continue;
         }
         if (seenOnLine.contains(call)) {
@@ -218,8 +262,13 @@ MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::
         seenOnLine.insert(call, record.line);
         const store::StationRow *station = existing.value(call, nullptr);
         if (!station) {
-            if (member.values.value(QStringLiteral("land")).isEmpty())
-                member.values.insert(QStringLiteral("land"), directory::DefaultCountry);
+            // Where the file names no country, the call's prefix does.
+            if (member.values.value(QStringLiteral("land")).isEmpty()) {
+                const QString country = directory::callCountry(call);
+                if (country.isEmpty())
+                    member.notes << QStringLiteral("land niet uit de call af te leiden; leeg gelaten");
+                member.values.insert(QStringLiteral("land"), country);
+            }
             member.values.squeeze();
             plan.added.append(member);
             continue;

@@ -53,7 +53,9 @@ QString memberColumn(const QString &header);
 // header row naming the columns) against the stations of the directory.
 // Values get the directory window's forms and limits; a quote left open costs
 // only the line it stands on; a spreadsheet's formula guard is taken off.
-MemberImportPlan planMemberImport(const QByteArray &bytes, const QVector<store::StationRow> &stations);
+// The bytes are let go once decoded (hand them over with std::move or as a
+// temporary), so a large list is not held twice while it is planned.
+MemberImportPlan planMemberImport(QByteArray bytes, const QVector<store::StationRow> &stations);
 
 // The changes to store: the new stations, and when updateExisting the
 // non-empty values of the file for the existing ones.

@@ -35,6 +35,12 @@ void PaintedPrinter::ensureDocument()
         throw PrinterFailure(startFailure());
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The printer's engine outlives the painter and keeps the last document's
+    // pen (the round's grey maker mark), while a painter just begun takes its
+    // pen for the default black and would not pass a black pen on. Changing
+    // the pen twice makes the engine take it anew on every page.
+    painter_.setPen(Qt::NoPen);
+    painter_.setPen(QPen(Qt::black));
 }
 
 void PaintedPrinter::applyOrientation(PageOrientation orientation)

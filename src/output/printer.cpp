@@ -30,7 +30,24 @@ void Printer::paintPicture(const QImage &picture, int x, int y, int width, int h
 
 void Printer::endDoc()
 {
-    finishDocument();
+    // Each page begins as a fresh printer, also after a document that failed:
+    // what one printout set (the round's grey maker mark, a bold title, its
+    // last position) never carries over into the next.
+    try {
+        finishDocument();
+    } catch (...) {
+        resetState();
+        throw;
+    }
+    resetState();
+}
+
+void Printer::resetState()
+{
+    font_ = PrintFont();
+    foreColor_ = Qt::black;
+    currentX_ = 0;
+    currentY_ = 0;
 }
 
 } // namespace output

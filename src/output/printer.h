@@ -47,7 +47,9 @@ struct PrintFont {
 // the top left of the printable area, one page per document. The first
 // drawing operation starts a document and endDoc() hands it over; the next
 // drawing starts a new one. Font, colour and position stay as set until
-// changed. A failing operation throws PrinterFailure.
+// changed or until endDoc(), which sets them back for the next page: Verdana
+// 10, black, the top left corner (the orientation is set by each printout
+// that needs one). A failing operation throws PrinterFailure.
 class Printer {
 public:
     virtual ~Printer() = default;
@@ -97,6 +99,8 @@ protected:
     virtual void finishDocument() = 0;
 
 private:
+    void resetState();
+
     PageOrientation orientation_ = PageOrientation::Portrait;
     PrintFont font_;
     QColor foreColor_ = Qt::black;

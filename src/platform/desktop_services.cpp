@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -98,6 +99,8 @@ QString DesktopDialogs::input(const InputRequest &request)
     box.setWindowTitle(request.title);
     box.setLabelText(request.prompt);
     box.setTextValue(request.defaultAnswer);
+    if (request.secret)
+        box.setTextEchoMode(QLineEdit::Password);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annuleren"));
     // The box keeps its layout's size; a strut across its column widens it.

@@ -1,12 +1,19 @@
 #include "platform/espeakspeech.h"
 
+#include "platform/espeakrespelling.h"
+
+#include <QFile>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <espeak-ng/speak_lib.h>
 #include <pcaudiolib/audio.h>
@@ -41,8 +48,7 @@ int startEngine(QString *reason)
     // Without DONT_EXIT espeak-ng ends the whole program when its data is missing.
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, PieceMs, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
-        *reason = QStringLiteral("de spraakmotor espeak-ng start niet; zijn gegevens (pakket espeak-ng-data) "
-                                 "ontbreken");
+        *reason = QStringLiteral("de stemgegevens van de spraakmotor espeak-ng ontbreken (pakket espeak-ng-data)");
         return 0;
     }
     if (espeak_SetVoiceByName(SpeechSettings::DefaultVoice.toUtf8().constData()) != EE_OK) {
@@ -54,12 +60,44 @@ int startEngine(QString *reason)
     return rate;
 }
 
-void applySettings(const SpeechSettings &settings)
+// A PulseAudio (or PipeWire) server to talk to: the address it is given,
+// or the usual socket in the user's runtime folder.
+bool soundServerPresent()
+{
+    const QString address = qEnvironmentVariable("PULSE_SERVER");
+    if (address.startsWith(QLatin1String("unix:")))
+        return QFile::exists(address.mid(5));
+    if (!address.isEmpty())
+        return true;   // a network address: whether it answers is not known here
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFile::exists(runtime + QStringLiteral("/pulse/native"));
+}
+
+bool soundCardPresent()
+{
+    QFile cards(QStringLiteral("/proc/asound/cards"));
+    if (!cards.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray listed = cards.readAll().trimmed();
+    return !listed.isEmpty() && !listed.contains("no soundcards");
+}
+
+// Why no sound device could be opened, in Dutch; the library's own (English)
+// text never reaches the user.
+QString noSoundDeviceReason()
+{
+    if (!soundServerPresent() && !soundCardPresent())
+        return QStringLiteral("er is geen geluidsserver (PulseAudio of PipeWire) en geen geluidskaart gevonden");
+    return QStringLiteral("het geluid kon niet worden geopend: de geluidsserver of de geluidskaart weigert of is bezet");
+}
+
+void applySettings(const SpeechSettings &settings, int pacePercent)
 {
     // A voice the engine does not know (an edited file) falls back to the plain Dutch one.
     if (espeak_SetVoiceByName(settings.voice.toUtf8().constData()) != EE_OK)
         espeak_SetVoiceByName(SpeechSettings::DefaultVoice.toUtf8().constData());
-    espeak_SetParameter(espeakRATE, settings.wordsPerMinute, 0);
+    const int rate = settings.wordsPerMinute * pacePercent / 100;
+    espeak_SetParameter(espeakRATE, std::clamp(rate, int(espeakRATE_MINIMUM), int(espeakRATE_MAXIMUM)), 0);
 }
 
 void renderPieces(const QString &text, const SoundSink &sink)
@@ -73,12 +111,57 @@ void renderPieces(const QString &text, const SoundSink &sink)
     currentSink = nullptr;
 }
 
+// Below this a sample is silence.
+constexpr short QuietLevel = 64;
+
+// A text as it is played: respelled for the voice, at its pace, without
+// the engine's silence before it and with exactly PauseMs of silence after
+// it, so that texts said one after another follow at an even pace. The
+// silences inside it stay as they are.
+void renderUtterance(const QString &text, const SpeechSettings &settings, int pacePercent, int rate,
+                     const SoundSink &sink)
+{
+    applySettings(settings, pacePercent);
+    bool begun = false;
+    bool going = true;
+    std::vector<short> quiet;   // silence after the last sound so far
+    renderPieces(respelledForVoice(text, settings.voice), [&](const short *samples, int count) {
+        int lastLoud = -1;
+        for (int i = count - 1; i >= 0 && lastLoud < 0; --i)
+            if (std::abs(int(samples[i])) > QuietLevel)
+                lastLoud = i;
+        if (lastLoud < 0) {
+            if (begun)
+                quiet.insert(quiet.end(), samples, samples + count);
+            return going;
+        }
+        int from = 0;
+        if (!begun) {
+            while (std::abs(int(samples[from])) <= QuietLevel)
+                ++from;
+            begun = true;
+        } else if (!quiet.empty()) {
+            going = sink(quiet.data(), int(quiet.size()));
+            quiet.clear();
+        }
+        if (going)
+            going = sink(samples + from, lastLoud + 1 - from);
+        quiet.assign(samples + lastLoud + 1, samples + count);
+        return going;
+    });
+    if (!going || !begun)
+        return;
+    quiet.resize(size_t(rate) * EspeakSpeech::PauseMs / 1000, 0);
+    sink(quiet.data(), int(quiet.size()));
+}
+
 } // namespace
 
 struct EspeakSpeech::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     QString text;
+    int pacePercent = 100;
     bool hasText = false;
     bool cutOff = false;       // drop what the sound device still holds
     bool quit = false;
@@ -102,11 +185,12 @@ EspeakSpeech::~EspeakSpeech()
         thread_.join();
 }
 
-void EspeakSpeech::say(const QString &text)
+void EspeakSpeech::say(const QString &text, int pacePercent)
 {
     {
         const std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->text = text;
+        shared_->pacePercent = pacePercent;
         shared_->hasText = true;
         shared_->cutOff = true;
         ++shared_->generation;
@@ -131,6 +215,26 @@ void EspeakSpeech::setSettings(const SpeechSettings &settings)
 {
     const std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->settings = settings;
+    wordsPerMinute_ = settings.wordsPerMinute;
+}
+
+int EspeakSpeech::lengthMs(const QString &text, int pacePercent) const
+{
+    return estimatedSpeechMs(text, std::clamp(wordsPerMinute_ * pacePercent / 100, int(espeakRATE_MINIMUM),
+                                              int(espeakRATE_MAXIMUM)));
+}
+
+void EspeakSpeech::reportSpoken(int generation)
+{
+    // Queued to the window's thread: a text given meanwhile makes this one
+    // count as cut off.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (shared_->generation == generation)
+                emit spoken();
+        },
+        Qt::QueuedConnection);
 }
 
 QList<SpeechVoice> EspeakSpeech::voices() const
@@ -149,12 +253,12 @@ QList<SpeechVoice> EspeakSpeech::voices() const
 
 void EspeakSpeech::run()
 {
+    using Clock = std::chrono::steady_clock;
     Shared &shared = *shared_;
     audio_object *device = nullptr;
+    int rate = 0;
     bool started = false;
     bool broken = false;
-    SpeechSettings applied;
-    bool appliedOnce = false;
 
     for (;;) {
         std::unique_lock<std::mutex> lock(shared.mutex);
@@ -164,24 +268,24 @@ void EspeakSpeech::run()
         const bool cutOff = std::exchange(shared.cutOff, false);
         const bool hasText = std::exchange(shared.hasText, false);
         const QString text = shared.text;
+        const int pacePercent = shared.pacePercent;
         const SpeechSettings settings = shared.settings;
         const int generation = shared.generation;
         lock.unlock();
 
         if (cutOff && device)
             audio_object_flush(device);
-        if (!hasText || broken)
+        if (!hasText)
             continue;
-        if (!started) {
+        if (!started && !broken) {
             QString reason;
-            const int rate = startEngine(&reason);
+            rate = startEngine(&reason);
             if (rate > 0) {
                 device = create_audio_device_object(nullptr, "Netvoerder", "Spraak");
                 const int error = device ? audio_object_open(device, AUDIO_OBJECT_FORMAT_S16LE, uint32_t(rate), 1) : -1;
                 if (error != 0) {
-                    reason = QStringLiteral("er is geen geluidsapparaat gevonden");
+                    reason = noSoundDeviceReason();
                     if (device) {
-                        reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(audio_object_strerror(device, error)));
                         audio_object_destroy(device);
                         device = nullptr;
                     }
@@ -190,22 +294,28 @@ void EspeakSpeech::run()
             if (!device) {
                 broken = true;
                 QMetaObject::invokeMethod(this, [this, reason] { emit cannotSpeak(reason); }, Qt::QueuedConnection);
-                continue;
             }
             started = true;
         }
-        if (!appliedOnce || !(settings == applied)) {
-            applySettings(settings);
-            applied = settings;
-            appliedOnce = true;
+        if (broken) {
+            reportSpoken(generation);   // nothing can be heard: every text is over at once
+            continue;
         }
-        renderPieces(text, [&](const short *samples, int count) {
+        // When the device holds sound ahead of playing it, its end lies that much later than the last write.
+        Clock::time_point playedUntil = Clock::now();
+        renderUtterance(text, settings, pacePercent, rate, [&](const short *samples, int count) {
             if (shared.generation != generation)
                 return false;
-            if (count > 0)
-                audio_object_write(device, samples, size_t(count) * sizeof(short));
+            if (count <= 0)
+                return true;
+            playedUntil = std::max(playedUntil, Clock::now()) + std::chrono::microseconds(qint64(count) * 1000000 / rate);
+            audio_object_write(device, samples, size_t(count) * sizeof(short));
             return true;
         });
+        lock.lock();
+        shared.wake.wait_until(lock, playedUntil, [&] { return shared.quit || shared.generation != generation; });
+        if (shared.generation == generation)
+            reportSpoken(generation);
     }
     if (device) {
         audio_object_flush(device);
@@ -214,8 +324,8 @@ void EspeakSpeech::run()
     }
 }
 
-bool EspeakSpeech::render(const QString &text, const SpeechSettings &settings, QVector<qint16> *samples,
-                          int *sampleRate, QString *reason)
+bool EspeakSpeech::render(const QString &text, const SpeechSettings &settings, int pacePercent,
+                          QVector<qint16> *samples, int *sampleRate, QString *reason)
 {
     QString why;
     const int rate = startEngine(&why);
@@ -224,9 +334,8 @@ bool EspeakSpeech::render(const QString &text, const SpeechSettings &settings, Q
             *reason = why;
         return false;
     }
-    applySettings(settings);
     samples->clear();
-    renderPieces(text, [samples](const short *piece, int count) {
+    renderUtterance(text, settings, pacePercent, rate, [samples](const short *piece, int count) {
         samples->append(QVector<qint16>(piece, piece + count));
         return true;
     });

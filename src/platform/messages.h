@@ -28,6 +28,7 @@ struct InputRequest {
     QString prompt;
     QString title;
     QString defaultAnswer;
+    bool secret = false;   // a password: what is typed shows as dots
 };
 
 // Modal boxes: a message box and the input box. Tests replace this.
@@ -56,5 +57,7 @@ MessageAnswer askChoice(const QString &text, const QString &title, const QString
                         const QString &secondWay);
 
 QString askInput(const QString &prompt, const QString &title, const QString &defaultAnswer);
+// The input box for a password: what is typed is not shown.
+QString askSecret(const QString &prompt, const QString &title);
 
 } // namespace platform

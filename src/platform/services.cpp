@@ -107,4 +107,11 @@ QString askInput(const QString &prompt, const QString &title, const QString &def
     return dialogs().input({prompt, title.isEmpty() ? ProgramTitle : title, defaultAnswer});
 }
 
+QString askSecret(const QString &prompt, const QString &title)
+{
+    InputRequest request{prompt, title, QString()};
+    request.secret = true;
+    return dialogs().input(request);
+}
+
 } // namespace platform

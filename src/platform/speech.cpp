@@ -1,16 +1,24 @@
 #include "platform/speech.h"
 
+#include <QMetaObject>
+
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
-// Until a real engine is installed nothing is said.
+// Until a real engine is installed nothing is said: each text is over at once.
 class SilentSpeech : public Speech {
 public:
-    void say(const QString &) override {}
+    void say(const QString &, int) override
+    {
+        QMetaObject::invokeMethod(this, [this] { emit spoken(); }, Qt::QueuedConnection);
+    }
     void stop() override {}
     void setSettings(const SpeechSettings &) override {}
     QList<SpeechVoice> voices() const override { return {{SpeechSettings::DefaultVoice, QStringLiteral("Nederlands")}}; }
+    int lengthMs(const QString &, int) const override { return 0; }
 };
 
 Speech *silentSpeech()
@@ -43,6 +51,31 @@ SpeechSettings speechSettingsFromLines(const QStringList &lines)
 QStringList speechSettingsLines(const SpeechSettings &settings)
 {
     return {settings.voice, QString::number(settings.wordsPerMinute)};
+}
+
+int estimatedSpeechMs(const QString &text, int wordsPerMinute)
+{
+    // espeak-ng's Dutch voice at 150 words a minute: about 200 ms a syllable
+    // of the spelling alphabet, 150 ms for a comma, and the pause after a
+    // text. The pace scales all of it but the pause.
+    constexpr int SyllableMsAt150 = 205;
+    constexpr int CommaMsAt150 = 150;
+    constexpr int PauseMs = 250;
+    int syllables = 0;
+    int commas = 0;
+    bool inVowels = false;
+    for (const QChar ch : text.toLower()) {
+        const bool vowel = QStringLiteral("aeiouyàáâäèéêëìíîïòóôöùúûü").contains(ch);
+        // A diaeresis starts a new syllable: "Sieërra".
+        const bool breaks = ch == QChar(0xEB) || ch == QChar(0xEF);
+        if (vowel && (!inVowels || breaks))
+            ++syllables;
+        inVowels = vowel;
+        if (ch == QLatin1Char(',') || ch == QLatin1Char(':'))
+            ++commas;
+    }
+    const int pace = std::max(1, wordsPerMinute);
+    return (syllables * SyllableMsAt150 + commas * CommaMsAt150) * 150 / pace + PauseMs;
 }
 
 Speech &speech()

@@ -35,21 +35,36 @@ struct SpeechSettings {
 SpeechSettings speechSettingsFromLines(const QStringList &lines);
 QStringList speechSettingsLines(const SpeechSettings &settings);
 
+// How long a text takes to say at this pace in words a minute, the short
+// pause after it included: the syllables (groups of vowels) counted, as
+// espeak-ng's Dutch voice says them, with a pause for each comma.
+int estimatedSpeechMs(const QString &text, int wordsPerMinute);
+
 // Says short texts aloud. Speaking never waits: say() hands the text over
 // and returns at once. A new text cuts off the one being said, so two are
-// never heard at once and the latest event is never heard late.
+// never heard at once; spoken() tells when a text was heard to its end, so
+// its caller can wait with the next one instead.
 class Speech : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    virtual void say(const QString &text) = 0;
+    // pacePercent: the share of the chosen pace this text is said at (the
+    // pace stays within what the engine can say).
+    virtual void say(const QString &text, int pacePercent = 100) = 0;
     // Stops what is being said; nothing more is heard until the next say().
     virtual void stop() = 0;
     virtual void setSettings(const SpeechSettings &settings) = 0;
     virtual QList<SpeechVoice> voices() const = 0;
+    // How long saying text takes at this share of the pace, in ms, the pause
+    // after it included.
+    virtual int lengthMs(const QString &text, int pacePercent = 100) const = 0;
 
 signals:
+    // The text given last to say() has been said to its end (never for a
+    // text cut off by a later one or by stop(); at once when nothing can be
+    // heard on this computer).
+    void spoken();
     // Speaking is not possible on this computer (no engine, no voice, no
     // sound device); reason is a Dutch sentence. Sent at most once a run.
     void cannotSpeak(const QString &reason);

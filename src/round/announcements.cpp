@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace ronde {
 
 namespace {
@@ -38,9 +40,27 @@ QString spelledCall(const QString &call)
     return words.join(QLatin1Char(' '));
 }
 
-QString checkInAnnouncement(const QString &call, const QString &name)
+QString callSuffix(const QString &call)
 {
-    return withName(spelledCall(call), name);
+    // The call's own part is the longest part between the strokes that holds
+    // a digit ("DL/PA3ABC/P": "PA3ABC").
+    QString own;
+    for (const QString &part : call.trimmed().toUpper().split(QLatin1Char('/'))) {
+        const bool hasDigit = std::any_of(part.begin(), part.end(), [](QChar ch) { return ch.isDigit(); });
+        if (hasDigit && part.size() > own.size())
+            own = part;
+    }
+    qsizetype lastDigit = own.size() - 1;
+    while (lastDigit >= 0 && !own.at(lastDigit).isDigit())
+        --lastDigit;
+    return lastDigit < 0 ? QString() : own.mid(lastDigit + 1);
+}
+
+QString checkInAnnouncement(const QString &call, const QString &name, CheckInForm form)
+{
+    const QString suffix = callSuffix(call);
+    const QString spoken = spelledCall(form == CheckInForm::Full || suffix.isEmpty() ? call : suffix);
+    return withName(spoken, form == CheckInForm::Suffix ? QString() : name);
 }
 
 QString turnAnnouncement(const QString &call, const QString &name)

@@ -15,8 +15,23 @@ namespace ronde {
 // "PA3NCS" gives "Papa Alfa drie November Charlie Sierra".
 QString spelledCall(const QString &call);
 
-// A station checked in: its spelled call, then its name when it has one.
-QString checkInAnnouncement(const QString &call, const QString &name);
+// The letters after the last digit of a call's own part, the part a
+// controller calls a station by: "PA3NCS" gives "NCS", "PE1ZZZ/P" "ZZZ",
+// "DL/PA3ABC" "ABC". Empty for a call without digit or without letters after it.
+QString callSuffix(const QString &call);
+
+// How fully a check-in is said. When check-ins pile up the announcer says
+// less (the end of the call and the name are what a controller needs most).
+enum class CheckInForm {
+    Full,            // "Papa Alfa drie Alfa Bravo Charlie, Jan"
+    SuffixAndName,   // "Alfa Bravo Charlie, Jan"
+    Suffix,          // "Alfa Bravo Charlie"
+};
+
+// A station checked in: its spelled call (or only its suffix), then its name
+// when it has one and the form keeps it. A call without a suffix is always
+// said whole.
+QString checkInAnnouncement(const QString &call, const QString &name, CheckInForm form = CheckInForm::Full);
 // A station was given the turn: "Beurt", its spelled call and its name.
 QString turnAnnouncement(const QString &call, const QString &name);
 

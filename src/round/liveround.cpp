@@ -54,6 +54,12 @@ LiveRound::LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *pa
             autosaveTimer_->start(SaveDelayMs);
     });
     connect(&rounds_, &store::RecordSet::currentChanged, this, [this] {
+        // A round read again while it is followed is no move: everything
+        // else is, and nothing the user was typing may go along with it.
+        const qint64 key = rounds_.isAdding() ? NewRoundKey : rounds_.currentId();
+        if (!(mode_ == Mode::Following && key == shownKey_))
+            emit movingToRound();
+        shownKey_ = key;
         followCurrent();
         readShown();
     });
@@ -274,6 +280,12 @@ bool LiveRound::editSlot(int row, SlotField field, const QString &text)
         return placeCall(row, text);
     if (!mayChange(Request::EditSlot, row))
         return false;
+    // A stored round shows its distances blank: a key there would overwrite
+    // a stored distance unseen.
+    if (field == SlotField::Distance && !showsLiveRound()) {
+        emit slotChanged(row);
+        return false;
+    }
     Slot &slot = round_.rows[row];
     // A marked row takes no edits, except its distance box, which stays open.
     if (slot.isLocked() && field != SlotField::Distance) {
@@ -616,6 +628,10 @@ QString LiveRound::noticeFor(const QString &storeError)
     // A club database's causes in the controller's words (store/clubfailure.h).
     if (const QString club = store::clubNoticeReason(storeError); !club.isEmpty())
         return NoticeStart + club;
+    if (lower.contains(QLatin1String("beschadigd")))
+        return NoticeStart + QStringLiteral("database beschadigd, er wordt niet meer in geschreven");
+    if (lower.contains(QLatin1String("malformed")) || lower.contains(QLatin1String("not a database")))
+        return NoticeStart + QStringLiteral("database beschadigd");
     if (lower.contains(QLatin1String("full")))
         return NoticeStart + QStringLiteral("schijf vol");
     if (lower.contains(QLatin1String("readonly")) || lower.contains(QLatin1String("read-only")))

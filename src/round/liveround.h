@@ -209,6 +209,10 @@ signals:
     void slotChanged(int row);
     // round() holds another round, or the same one read again.
     void roundShown();
+    // The sheet is about to show another round (a move of any kind, also
+    // the same round shown again by the start choice or the welcome dialog;
+    // not a followed round read again): round() still holds the one before.
+    void movingToRound();
     void saveNoticeChanged(const QString &notice);
     // The stored key of the live round changed (-1: none, or not written yet).
     void liveIdChanged(qint64 id);
@@ -245,6 +249,8 @@ private:
     bool settling_ = false;       // inside a transition: record moves are followed at its end
     bool couldCheckIn_ = false;
     qint64 followedId_ = -1;
+    static constexpr qint64 NewRoundKey = -2;
+    qint64 shownKey_ = -1;        // the round the last move showed (NewRoundKey: one being added)
     RoundJournal *journal_ = nullptr;
     store::RoundWriter *writer_ = nullptr;
     QTimer *writerSilence_ = nullptr;

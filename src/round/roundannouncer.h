@@ -1,29 +1,42 @@
 #pragma once
 
+#include "round/announcementqueue.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QTimer;
+
+namespace platform {
+class Speech;
+}
 
 namespace ronde {
 
 // Says the events of the net aloud through the platform's speech service
 // while speech is on (the tick mark "Spraak "): check-ins, turns, the time
-// warnings and a round that cannot be written. It only listens: the round,
-// the turns and the timer report their events by signals that the main
-// window connects here.
+// warnings and a round that cannot be written. It only listens: the live
+// round, the turns and the timer report their events by signals that the
+// main window connects here. What is said when, and how fully, is the rule
+// of AnnouncementQueue; this class hands its texts to the speech service
+// and tells it when each was heard to its end.
 class RoundAnnouncer : public QObject {
     Q_OBJECT
 public:
-    // The name in a slot (1 to 30) of the live round, as the directory filled it in.
-    using NameOfSlot = std::function<QString(int slot)>;
+    // The name of the station holding this call in this slot (1 to 30) of
+    // the live round now; nullopt when the live round is not on the sheet.
+    using NameNow = AnnouncementQueue::NameNow;
 
     // A call typed into a call box changes with every key; it is said once
     // it has stood this long, with the name the directory gave it.
     static constexpr int CheckInSettleMs = 600;
+    // A text the speech service has not reported spoken this long after its
+    // planned end counts as said, so one lost report never silences the net.
+    static constexpr int OverdueMs = 3000;
 
-    explicit RoundAnnouncer(NameOfSlot nameOfSlot, QObject *parent = nullptr);
+    explicit RoundAnnouncer(NameNow nameNow, QObject *parent = nullptr);
 
     bool speaking() const { return speaking_; }
     // The tick mark was read or turned over; off silences at once.
@@ -31,6 +44,10 @@ public:
     // The user turned speech on: "Spraak aan".
     void speechTurnedOn();
 
+    // A station came in through the add window: said in its turn, at once
+    // when nothing else is being said.
+    void stationCheckedIn(int slot, const QString &call);
+    // A call stands in a slot of the live round (also typed into its call box).
     void callPlaced(int slot, const QString &call);
     void slotEmptied(int slot);
     void turnGiven(const QString &call, const QString &name);
@@ -38,18 +55,25 @@ public:
     void plannedTimeUp();
     void saveNoticeChanged(const QString &notice);
 
-    // Says a check-in that waits for its call to settle now (tests, and
-    // before another event is said, so the order stays the order of events).
+    // Hands a typed call that waits to stand to the queue now (tests, and
+    // before another event, so the order stays the order of events).
     void sayPendingCheckIn();
 
-private:
-    void say(const QString &text);
+    const AnnouncementQueue &queue() const { return queue_; }
 
-    NameOfSlot nameOfSlot_;
+private:
+    void handOver(const Utterance &utterance);
+    void spoken();
+    QString nameOf(int slot, const QString &call) const;
+
+    NameNow nameNow_;
+    platform::Speech &speech_;
+    AnnouncementQueue queue_;
     QTimer *settle_;
+    QTimer *overdue_;
     bool speaking_ = false;
     bool notSaved_ = false;
-    int pendingSlot_ = 0;   // 0: no check-in waiting
+    int pendingSlot_ = 0;   // 0: no typed call waiting to stand
     QString pendingCall_;
 };
 

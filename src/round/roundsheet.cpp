@@ -220,14 +220,46 @@ void RoundSheet::showRound(const RoundValue &round)
 
 void RoundSheet::setReadOnlySheet(bool readOnly)
 {
+    readOnlySheet_ = readOnly;
+    applyDistanceBoxRule();
     for (int k = 0; k < Rows; ++k) {
-        for (QLineEdit *box : {name_[k], qth_[k], remark_[k], distance_[k]})
+        for (QLineEdit *box : {name_[k], qth_[k], remark_[k]})
             box->setReadOnly(readOnly);
         for (QWidget *button : std::initializer_list<QWidget *>{turn_[k], away_[k], listening_[k]}) {
             button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
             button->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
         }
     }
+}
+
+void RoundSheet::setDistanceBoxesOpen(bool open)
+{
+    if (open == distancesOpen_)
+        return;
+    distancesOpen_ = open;
+    applyDistanceBoxRule();
+}
+
+void RoundSheet::applyDistanceBoxRule()
+{
+    const bool open = distancesOpen_ && !readOnlySheet_;
+    for (QLineEdit *box : distance_) {
+        box->setReadOnly(!open);
+        box->setFocusPolicy(distancesOpen_ ? Qt::StrongFocus : Qt::NoFocus);
+        if (!distancesOpen_ && box->hasFocus())
+            box->clearFocus();
+    }
+}
+
+void RoundSheet::releaseFocus()
+{
+    QWidget *focus = window()->focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    const bool before = showing_;
+    showing_ = true;
+    focus->clearFocus();
+    showing_ = before;
 }
 
 void RoundSheet::setCallBoxesReadOnly(bool readOnly)

@@ -47,6 +47,14 @@ public:
     void setCallBoxesReadOnly(bool readOnly);
     // Takes the focus out of the call boxes (after a move to another round).
     void releaseCallFocus();
+    // Before a move to another round: no box, button or mark of the sheet
+    // keeps the focus, so no key typed after the move edits the round shown
+    // then, and no box disabled by the move hands the focus to a neighbour.
+    // Leaving a box this way runs no row rule (the round is already moving).
+    void releaseFocus();
+    // A stored round shows its distance boxes blank: they take no keys and
+    // no focus then.
+    void setDistanceBoxesOpen(bool open);
     // A key pressed before a move never empties a slot after it.
     void forgetPressedKeys();
     // A box disabled by a move hands the focus on; it must not end up in a
@@ -102,6 +110,9 @@ private:
     std::array<QCheckBox *, Rows> listening_{};  // Check2
     std::array<int, Rows> pressedKey_{};         // the key last pressed in each call box
     bool showing_ = false;
+    bool readOnlySheet_ = false;
+    bool distancesOpen_ = true;
+    void applyDistanceBoxRule();
 };
 
 } // namespace ronde

@@ -21,7 +21,13 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
         if (row >= 0 && row < RoundSheet::Rows)
             sheet_.showRow(row, live_.round().rows[row]);
     });
-    connect(&live_, &LiveRound::roundShown, this, [this] { sheet_.showRound(live_.round()); });
+    // Nothing typed before a move goes along with it.
+    connect(&live_, &LiveRound::movingToRound, &sheet_, &RoundSheet::releaseFocus);
+    connect(&live_, &LiveRound::roundShown, this, [this] {
+        sheet_.setDistanceBoxesOpen(live_.showsLiveRound());
+        sheet_.showRound(live_.round());
+    });
+    connect(&live_, &LiveRound::modeChanged, this, [this] { sheet_.setDistanceBoxesOpen(live_.showsLiveRound()); });
     // What the user asks of a row goes to the live round; what it answers is
     // shown back.
     connect(&sheet_, &RoundSheet::slotEditRequested, this,
@@ -45,6 +51,7 @@ void SheetRows::fillFromDirectory(Slot &slot)
         slot.name.clear();
         slot.qth.clear();
         slot.remark.clear();
+        emit stationNotFound(slot.call);
         return;
     }
     const StationDetails details = detailsOf(slot.call, station);
@@ -75,6 +82,8 @@ void SheetRows::lookUpUnansweredAgain()
             unansweredCalls_.append(call);
         else if (station.found && live_.mode() == LiveRound::Mode::Entry)
             fillEmptyFieldsOfRow(live_, detailsOf(call, station));
+        else if (!station.found)
+            emit stationNotFound(call);
     }
 }
 

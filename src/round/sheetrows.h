@@ -41,6 +41,11 @@ public:
     void callDoubleClicked(int row);
     void nameDoubleClicked(int row);
 
+signals:
+    // A call placed in a slot is not in the HAM-lijst (the directory
+    // answered, and did not find it): an online callbook may know it.
+    void stationNotFound(const QString &call);
+
 private:
     // The details of a station found by its call, its distance worked out.
     StationDetails detailsOf(const QString &call, const directory::StationLookup &station);

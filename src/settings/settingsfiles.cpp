@@ -171,4 +171,14 @@ bool SettingsFiles::writeSpeechSettings(const platform::SpeechSettings &settings
     return write(SpeechSettingsFileName, platform::speechSettingsLines(settings));
 }
 
+CallbookSetup SettingsFiles::callbookSetup() const
+{
+    return callbookSetupFromLines(readSettingsLines(path(CallbookFileName)));
+}
+
+bool SettingsFiles::writeCallbookSetup(const CallbookSetup &setup) const
+{
+    return write(CallbookFileName, callbookSetupLines(setup));
+}
+
 } // namespace settings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/speech.h"
+#include "settings/callbooksetup.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,12 @@ public:
     bool writeNetMode(const QString &mode) const;
     platform::SpeechSettings speechSettings() const;   // spraakinstellingen: voice, pace
     bool writeSpeechSettings(const platform::SpeechSettings &settings) const;
+    CallbookSetup callbookSetup() const;     // callbook: service and user name
+    bool writeCallbookSetup(const CallbookSetup &setup) const;
+
+    // Replaces one file of the folder through the checked writer; a failure
+    // is told to the user (which file, why, that the old one is kept).
+    bool writeLines(const QString &name, const QStringList &lines) const { return write(name, lines); }
 
 private:
     bool write(const QString &name, const QStringList &lines) const;

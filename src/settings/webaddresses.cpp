@@ -21,6 +21,8 @@ std::vector<std::pair<QString, QString WebAddresses::*>> fields()
         {QStringLiteral("GridHelpAddress"), &WebAddresses::gridHelpAddress},
         {QStringLiteral("MessengerWebAddress"), &WebAddresses::messengerWebAddress},
         {QStringLiteral("MeetingRoomAddress"), &WebAddresses::meetingRoomAddress},
+        {QStringLiteral("HamQthAddress"), &WebAddresses::hamQthAddress},
+        {QStringLiteral("QrzXmlAddress"), &WebAddresses::qrzXmlAddress},
     };
 }
 
@@ -78,6 +80,16 @@ QString settingNameOf(const QString &address)
     for (const auto &[key, member] : fields())
         if (current().*member == address)
             return key;
+    return QString();
+}
+
+QString callbookAddress(CallbookService service, const WebAddresses &addresses)
+{
+    switch (service) {
+    case CallbookService::HamQth: return addresses.hamQthAddress;
+    case CallbookService::Qrz: return addresses.qrzXmlAddress;
+    case CallbookService::None: break;
+    }
     return QString();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/callbooksetup.h"
+
 #include <QString>
 
 namespace settings {
@@ -14,6 +16,9 @@ struct WebAddresses {
     QString gridHelpAddress = QStringLiteral("https://www.levinecentral.com/ham/grid_square.php");
     QString messengerWebAddress = QStringLiteral("https://web.whatsapp.com/");
     QString meetingRoomAddress = QStringLiteral("https://meet.jit.si/NetvoerderRonde");
+    // The online callbooks' XML interfaces (only the program itself reads them).
+    QString hamQthAddress = QStringLiteral("https://www.hamqth.com/xml.php");
+    QString qrzXmlAddress = QStringLiteral("https://xmldata.qrz.com/xml/current/");
 };
 
 inline const QString WebAddressesFileName = QStringLiteral("webadressen");
@@ -26,6 +31,9 @@ WebAddresses loadWebAddresses(const QString &folder);
 // The name in the file of the setting that holds this address ("CallPageAddress"),
 // or empty when none of the running program's settings holds it.
 QString settingNameOf(const QString &address);
+
+// The XML interface of a callbook service; empty for none.
+QString callbookAddress(CallbookService service, const WebAddresses &addresses);
 
 // The addresses of the running program.
 const WebAddresses &webAddresses();

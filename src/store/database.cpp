@@ -6,6 +6,8 @@
 #include "store/serverschema.h"
 #include "store/serversession.h"
 #include "store/sessiondriver.h"
+#include "store/sqliteconnection.h"
+#include "store/structurecheck.h"
 #include "store/textmatch.h"
 
 #include <QAtomicInt>
@@ -16,6 +18,7 @@
 #include <QStorageInfo>
 #include <QSqlQuery>
 #include <QVariant>
+#include <sqlite3.h>
 
 namespace store {
 
@@ -33,6 +36,29 @@ QString nativeName(const QString &path)
 }
 
 } // namespace
+
+QString unknownVersionText(const QString &shown, int version)
+{
+    return QStringLiteral("De database %1 heeft versie %2 van de gegevens; die versie kent Netvoerder niet "
+                          "(deze versie kent 1 tot en met %3). Het bestand is niet gewijzigd. Zet een goede "
+                          "database terug of verplaats dit bestand, dan begint Netvoerder met een nieuwe.")
+        .arg(shown)
+        .arg(version)
+        .arg(SchemaVersion);
+}
+
+QString damagedWritesRefusedText()
+{
+    return QStringLiteral("De database is beschadigd; Netvoerder schrijft er niet meer in.");
+}
+
+QString damagedFileFoundText(const QString &databasePath, const QString &fault)
+{
+    return QStringLiteral("De database is beschadigd: %1\n\nReden: %2\n\nNetvoerder schrijft vanaf nu niets meer "
+                          "in dit bestand. De ronde op het scherm blijft staan: druk hem af of schrijf hem over "
+                          "voordat je het programma sluit. Zet daarna een goede kopie van de database terug.")
+        .arg(nativeName(databasePath), fault);
+}
 
 FileKind probeDatabaseFile(const QString &path)
 {
@@ -144,6 +170,12 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
             return fail(query.lastError());
         const int version = query.value(0).toInt();
+        // A negative version (one flipped bit in the header does that) is no
+        // layout this program ever wrote: named and refused, never migrated.
+        if (version < 0) {
+            *error = unknownVersionText(shown, version);
+            return nullptr;
+        }
         if (version > SchemaVersion) {
             *error = QStringLiteral("De database %1 is gemaakt door een nieuwere versie van Netvoerder "
                                     "(versie %2 van de gegevens, deze versie kent %3). Gebruik de nieuwere "
@@ -163,6 +195,12 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
                                     "Het bestand is niet gewijzigd. Zet een goede database terug of verplaats "
                                     "dit bestand, dan begint Netvoerder met een nieuwe.")
                          .arg(shown, missing.join(QStringLiteral("; ")));
+            return nullptr;
+        }
+        // The tables a net opens, read down to their first rows: a damaged
+        // round table or search index is told now, not after the net.
+        if (const QString fault = structureFault(sqliteConnection(sql)); !fault.isEmpty()) {
+            *error = QStringLiteral("De database is beschadigd en is niet gewijzigd: %1\n\nReden: %2").arg(shown, fault);
             return nullptr;
         }
         if (check == Check::EveryPage) {
@@ -253,6 +291,13 @@ std::unique_ptr<Database> Database::openServer(const ServerAddress &address, QSt
         connected(sql);
     const ServerSchemaResult result = migrateServer(sql);
     if (!result.ok) {
+        if (result.unknown) {
+            *error = QStringLiteral("De clubdatabase %1 heeft versie %2 van de gegevens; die versie kent "
+                                    "Netvoerder niet (deze versie kent 1 tot en met %3). De database is niet "
+                                    "gewijzigd; laat de beheerder van de club de gegevens nakijken.")
+                         .arg(shown).arg(result.version).arg(ServerSchemaVersion);
+            return nullptr;
+        }
         if (result.newer) {
             *error = QStringLiteral("De clubdatabase %1 is gemaakt door een nieuwere versie van Netvoerder "
                                     "(versie %2 van de gegevens, deze versie kent %3). Gebruik de nieuwere "
@@ -314,6 +359,44 @@ bool isConnectionLoss(const QString &storeError)
         if (lower.contains(QLatin1String(sign)))
             return true;
     return false;
+}
+
+namespace {
+
+// Lets through what reads; everything that would change the file is denied.
+int readOnlyAuthorizer(void *, int action, const char *first, const char *second, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_PRAGMA:
+        // A pragma that sets something has a value; the ones that list a
+        // table's columns or indexes take a name and change nothing.
+        if (!second)
+            return SQLITE_OK;
+        for (const char *lister : {"table_info", "table_xinfo", "index_info", "index_xinfo", "index_list"})
+            if (qstricmp(first, lister) == 0)
+                return SQLITE_OK;
+        return SQLITE_DENY;
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+} // namespace
+
+void Database::refuseWrites(const QString &reason)
+{
+    writeRefusal_ = reason;
+    // Setting the authorizer also expires every prepared statement, so one
+    // kept from before is prepared (and denied) again at its next use.
+    if (sqlite3 *connection = sqliteConnection(db_))
+        sqlite3_set_authorizer(connection, &readOnlyAuthorizer, nullptr);
 }
 
 bool Database::reconnectIfLost()

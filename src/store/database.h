@@ -29,6 +29,16 @@ FileKind probeDatabaseFile(const QString &path);
 // empty when it looks sound.
 QString sqliteHeaderFault(const QByteArray &header, qint64 fileSize);
 
+// The refusal of a program database whose layout version this program
+// never wrote (negative); `shown` names the file.
+QString unknownVersionText(const QString &shown, int version);
+
+// Why a file found damaged takes no more writes (a store error text).
+QString damagedWritesRefusedText();
+// The message shown when the check of every page finds damage while the
+// program runs; names the file and SQLite's findings.
+QString damagedFileFoundText(const QString &databasePath, const QString &fault);
+
 // A Dutch sentence naming why the store refused, read from the SQLite result
 // code: in use by another program, disk full, read-only, damaged; otherwise
 // a general sentence. Names the file; the driver's text is not included.
@@ -100,6 +110,13 @@ public:
     // (see store/clubwatch.h), so a reconnect never waits on the network.
     void setReachableProbe(std::function<bool()> probe) { reachable_ = std::move(probe); }
 
+    // From now on nothing is written to the SQLite file (it was found
+    // damaged): every statement that would change it fails, so the round
+    // stays on the screen with its notice. reason is kept for whoever asks.
+    void refuseWrites(const QString &reason);
+    // Why writes are refused; empty while the file takes them.
+    const QString &writeRefusal() const { return writeRefusal_; }
+
 private:
     Database(QSqlDatabase db, QString path, Backend backend);
     static std::unique_ptr<Database> serverDatabase(QSqlDatabase db, const ServerAddress &address);
@@ -109,6 +126,7 @@ private:
     Backend backend_;
     ServerAddress server_;
     std::function<bool()> reachable_;
+    QString writeRefusal_;
 };
 
 } // namespace store

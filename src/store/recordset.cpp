@@ -115,8 +115,9 @@ QString RecordSet::quotedColumns() const
 
 bool RecordSet::fail(const QString &message)
 {
-    lastError_ = message;
-    emit errorRaised(message);
+    // A file found damaged takes no writes; that, not the denial, is the cause.
+    lastError_ = database_.writeRefusal().isEmpty() ? message : database_.writeRefusal();
+    emit errorRaised(lastError_);
     return false;
 }
 

@@ -104,13 +104,24 @@ QStringList migrateTo4(QSqlDatabase &)
     };
 }
 
+// Stations an online callbook described, so a visitor of last month is
+// filled without asking again (or without network); fetched in UTC.
+QStringList migrateTo5(QSqlDatabase &)
+{
+    return {
+        QStringLiteral("CREATE TABLE callbook_cache (\"call\" TEXT PRIMARY KEY, naam TEXT NOT NULL DEFAULT '', "
+                       "qth TEXT NOT NULL DEFAULT '', grid TEXT NOT NULL DEFAULT '', land TEXT NOT NULL DEFAULT '', "
+                       "opgehaald TEXT NOT NULL)"),
+    };
+}
+
 QStringList createVersion1(QSqlDatabase &) { return version1Statements(); }
 
 // Steps[v] brings a database from version v to v + 1; a new version adds
 // its migrateTo<N> at the end.
 using MigrationStep = QStringList (*)(QSqlDatabase &);
-const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4};
-static_assert(SchemaVersion == 4, "every version needs its step in Steps");
+const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5};
+static_assert(SchemaVersion == 5, "every version needs its step in Steps");
 
 // Keeps the file as it was before the first step, beside it and named after
 // its version, e.g. netvoerderbase-versie1-2026-12-16.mdb. VACUUM INTO
@@ -193,6 +204,10 @@ QList<PromisedTable> promisedTables(int version)
         tables << PromisedTable{QStringLiteral("rondegegevens"),
                                 {QStringLiteral("ronde_id"), QStringLiteral("frequentie"), QStringLiteral("eenheid"),
                                  QStringLiteral("band"), QStringLiteral("mode"), QStringLiteral("begin")}};
+    if (version >= 5)
+        tables << PromisedTable{CallbookCacheTable,
+                                {QStringLiteral("call"), QStringLiteral("naam"), QStringLiteral("qth"),
+                                 QStringLiteral("grid"), QStringLiteral("land"), QStringLiteral("opgehaald")}};
     return tables;
 }
 
@@ -243,6 +258,8 @@ QString migrate(QSqlDatabase &db, QSqlError *failure)
     const int version = query.value(0).toInt();
     if (version >= SchemaVersion)
         return QString();
+    if (version < 0)   // no step leads from a version never written; Database::open names it
+        return QStringLiteral("versie %1 van de gegevens is onbekend").arg(version);
     query.finish();
     if (version > 0) {
         const QString copyError = copyAside(db, version);

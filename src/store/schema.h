@@ -9,7 +9,9 @@ class QSqlError;
 namespace store {
 
 // The version of the table layout this program writes (PRAGMA user_version).
-constexpr int SchemaVersion = 4;
+constexpr int SchemaVersion = 5;
+// The stations an online callbook described (both stores).
+inline const QString CallbookCacheTable = QStringLiteral("callbook_cache");
 
 inline const QString RondeTable = QStringLiteral("ronde");
 inline const QString QrzTable = QStringLiteral("qrz");

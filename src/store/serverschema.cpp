@@ -104,17 +104,25 @@ bool migrateTo4(QSqlQuery &query)
                                      "mode text NOT NULL DEFAULT '', begin text NOT NULL DEFAULT '')"));
 }
 
+// The callbook's answers, as in the program's own file.
+bool migrateTo5(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE callbook_cache (\"call\" text PRIMARY KEY, naam text NOT NULL DEFAULT '', "
+                                     "qth text NOT NULL DEFAULT '', grid text NOT NULL DEFAULT '', "
+                                     "land text NOT NULL DEFAULT '', opgehaald text NOT NULL)"));
+}
+
 // A seat is a program folder, told apart by the id kept in it; the host and
 // user stay as the name people see. A claim made before the ids is that
 // seat's by its name.
-bool migrateTo5(QSqlQuery &query)
+bool migrateTo6(QSqlQuery &query)
 {
     return query.exec(QStringLiteral("ALTER TABLE zetel ADD COLUMN zetel_id text NOT NULL DEFAULT ''"))
            && query.exec(QStringLiteral("UPDATE zetel SET zetel_id = plek"));
 }
 
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5, &migrateTo6};
 
 } // namespace
 
@@ -141,7 +149,8 @@ ServerSchemaResult migrateServer(QSqlDatabase &db)
         return failed(query.lastError().text());
     if (!query.exec(QStringLiteral("SELECT to_regclass('netvoerder_schema') IS NOT NULL")) || !query.next())
         return failed(query.lastError().text());
-    if (query.value(0).toBool()) {
+    const bool hasVersionTable = query.value(0).toBool();
+    if (hasVersionTable) {
         if (!query.exec(QStringLiteral("SELECT version FROM netvoerder_schema")) || !query.next())
             return failed(query.lastError().text());
         result.version = query.value(0).toInt();
@@ -155,6 +164,13 @@ ServerSchemaResult migrateServer(QSqlDatabase &db)
     if (result.version > ServerSchemaVersion) {
         failed(QString());
         result.newer = true;
+        return result;
+    }
+    // The version table is made in the same transaction as version 1, so a
+    // version below 1 was written by hand: refused, never used as a step's index.
+    if (result.version < 1 && hasVersionTable) {
+        failed(QString());
+        result.unknown = true;
         return result;
     }
     for (int v = result.version; v < ServerSchemaVersion; ++v) {

@@ -8,11 +8,12 @@ namespace store {
 
 // The version of the club database's table layout, kept in the one-row
 // table netvoerder_schema. It counts apart from the SQLite file's version.
-constexpr int ServerSchemaVersion = 5;
+constexpr int ServerSchemaVersion = 6;
 
 struct ServerSchemaResult {
     bool ok = false;
     bool newer = false;   // made by a newer program; nothing was changed
+    bool unknown = false; // a version no program ever wrote (below 1); nothing was changed
     int version = 0;      // the version found
     QString reason;
 };

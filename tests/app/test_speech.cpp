@@ -153,11 +153,12 @@ private slots:
     void markTurnedOffSilencesAtOnceAndDropsWaitingCheckIn()
     {
         frmMain &w = startInEntry(true);
-        QVERIFY(w.checkIn().placeEntry("PA3ABC"));
+        testsupport::sheetBox(w, "Text1", 4)->setText("PD1XYZ");   // waits to stand
         menuItem(w, "spraak")->trigger();
         QVERIFY(!menuItem(w, "spraak")->isChecked());
         QCOMPARE(fakes->speech.stops, 1);
         announcer(w).sayPendingCheckIn();
+        QTest::qWait(ronde::RoundAnnouncer::CheckInSettleMs + 200);
         QCOMPARE(fakes->speech.said, QStringList());
         QVERIFY(!program->context->settings.speechMark());
     }
@@ -217,15 +218,19 @@ private slots:
         QDialog other(program->main.get());
         other.setModal(true);
         other.show();
-        fakes->speech.failWith("er is geen geluidsapparaat gevonden");
+        const QString reason = "er is geen geluidsserver (PulseAudio of PipeWire) en geen geluidskaart gevonden";
+        fakes->speech.failWith(reason);
         QTest::qWait(700);
         QVERIFY(fakes->dialogs.messages.isEmpty());   // not over another window
         other.close();
         QTRY_COMPARE(fakes->dialogs.messages.size(), 1);
         const platform::Message told = fakes->dialogs.messages.first();
         QCOMPARE(told.title, QStringLiteral("Spraak"));
-        QVERIFY(told.text.startsWith("Netvoerder kan niet spreken: er is geen geluidsapparaat gevonden."));
-        fakes->speech.failWith("er is geen geluidsapparaat gevonden");
+        // The menu item is named as the user reads it, without its trailing blank.
+        QCOMPARE(told.text, QStringLiteral("Netvoerder kan niet spreken: er is geen geluidsserver (PulseAudio of "
+                                           "PipeWire) en geen geluidskaart gevonden.\n\nAlles werkt verder zoals "
+                                           "zonder spraak; het vinkje bij \"Spraak\" mag blijven staan."));
+        fakes->speech.failWith(reason);
         QTest::qWait(700);
         QCOMPARE(fakes->dialogs.messages.size(), 1);
     }

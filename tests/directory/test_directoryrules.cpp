@@ -1,3 +1,5 @@
+#include "directory/callcountry.h"
+#include "directory/callrule.h"
 #include "directory/emailrule.h"
 #include "directory/normalforms.h"
 #include "directory/resultlist.h"
@@ -59,6 +61,103 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QCOMPARE(directory::postcodeForm(typed), stored);
+    }
+
+    void dutchPostcodesAreTold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("dutch");
+        QTest::newRow("digits and letters") << "1234AB" << true;
+        QTest::newRow("with blank, lower case") << " 2511 cv " << true;
+        QTest::newRow("first digit 0") << "0123AB" << false;
+        QTest::newRow("German") << "40210" << false;
+        QTest::newRow("Belgian") << "2000" << false;
+        QTest::newRow("British") << "SW1A 1AA" << false;
+        QTest::newRow("two blanks") << "1234  AB" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void dutchPostcodesAreTold()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, dutch);
+        QCOMPARE(directory::isDutchPostcode(text), dutch);
+    }
+
+    // Empty: a call; otherwise why not.
+    void callRule_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("problem");
+        const QString shape = QStringLiteral("is geen call: een call is een voorvoegsel, een cijfer en letters (zoals PA3ABC), "
+                                             "eventueel met /P of PA/ erbij");
+        for (const char *good : {"PA3ABC", "PD0X", "PA100NL", "ON4ABC", "DL1XYZ", "2E0ABC", "M0ABC", "E71A", "3DA0XX",
+                                 "9A1A", "K1A", "PA3ABC/P", "PA/DL1ABC", "ON/PA3ABC/MM", "DL1ABC/QRP", "PA99999M"})
+            QTest::newRow(good) << QString::fromLatin1(good) << QString();
+        QTest::newRow("empty") << "" << "geen call";
+        QTest::newRow("letters only") << "XYZ" << "\"XYZ\" " + shape;
+        QTest::newRow("ends in a digit") << "PA3" << "\"PA3\" " + shape;
+        QTest::newRow("digits only") << "1234" << "\"1234\" " + shape;
+        QTest::newRow("three letters before the digit") << "ABC1D" << "\"ABC1D\" " + shape;
+        QTest::newRow("empty designator") << "PA3ABC/" << "\"PA3ABC/\" " + shape;
+        QTest::newRow("long designator") << "PA3ABC/PORTABLE" << "\"PA3ABC/PORTABLE\" " + shape;
+        QTest::newRow("four parts") << "PA/PA3ABC/P/M" << "\"PA/PA3ABC/P/M\" " + shape;
+        QTest::newRow("lower case is not the field's form") << "pa3abc" << "\"pa3abc\" is geen call: \"p\", \"a\", \"b\", \"c\" horen niet in een call";
+        QTest::newRow("separators") << "PA1;X,Y" << "\"PA1;X,Y\" is geen call: \";\", \",\" horen niet in een call";
+        QTest::newRow("blank and accents") << "PA3 ÄÖ" << "\"PA3 ÄÖ\" is geen call: spatie, \"Ä\", \"Ö\" horen niet in een call";
+        QTest::newRow("one strange character") << "PA3-ABC" << "\"PA3-ABC\" is geen call: \"-\" hoort niet in een call";
+        QTest::newRow("tab") << "PA3\tABC" << "\"PA3\tABC\" is geen call: U+0009 hoort niet in een call";
+    }
+    void callRule()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, problem);
+        QCOMPARE(directory::callProblem(call), problem);
+    }
+
+    // The country table of the call prefixes, one row per block.
+    void callCountry_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("country");
+        QTest::newRow("PA") << "PA3ABC" << "Nederland";
+        QTest::newRow("PD") << "PD0XYZ" << "Nederland";
+        QTest::newRow("PI") << "PI4NYM" << "Nederland";
+        QTest::newRow("PJ is the Caribbean") << "PJ2T" << "";
+        QTest::newRow("ON") << "ON4ABC" << "BELGIE";
+        QTest::newRow("OT") << "OT9X" << "BELGIE";
+        QTest::newRow("OU is Denmark") << "OU1A" << "";
+        QTest::newRow("DA") << "DA0HQ" << "DUITSLAND";
+        QTest::newRow("DL") << "DL1ABC" << "DUITSLAND";
+        QTest::newRow("DR") << "DR1A" << "DUITSLAND";
+        QTest::newRow("DU is the Philippines") << "DU1ABC" << "";
+        QTest::newRow("Y2") << "Y21ABC" << "DUITSLAND";
+        QTest::newRow("LX") << "LX1AB" << "LUXEMBURG";
+        QTest::newRow("LY is Lithuania") << "LY1AB" << "";
+        QTest::newRow("F") << "F5ABC" << "FRANKRIJK";
+        QTest::newRow("TM") << "TM5X" << "FRANKRIJK";
+        QTest::newRow("TK") << "TK5AB" << "FRANKRIJK";
+        QTest::newRow("G") << "G4ABC" << "ENGELAND";
+        QTest::newRow("M") << "M0ABC" << "ENGELAND";
+        QTest::newRow("2E") << "2E0ABC" << "ENGELAND";
+        QTest::newRow("GM") << "GM3ABC" << "SCHOTLAND";
+        QTest::newRow("MM") << "MM0ABC" << "SCHOTLAND";
+        QTest::newRow("GW") << "GW4ABC" << "WALES";
+        QTest::newRow("GI") << "GI4ABC" << "NOORD-IERLAND";
+        QTest::newRow("GD") << "GD4ABC" << "ISLE OF MAN";
+        QTest::newRow("GJ") << "GJ4ABC" << "JERSEY";
+        QTest::newRow("GU") << "GU4ABC" << "GUERNSEY";
+        QTest::newRow("2W") << "2W0ABC" << "WALES";
+        QTest::newRow("W is elsewhere") << "W1AW" << "";
+        QTest::newRow("designator before the call") << "PA/DL1ABC" << "Nederland";
+        QTest::newRow("designator after the call") << "DL1ABC/P" << "DUITSLAND";
+        QTest::newRow("lower case") << "on4abc" << "BELGIE";
+        QTest::newRow("empty") << "" << "";
+    }
+    void callCountry()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, country);
+        QCOMPARE(directory::callCountry(call), country);
     }
 
     void gridForm_data()

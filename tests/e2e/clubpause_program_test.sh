@@ -33,7 +33,8 @@ postmaster=""
 server_processes() { echo "$postmaster" $(pgrep -P "$postmaster"); }
 freeze() { kill -STOP $(server_processes); }
 thaw() { [ -n "$postmaster" ] && kill -CONT $(server_processes) 2>/dev/null; }
-trap 'thaw; end_run; bash "$cluster" stop "$state" >/dev/null 2>&1' EXIT
+# The server is stopped before end_run removes the folder that holds its state.
+trap 'thaw; bash "$cluster" stop "$state" >/dev/null 2>&1; end_run' EXIT
 logs="$work/run.log"
 
 mkdir -p "$work/pg"

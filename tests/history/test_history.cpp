@@ -236,10 +236,10 @@ private slots:
             << QStringList{"3: 2 velden in plaats van 5", "4: geen call", "6: PA1AAA staat al op regel 2"} << true;
         QTest::newRow("windows-1252")
             << QByteArray("call;naam;qth\r\nDL1XYZ;J\xfcrgen;D\xdcSSELDORF\r\n")
-            << QStringList{"DL1XYZ|JÜRGEN|DÜSSELDORF|Nederland"} << QStringList{} << QStringList{} << false;
+            << QStringList{"DL1XYZ|JÜRGEN|DÜSSELDORF|DUITSLAND"} << QStringList{} << QStringList{} << false;
         QTest::newRow("utf-8 with byte order mark and a line break in a field")
             << QByteArray("\xEF\xBB\xBF" "Call,Naam,Opmerking\r\nPA1ZOE,Zo\xC3\xAB,\"twee\r\nregels\"\r\nPA1X\r\n")
-            << QStringList{"PA1ZOE|ZOË||Nederland"} << QStringList{} << QStringList{"4: 1 velden in plaats van 3"}
+            << QStringList{"PA1ZOE|ZOË||Nederland"} << QStringList{} << QStringList{"4: 1 veld in plaats van 3"}
             << true;
         // A stray quote costs only its own line, wherever a later quote closes it.
         QTest::newRow("quote left open")
@@ -253,7 +253,14 @@ private slots:
             << QStringList{} << QStringList{"2: aanhalingsteken op regel 2 niet gesloten"} << true;
         QTest::newRow("utf-16 with byte order mark")
             << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"Call;Naam\r\nDL1ABC;Jürgen\r\n"), 2 * 26))
-            << QStringList{"DL1ABC|JÜRGEN||Nederland"} << QStringList{} << QStringList{} << false;
+            << QStringList{"DL1ABC|JÜRGEN||DUITSLAND"} << QStringList{} << QStringList{} << false;
+        // Spreadsheets save "Unicode text" as UTF-16, often without a mark.
+        QTest::newRow("utf-16 little-endian without byte order mark")
+            << QByteArray(reinterpret_cast<const char *>(u"Call;Naam\r\nON4ABC;Zoë\r\n"), 2 * 23)
+            << QStringList{"ON4ABC|ZOË||BELGIE"} << QStringList{} << QStringList{} << false;
+        QTest::newRow("utf-16 big-endian without byte order mark")
+            << QByteArray("\0C\0a\0l\0l\0;\0N\0a\0a\0m\0\n\0L\0X\0001\0A\0B\0;\0J\0a\0n\0\n", 40)
+            << QStringList{"LX1AB|JAN||LUXEMBURG"} << QStringList{} << QStringList{} << false;
     }
     void memberListsArePlanned()
     {
@@ -288,22 +295,25 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("notes");
-        QTest::newRow("4-character locator stays valid") << QByteArray("PA1A;Anna;jo22") << "grid" << "JO22" << QStringList{};
+        // The window refuses a locator of fewer than 6 characters; the import cannot ask again, so leaves it out.
+        QTest::newRow("4-character locator refused as the window does")
+            << QByteArray("PA1A;Anna;jo22") << "grid" << ""
+            << QStringList{"locator \"jo22\" niet overgenomen: Grid locatie moet uit 6 tekens bestaan"};
         QTest::newRow("6-character locator") << QByteArray("PA1A;Anna;jo22ab") << "grid" << "JO22ab" << QStringList{};
         QTest::newRow("8-character locator cut to 6") << QByteArray("PA1A;Anna;JO22AB12") << "grid" << "JO22ab"
                                                       << QStringList{"locator ingekort tot 6 tekens"};
         QTest::newRow("invalid locator not taken") << QByteArray("PA1A;Anna;JO2") << "grid" << ""
                                                    << QStringList{"locator \"JO2\" is geen geldige locator en is niet overgenomen"};
-        QTest::newRow("NUL removed") << QByteArray("PA1A;An\0na;JO22", 15) << "naam" << "ANNA"
+        QTest::newRow("NUL removed") << QByteArray("PA1A;An\0na;JO22ab", 17) << "naam" << "ANNA"
                                      << QStringList{"naam: stuurteken 0x00 weggelaten"};
-        QTest::newRow("line break in a one-line field") << QByteArray("PA1A;\"An\nna\";JO22") << "naam" << "AN NA"
+        QTest::newRow("line break in a one-line field") << QByteArray("PA1A;\"An\nna\";JO22ab") << "naam" << "AN NA"
                                                         << QStringList{"naam: regelovergang weggelaten"};
-        QTest::newRow("long name cut") << (QByteArray("PA1A;") + QByteArray(1000000, 'a') + ";JO22") << "naam"
+        QTest::newRow("long name cut") << (QByteArray("PA1A;") + QByteArray(1000000, 'a') + ";JO22ab") << "naam"
                                        << QString(50, 'A') << QStringList{"naam ingekort tot 50 tekens"};
-        QTest::newRow("byte undefined in Windows-1252") << QByteArray("PA1A;J\x81rgen;JO22") << "naam" << "JRGEN"
+        QTest::newRow("byte undefined in Windows-1252") << QByteArray("PA1A;J\x81rgen;JO22ab") << "naam" << "JRGEN"
                                                         << QStringList{"naam: onleesbaar teken 0x81 weggelaten"};
         // UTF-8 letters elsewhere: the file stays UTF-8 and only the bad byte goes.
-        QTest::newRow("bad byte in a UTF-8 file") << QByteArray("PA1A;J\xFCrgen Zo\xC3\xAB;JO22") << "naam" << "JRGEN ZOË"
+        QTest::newRow("bad byte in a UTF-8 file") << QByteArray("PA1A;J\xFCrgen Zo\xC3\xAB;JO22ab") << "naam" << "JRGEN ZOË"
                                                   << QStringList{"naam: onleesbaar teken weggelaten"};
     }
     void memberValuesObeyTheDirectoryWindowsRules()
@@ -316,6 +326,78 @@ private slots:
         QCOMPARE(plan.bad.size(), 0);
         QCOMPARE(plan.added.size(), 1);
         QCOMPARE(plan.added[0].line, 2);
+        QCOMPARE(plan.added[0].values.value(column), stored);
+        QCOMPARE(plan.added[0].notes, notes);
+    }
+
+    // A member list goes in as if typed into the directory window by a
+    // careful hand: each case with the value stored and the notes the
+    // preview shows, or the reason its line is refused.
+    void memberImportCases_data()
+    {
+        QTest::addColumn<QByteArray>("line");     // call;naam;postcode;locator;land;email
+        QTest::addColumn<QString>("refused");      // the reason, empty when the line is taken
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("notes");
+        const QByteArray rlo = QString(QChar(0x202E)).toUtf8();
+        QTest::newRow("no digit: no call") << QByteArray("XYZ;Jan;;;;") << "\"XYZ\" is geen call: een call is een voorvoegsel, "
+                                           "een cijfer en letters (zoals PA3ABC), eventueel met /P of PA/ erbij"
+                                           << "" << "" << QStringList{};
+        QTest::newRow("separators in a call") << QByteArray("\"PA1;X,Y\";Jan;;;;") << "\"PA1;X,Y\" is geen call: \";\", \",\" horen niet in een call"
+                                              << "" << "" << QStringList{};
+        QTest::newRow("blank and accents in a call") << QByteArray("PA3 \xC3\x84\xC3\x96;Jan;;;;")
+                                                     << "\"PA3 ÄÖ\" is geen call: spatie, \"Ä\", \"Ö\" horen niet in een call"
+                                                     << "" << "" << QStringList{};
+        QTest::newRow("ends in a digit") << QByteArray("PA3;Jan;;;;") << "\"PA3\" is geen call: een call is een voorvoegsel, "
+                                         "een cijfer en letters (zoals PA3ABC), eventueel met /P of PA/ erbij"
+                                         << "" << "" << QStringList{};
+        QTest::newRow("portable call upper-cased") << QByteArray(" pa3abc/p ;Jan;;;;") << "" << "call" << "PA3ABC/P" << QStringList{};
+        QTest::newRow("Dutch call: Nederland") << QByteArray("PD0XYZ;Jan;;;;") << "" << "land" << "Nederland" << QStringList{};
+        QTest::newRow("Belgian call") << QByteArray("ON4ABC;Jan;;;;") << "" << "land" << "BELGIE" << QStringList{};
+        QTest::newRow("German call") << QByteArray("DL1ABC;Jan;;;;") << "" << "land" << "DUITSLAND" << QStringList{};
+        QTest::newRow("Luxembourg call") << QByteArray("LX1AB;Jan;;;;") << "" << "land" << "LUXEMBURG" << QStringList{};
+        QTest::newRow("French call") << QByteArray("F5ABC;Jan;;;;") << "" << "land" << "FRANKRIJK" << QStringList{};
+        QTest::newRow("English call") << QByteArray("2E0ABC;Jan;;;;") << "" << "land" << "ENGELAND" << QStringList{};
+        QTest::newRow("Scottish call") << QByteArray("MM0ABC;Jan;;;;") << "" << "land" << "SCHOTLAND" << QStringList{};
+        QTest::newRow("German in the Netherlands") << QByteArray("PA/DL1ABC;Jan;;;;") << "" << "land" << "Nederland" << QStringList{};
+        QTest::newRow("unknown prefix: no country guessed") << QByteArray("W1AW;Jan;;;;") << "" << "land" << ""
+                                                            << QStringList{"land niet uit de call af te leiden; leeg gelaten"};
+        QTest::newRow("country of the file wins") << QByteArray("PA3ABC;Jan;;;belgie;") << "" << "land" << "BELGIE" << QStringList{};
+        QTest::newRow("Dutch postcode in its form") << QByteArray("PA3ABC;Jan;1234ab;;;") << "" << "postcode" << "1234 AB" << QStringList{};
+        QTest::newRow("German postcode kept") << QByteArray("DL1ABC;Jan;40210;;;") << "" << "postcode" << "40210" << QStringList{};
+        QTest::newRow("Belgian postcode kept") << QByteArray("ON4ABC;Jan;2000;;;") << "" << "postcode" << "2000" << QStringList{};
+        QTest::newRow("British postcode kept") << QByteArray("G4ABC;Jan;sw1a 1aa;;;") << "" << "postcode" << "SW1A 1AA" << QStringList{};
+        QTest::newRow("4-character locator left out") << QByteArray("PA3ABC;Jan;;JO22;;") << "" << "grid" << ""
+                                                      << QStringList{"locator \"JO22\" niet overgenomen: Grid locatie moet uit 6 tekens bestaan"};
+        QTest::newRow("6-character locator in its form") << QByteArray("PA3ABC;Jan;;jo22AB;;") << "" << "grid" << "JO22ab" << QStringList{};
+        QTest::newRow("upper case, then cut") << QByteArray("PA3ABC;" + QByteArray(49, 'a') + "\xC3\x9F;;;;") << "" << "naam"
+                                              << QString(49, 'A') + "S" << QStringList{"naam ingekort tot 50 tekens"};
+        QTest::newRow("right-to-left override in a name") << QByteArray("PA3ABC;" + rlo + "Jan;;;;") << "" << "naam" << "JAN"
+                                                          << QStringList{"naam: schrijfrichtingsteken U+202E weggelaten"};
+        QTest::newRow("right-to-left override in a call") << QByteArray(rlo + "PA3ABC;Jan;;;;") << "" << "call" << "PA3ABC"
+                                                          << QStringList{"call: schrijfrichtingsteken U+202E weggelaten"};
+        QTest::newRow("wrong e-mail address kept with a note") << QByteArray("PA3ABC;Jan;;;;Jan@Club") << "" << "email" << "jan@club"
+                                                               << QStringList{"e-mailadres \"jan@club\" onjuist (wel overgenomen)"};
+    }
+    void memberImportCases()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, refused);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, notes);
+        const auto plan = history::planMemberImport("Call;Naam;Postcode;Locator;Land;E-mail\n" + line + "\n", {});
+        QCOMPARE(plan.error, QString());
+        if (!refused.isEmpty()) {
+            QCOMPARE(plan.added.size(), 0);
+            QCOMPARE(plan.bad.size(), 1);
+            QCOMPARE(plan.bad[0].line, 2);
+            QCOMPARE(plan.bad[0].reason, refused);
+            return;
+        }
+        QCOMPARE(plan.bad.size(), 0);
+        QCOMPARE(plan.added.size(), 1);
         QCOMPARE(plan.added[0].values.value(column), stored);
         QCOMPARE(plan.added[0].notes, notes);
     }
@@ -411,7 +493,7 @@ private slots:
         addStation("PA3ABC", "JAN", "111");
         QByteArray file("call,naam,telefoon\nPA3ABC,Jantje,222\n");
         for (int i = 0; i < 40; ++i)
-            file += QStringLiteral("PA1N%1,Nieuw,\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+            file += QStringLiteral("PA1N%1X,Nieuw,\n").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
         const auto plan = history::planMemberImport(file, store::readStations(*db));
         const auto changes = history::memberChanges(plan, true);
         QCOMPARE(changes.size(), 41);

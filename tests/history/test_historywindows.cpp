@@ -16,6 +16,7 @@
 #include "store/historystore.h"
 #include "store/roundfactsstore.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -368,20 +369,28 @@ private slots:
         const QString path = dir->filePath("leden.csv");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Call;Naam;Woonplaats\r\nPA3ABC;Jantje;Kampen\r\nPA1NEW;Anna;Zwolle\r\nkapot\r\n");
+        file.write("Call;Naam;Woonplaats;Postcode\r\nPA3ABC;Jantje;Kampen;\r\nDL1NEW;Anna;Zwolle;40210\r\nXYZ;Bob;Ede;\r\nkapot\r\n");
         file.close();
         fakes->dialogs.openAnswers.enqueue(path);
         platform::setModalHook([&](QDialog &dialog) {
             auto *window = qobject_cast<history::frmLedenImport *>(&dialog);
             QVERIFY(window);
+            const QAbstractItemModel *lines = window->lstRegels->model();
+            auto cell = [lines](int row, int column) { return lines->index(row, column).data().toString(); };
+            QStringList headers;
+            for (int c = 0; c < lines->columnCount(); ++c)
+                headers << lines->headerData(c, Qt::Horizontal).toString();
+            QCOMPARE(headers, (QStringList{"Regel", "Call", "Naam", "Postcode", "QTH", "Land", "Locator", "Wat er gebeurt"}));
             QStringList rows;
-            for (int r = 0; r < window->lstRegels->rowCount(); ++r)
-                rows << window->lstRegels->item(r, 0)->text() + ' ' + window->lstRegels->item(r, 1)->text() + ' '
-                            + window->lstRegels->item(r, 5)->text();
-            QCOMPARE(rows, (QStringList{"2 PA3ABC staat al in de lijst: blijft zoals het is", "3 PA1NEW nieuw station",
-                                        "4  niet te lezen: 1 velden in plaats van 3"}));
+            for (int r = 0; r < lines->rowCount(); ++r)
+                rows << QStringList{cell(r, 0), cell(r, 1), cell(r, 3), cell(r, 5), cell(r, 7)}.join('|');
+            QCOMPARE(rows, (QStringList{"2|PA3ABC|||staat al in de lijst: blijft zoals het is",
+                                        "3|DL1NEW|40210|DUITSLAND|nieuw station",
+                                        "4||||niet te lezen: \"XYZ\" is geen call: een call is een voorvoegsel, een cijfer "
+                                        "en letters (zoals PA3ABC), eventueel met /P of PA/ erbij",
+                                        "5||||niet te lezen: 1 veld in plaats van 4"}));
             window->chkBijwerken->setChecked(true);
-            QCOMPARE(window->lstRegels->item(0, 5)->text(),
+            QCOMPARE(cell(0, 7),
                      QStringLiteral("staat al in de lijst: wordt bijgewerkt: naam: JAN → JANTJE; qth: ZWOLLE → KAMPEN"));
             QCOMPARE(store::readStations(*program->database).size(), 2);
             (confirm ? window->cmdImporteren : window->cmdAnnuleren)->click();

@@ -8,8 +8,10 @@
 #include "output/recordingprinter.h"
 #include "output/rememberedprinter.h"
 #include "output/roundprintout.h"
+#include "output/tips.h"
 #include "platform/modal.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -277,6 +279,57 @@ private slots:
         QCOMPARE(fake.dialogs.saveProposals.size(), 3);
         QCOMPARE(fake.dialogs.saveProposals[2], dir.filePath(QStringLiteral("Ronde-6.pdf")));
         QCOMPARE(fake.dialogs.saveProposals[1], dir.filePath(QStringLiteral("Ronde-5.pdf")));
+    }
+
+    // The tips printed after a round in the same run come out black, as when
+    // printed alone: the round's grey maker mark does not carry over. Both
+    // painted pages are read back as pixels.
+    void tipsAfterARoundPrintBlack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is needed to read the page back");
+        testsupport::FakePlatform fake;
+        PdfFilePrinter printer;
+        const QString round = dir.filePath(QStringLiteral("kleur-ronde.pdf"));
+        const QString tips = dir.filePath(QStringLiteral("kleur-tips.pdf"));
+        fake.dialogs.saveAnswers << round << tips;
+        RoundPrintSheet sheet = clubSheet();
+        QVERIFY(printRoundList(sheet, printer));
+        printTips(printer);
+
+        // The page read back at 100 dpi: for each band of rows with ink (a
+        // line of text, a rule, the logo) its darkest grey level, 0 black.
+        auto bands = [](const QString &pdf) {
+            const QString stem = pdf.chopped(4);
+            runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                                 QStringLiteral("-singlefile"), pdf, stem});
+            const QImage page(stem + QStringLiteral(".pgm"));
+            QList<int> levels;
+            bool inBand = false;
+            for (int y = 0; y < page.height(); ++y) {
+                int level = 255;
+                for (int x = 0; x < page.width(); ++x)
+                    level = std::min(level, qGray(page.pixel(x, y)));
+                if (level < 240) {
+                    if (!inBand)
+                        levels << level;
+                    levels.last() = std::min(levels.last(), level);
+                }
+                inBand = level < 240;
+            }
+            return levels;
+        };
+        // The round: black down to the footer, then its grey maker mark.
+        const QList<int> roundPage = bands(round);
+        QVERIFY2(roundPage.size() > 5, qPrintable(QString::number(roundPage.size())));
+        QVERIFY2(roundPage.last() > 120 && roundPage.last() < 200, qPrintable(QString::number(roundPage.last())));
+        QVERIFY(roundPage.at(roundPage.size() - 2) < 60);
+        // The tips: every printed line black, the last ones too.
+        const QList<int> tipsPage = bands(tips);
+        QVERIFY2(tipsPage.size() >= 15, qPrintable(QString::number(tipsPage.size())));
+        for (int i = 0; i < tipsPage.size(); ++i)
+            QVERIFY2(tipsPage.at(i) < 60, qPrintable(QStringLiteral("line band %1 of %2 has grey level %3")
+                                                          .arg(i + 1).arg(tipsPage.size()).arg(tipsPage.at(i))));
     }
 
     void nameWithoutSuffixGetsPdf()

@@ -134,6 +134,40 @@ private slots:
         }
     }
 
+    // What one printout set never carries over to the next page: endDoc()
+    // gives the printer its defaults back, also when the page failed.
+    void everyPageBeginsAsAFreshPrinter_data()
+    {
+        QTest::addColumn<bool>("pageFails");
+        QTest::newRow("handed over") << false;
+        QTest::newRow("failed") << true;
+    }
+
+    void everyPageBeginsAsAFreshPrinter()
+    {
+        QFETCH(bool, pageFails);
+        RecordingPrinter printer;
+        printer.setFontName(QStringLiteral("Courier"));
+        printer.setFontSize(20);
+        printer.setFontBold(true);
+        printer.setForeColor(QColor(160, 160, 160));
+        printer.setCurrentX(700);
+        printer.setCurrentY(15800);
+        printer.print(QStringLiteral("maker"));
+        if (pageFails) {
+            printer.failAt(0, {});
+            QVERIFY_THROWS_EXCEPTION(PrinterFailure, printer.endDoc());
+        } else {
+            printer.endDoc();
+        }
+        QCOMPARE(printer.font(), PrintFont());
+        QCOMPARE(printer.font().name, QStringLiteral("Verdana"));
+        QCOMPARE(printer.font().size, 10.0);
+        QCOMPARE(printer.foreColor(), QColor(Qt::black));
+        QCOMPARE(printer.currentX(), 0);
+        QCOMPARE(printer.currentY(), 0);
+    }
+
     void printingTwiceGivesTwoEqualPages()
     {
         RecordingPrinter printer;

@@ -68,8 +68,18 @@ if command -v man >/dev/null; then
 fi
 metainfo=$prefix/share/metainfo/org.example.netvoerder.metainfo.xml
 check "AppStream metainfo in share/metainfo" test -f "$metainfo"
+# The entry names no address the project does not have: no placeholder, and
+# no page or picture on the web that a software centre would show as a dead
+# link. So it validates as it is, with its network checks on, on a machine
+# without a network (a network of its own with nothing in it, where unshare
+# may make one).
+check "the metainfo names no placeholder address" sh -c "! grep -Eiq 'example\.(org|com|net|nl)\b|@[^ <]*example' '$metainfo'"
+check "the metainfo names no web address" sh -c "! grep -Eq 'https?://' '$metainfo'"
 if command -v appstreamcli >/dev/null; then
-  check "appstreamcli validate accepts the metainfo" appstreamcli validate --no-net "$metainfo"
+  offline=()
+  unshare -n true 2>/dev/null && offline=(unshare -n)
+  check "appstreamcli validate accepts the metainfo${offline:+ without a network}" \
+    "${offline[@]}" appstreamcli validate --pedantic "$metainfo"
 else
   echo "SKIP   : appstreamcli is not installed"
 fi

@@ -55,6 +55,36 @@ private slots:
         QCOMPARE(text, expected);
     }
 
+    void shortFormsKeepTheEndOfTheCall_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("suffixAndName");
+        QTest::addColumn<QString>("suffixOnly");
+        QTest::newRow("Dutch call") << "PD2DEF" << "Marijke" << "DEF" << "Delta Echo Foxtrot, Marijke" << "Delta Echo Foxtrot";
+        QTest::newRow("no name") << "PA3NCS" << "" << "NCS" << "November Charlie Sierra" << "November Charlie Sierra";
+        QTest::newRow("portable: its own part's suffix") << "PE1ZZZ/P" << "Kees" << "ZZZ" << "Zulu Zulu Zulu, Kees"
+                                                         << "Zulu Zulu Zulu";
+        QTest::newRow("prefix abroad") << "DL/PA0XX" << "Wim" << "XX" << "X-ray X-ray, Wim" << "X-ray X-ray";
+        QTest::newRow("two digits") << "2E0ABC" << "Tom" << "ABC" << "Alfa Bravo Charlie, Tom" << "Alfa Bravo Charlie";
+        QTest::newRow("lower case") << " pa3abc " << "Jan" << "ABC" << "Alfa Bravo Charlie, Jan" << "Alfa Bravo Charlie";
+        QTest::newRow("no suffix: said whole") << "PA3" << "Jan" << "" << "Papa Alfa drie, Jan" << "Papa Alfa drie";
+        QTest::newRow("no digit: said whole") << "TEST" << "" << "" << "Tango Echo Sierra Tango" << "Tango Echo Sierra Tango";
+    }
+    void shortFormsKeepTheEndOfTheCall()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, name);
+        QFETCH(QString, suffix);
+        QFETCH(QString, suffixAndName);
+        QFETCH(QString, suffixOnly);
+        QCOMPARE(callSuffix(call), suffix);
+        QCOMPARE(checkInAnnouncement(call, name, CheckInForm::SuffixAndName), suffixAndName);
+        QCOMPARE(checkInAnnouncement(call, name, CheckInForm::Suffix), suffixOnly);
+        QCOMPARE(checkInAnnouncement(call, name, CheckInForm::Full), checkInAnnouncement(call, name));
+    }
+
     void speechSettingsFileLines_data()
     {
         QTest::addColumn<QStringList>("lines");

@@ -225,6 +225,9 @@ private slots:
         rounds.moveFirst();
         QVERIFY(live.editSlot(1, SlotField::Name, QStringLiteral("Piet")));
         QCOMPARE(live.round().rows[1].distance, QString());
+        // Its blank distance takes no edit: the stored one would go unseen.
+        QVERIFY(!live.editSlot(1, SlotField::Distance, QStringLiteral("99")));
+        QCOMPARE(live.round().rows[1].distance, QString());
         rounds.moveLast();
         QCOMPARE(live.mode(), Mode::Entry);
         QCOMPARE(live.round().rows[1].distance, QStringLiteral("42"));
@@ -233,6 +236,7 @@ private slots:
         store::RecordSet check(*setup.db, store::RondeTable, store::rondeColumns());
         check.open();
         QCOMPARE(check.text(QStringLiteral("naam2")), QStringLiteral("Piet"));
+        QCOMPARE(check.text(QStringLiteral("weg2")), QString());
     }
 
     // The value's check-in time, the call box's tip and the stored time are

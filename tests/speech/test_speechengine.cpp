@@ -70,7 +70,7 @@ class SpeechEngineTest : public QObject {
         QVector<qint16> samples;
         int rate = 0;
         QString reason;
-        if (!EspeakSpeech::render(text, settings, &samples, &rate, &reason))
+        if (!EspeakSpeech::render(text, settings, 100, &samples, &rate, &reason))
             qFatal("espeak-ng did not render: %s", qPrintable(reason));
         const QString path = dir.filePath(QStringLiteral("spoken.wav"));
         writeWave(path, samples, rate);
@@ -117,8 +117,8 @@ private slots:
         QVERIFY(QDir().mkpath(dataPath + "/espeak-ng-data"));
         QVector<qint16> samples;
         QString reason;
-        QVERIFY(!EspeakSpeech::render("Nog vijf minuten", SpeechSettings(), &samples, nullptr, &reason));
-        QVERIFY2(reason.contains("espeak-ng-data"), qPrintable(reason));
+        QVERIFY(!EspeakSpeech::render("Nog vijf minuten", SpeechSettings(), 100, &samples, nullptr, &reason));
+        QCOMPARE(reason, QStringLiteral("de stemgegevens van de spraakmotor espeak-ng ontbreken (pakket espeak-ng-data)"));
         EspeakSpeech speech;
         QSignalSpy told(&speech, &platform::Speech::cannotSpeak);
         speech.say(ronde::speechOnAnnouncement());
@@ -139,7 +139,14 @@ private slots:
         QVERIFY(told.wait(10000));
         QCOMPARE(told.size(), 1);
         const QString reason = told.first().first().toString();
-        QVERIFY2(reason.startsWith("er is geen geluidsapparaat gevonden"), qPrintable(reason));
+        // In Dutch, and only in Dutch: no library's English text follows.
+        QFile cards("/proc/asound/cards");
+        const QByteArray listed = cards.open(QIODevice::ReadOnly) ? cards.readAll().trimmed() : QByteArray();
+        const bool card = !listed.isEmpty() && !listed.contains("no soundcards");
+        QCOMPARE(reason, card ? QStringLiteral("het geluid kon niet worden geopend: de geluidsserver of de "
+                                               "geluidskaart weigert of is bezet")
+                              : QStringLiteral("er is geen geluidsserver (PulseAudio of PipeWire) en geen "
+                                               "geluidskaart gevonden"));
         speech.say(ronde::fiveMinutesLeftAnnouncement());
         QVERIFY(!told.wait(1000));
     }

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 using namespace store;
 
@@ -457,6 +458,81 @@ private slots:
             QVERIFY2(error.contains("nieuwere versie"), qPrintable(error));
         }
     }
+
+    // Versions no program wrote (a flipped bit in the file's header, or a
+    // hand-made UPDATE on the server) are named and refused, never a crash.
+    void everySchemaVersionIsOpenedOrRefusedByName_data()
+    {
+        QTest::addColumn<qint64>("version");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("-1") << qint64(-1) << "unknown";
+        QTest::newRow("smallest") << qint64(std::numeric_limits<int>::min()) << "unknown";
+        QTest::newRow("0") << qint64(0) << (backend == Backend::Server ? "unknown" : "foreign");
+        QTest::newRow("current") << qint64(SchemaVersion) << "opens";
+        QTest::newRow("one newer") << qint64((backend == Backend::Server ? ServerSchemaVersion : SchemaVersion) + 1)
+                                   << "newer";
+        QTest::newRow("largest") << qint64(std::numeric_limits<int>::max()) << "newer";
+    }
+
+    void everySchemaVersionIsOpenedOrRefusedByName()
+    {
+        QFETCH(qint64, version);
+        QFETCH(QString, outcome);
+        const int current = backend == Backend::Server ? ServerSchemaVersion : SchemaVersion;
+        const qint64 stored = outcome == "opens" ? current : version;
+        {
+            auto db = openDb();
+            addRound(*std::make_unique<RecordSet>(*db, RondeTable, rondeColumns()), "PA1AAA");
+            QSqlQuery query(db->sql());
+            if (backend == Backend::Server)
+                QVERIFY(query.exec(QStringLiteral("UPDATE netvoerder_schema SET version = %1").arg(stored)));
+            else
+                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(stored)));
+        }
+        QString error;
+        const std::unique_ptr<Database> db =
+            backend == Backend::Server ? Database::openServer(club, &error) : Database::open(dbPath(), &error);
+        if (outcome == "opens") {
+            QVERIFY2(db, qPrintable(error));
+            return;
+        }
+        QVERIFY(!db);
+        const QString shown = backend == Backend::Server ? club.shown() : QDir::toNativeSeparators(dbPath());
+        const QString store = backend == Backend::Server ? QStringLiteral("De clubdatabase") : QStringLiteral("De database");
+        if (outcome == "unknown")
+            QVERIFY2(error.startsWith(QStringLiteral("%1 %2 heeft versie %3 van de gegevens; die versie kent Netvoerder "
+                                                     "niet (deze versie kent 1 tot en met %4).")
+                                          .arg(store, shown).arg(stored).arg(current)),
+                     qPrintable(error));
+        else if (outcome == "newer")
+            QVERIFY2(error.startsWith(QStringLiteral("%1 %2 is gemaakt door een nieuwere versie van Netvoerder "
+                                                     "(versie %3 van de gegevens, deze versie kent %4).")
+                                          .arg(store, shown).arg(stored).arg(current)),
+                     qPrintable(error));
+        else
+            QVERIFY2(error.startsWith(QStringLiteral("Het bestand %1 is een SQLite-database van een ander programma.")
+                                          .arg(shown)),
+                     qPrintable(error));
+        // Left as it was: the version and the round are still there.
+        if (backend == Backend::Server) {
+            QCOMPARE(testsupport::execIn(club, "SELECT version FROM netvoerder_schema").toLongLong(), stored);
+            QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
+        } else {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw-version");
+            {
+                raw.setDatabaseName(dbPath());
+                QVERIFY(raw.open());
+                QSqlQuery query(raw);
+                QVERIFY(query.exec("PRAGMA user_version") && query.next());
+                QCOMPARE(query.value(0).toLongLong(), stored);
+                QVERIFY(query.exec("SELECT count(*) FROM ronde") && query.next());
+                QCOMPARE(query.value(0).toInt(), 1);
+            }
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase("raw-version");
+        }
+    }
 };
 
 // Checks of the SQLite file itself.
@@ -520,6 +596,8 @@ private slots:
     static void turnBackTo(QSqlDatabase &sql, int version)
     {
         QSqlQuery query(sql);
+        if (version < 5)
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE callbook_cache")));
         if (version < 4) {
             for (const char *statement : {"DROP TRIGGER ronde_delete_rondegegevens", "DROP TABLE rondegegevens"})
                 QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
@@ -542,6 +620,7 @@ private slots:
         QTest::newRow("version 1") << 1;
         QTest::newRow("version 2") << 2;
         QTest::newRow("version 3") << 3;
+        QTest::newRow("version 4") << 4;
     }
 
     void olderFileIsBroughtUpToDateAndKeptAside()

@@ -1,6 +1,7 @@
 #include "fakeplatform.h"
 
 #include <QDir>
+#include <QMetaObject>
 
 namespace testsupport {
 
@@ -89,6 +90,59 @@ void FakeClipboard::setText(const QString &text)
 {
     content = text;
     ++writes;
+}
+
+void RecordingSpeech::say(const QString &text, int pacePercent)
+{
+    said << text;
+    const int serial = ++serial_;
+    if (!clock_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial] {
+                if (serial == serial_)
+                    emit spoken();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    cutOff();
+    const qint64 now = clock_->monotonicMs();
+    heard.append({text, pacePercent, now, now + lengthMs(text, pacePercent), false});
+    sounding_ = true;
+}
+
+void RecordingSpeech::stop()
+{
+    ++stops;
+    ++serial_;
+    if (clock_)
+        cutOff();
+}
+
+void RecordingSpeech::cutOff()
+{
+    if (!sounding_)
+        return;
+    sounding_ = false;
+    heard.last().endedMs = clock_->monotonicMs();
+}
+
+int RecordingSpeech::lengthMs(const QString &text, int pacePercent) const
+{
+    return platform::estimatedSpeechMs(text, settings.wordsPerMinute * pacePercent / 100);
+}
+
+void RecordingSpeech::advanceMs(qint64 ms)
+{
+    const qint64 until = clock_->monotonicMs() + ms;
+    while (sounding_ && heard.last().endedMs <= until) {
+        clock_->advanceMs(heard.last().endedMs - clock_->monotonicMs());
+        heard.last().whole = true;
+        sounding_ = false;
+        emit spoken();   // the listener may say the next text right away
+    }
+    clock_->advanceMs(until - clock_->monotonicMs());
 }
 
 QList<platform::SpeechVoice> RecordingSpeech::voices() const

@@ -86,19 +86,45 @@ public:
     int writes = 0;
 };
 
-// Speech for tests: every text said is recorded, nothing is heard.
+// Speech for tests: every text said is recorded, nothing is heard. Without
+// a clock each text is over at once (spoken() follows when the event loop
+// runs); with useTiming() it lasts lengthMs() of that clock, which
+// advanceMs() moves on, reporting each text spoken at the moment it ends.
 class RecordingSpeech : public platform::Speech {
 public:
-    void say(const QString &text) override { said << text; }
-    void stop() override { ++stops; }
+    void say(const QString &text, int pacePercent = 100) override;
+    void stop() override;
     void setSettings(const platform::SpeechSettings &value) override { settings = value; }
     QList<platform::SpeechVoice> voices() const override;
+    // The estimate the real engine plans with, at the pace of the settings.
+    int lengthMs(const QString &text, int pacePercent = 100) const override;
     // As a computer without sound: reports the reason as the real engine does.
     void failWith(const QString &reason) { emit cannotSpeak(reason); }
 
+    void useTiming(FakeClock *clock) { clock_ = clock; }
+    // Moves the clock on by ms; a text whose time is over by then is spoken.
+    void advanceMs(qint64 ms);
+
+    // A text as it was heard: from when to when, and whether to its end.
+    struct Heard {
+        QString text;
+        int pacePercent = 100;
+        qint64 beganMs = 0;
+        qint64 endedMs = 0;
+        bool whole = false;
+    };
+
     QStringList said;
+    QList<Heard> heard;   // with a clock only
     int stops = 0;
     platform::SpeechSettings settings;
+
+private:
+    void cutOff();
+
+    FakeClock *clock_ = nullptr;
+    int serial_ = 0;
+    bool sounding_ = false;   // the last of heard is still being said
 };
 
 // Installs all fakes for its lifetime.
@@ -113,7 +139,7 @@ public:
     RecordingSpeech speech;
 };
 
-// The shared fixtures folder (read only: copy before use).
+// A file of the repository's tests/fixtures folder (read only: copy before use).
 QString fixturePath(const QString &name);
 
 } // namespace testsupport

@@ -26,12 +26,24 @@ as_server() {
   fi
 }
 
+# Stops the server first and removes its folder only once no process of it
+# is left: a server stopped with SIGSTOP is woken to hear the stop, and one
+# that does not go within 20 seconds is killed.
 stop_cluster() {
   [ -f "$state.dir" ] || return 0
-  local dir
+  local dir postmaster="" p
   dir=$(cat "$state.dir")
-  if [ -d "$dir/data" ]; then
-    as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  [ -f "$dir/data/postmaster.pid" ] && postmaster=$(head -n 1 "$dir/data/postmaster.pid")
+  if [ -n "$postmaster" ] && kill -0 "$postmaster" 2>/dev/null; then
+    kill -CONT "$postmaster" $(pgrep -P "$postmaster") 2>/dev/null || true
+    as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w -t 20 stop >/dev/null 2>&1 || true
+    if kill -0 "$postmaster" 2>/dev/null; then
+      kill -KILL "$postmaster" $(pgrep -P "$postmaster") 2>/dev/null || true
+    fi
+    for _ in $(seq 100); do
+      kill -0 "$postmaster" 2>/dev/null || break
+      sleep 0.1
+    done
   fi
   rm -rf "$dir"
   rm -f "$state" "$state.dir"
