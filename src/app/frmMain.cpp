@@ -52,6 +52,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -310,8 +311,15 @@ void frmMain::takeSeat()
     seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, {seatId_, ronde::RoundSeat::thisComputersSeat()},
                                  this);
     seat_->writeThrough(roundWriter_);
+    seat_->keepMissingIn(context_.folder);
     connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
-        lblFollow->setText(line);
+        // Shortened in its middle where it does not fit (a small screen, a
+        // long name): its end says whether the running seat is still heard.
+        const QFontMetrics metrics(lblFollow->font());
+        const int room = lblFollow->contentsRect().width() - metrics.averageCharWidth();
+        lblFollow->setText(metrics.horizontalAdvance(line) > room ? metrics.elidedText(line, Qt::ElideMiddle, room)
+                                                                  : line);
+        lblFollow->setToolTip(line);
         lblFollow->setVisible(!line.isEmpty());
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "round/roundvalue.h"
 #include "store/seats.h"
 
 #include <QObject>
@@ -62,6 +63,9 @@ public:
     void claimRead(bool found, const store::LiveClaim &claim);
     // At close: gives up the round this seat runs.
     void release();
+    // Where check-ins the server lacks after a take-over are kept aside:
+    // the program folder; none without it.
+    void keepMissingIn(const QString &folder) { missingFolder_ = folder; }
     // Before a net of this seat's own is begun: while another seat's net
     // runs, asks whether to follow that one instead (the default). True:
     // begin one of its own; false: this seat follows the running net now.
@@ -95,6 +99,10 @@ private:
     void setFollowLine(const QString &line);
     QString writeRefusal();
     void roundTakenOver(qint64 roundId);
+    // The server's round as read after a take-over: tells which of this
+    // seat's check-ins it lacks.
+    void tellWhatDidNotGetIn(const QVariantList &stored);
+    QString keepMissingAside(const QStringList &lines);
     void offer(const store::LiveClaim &claim);
     void withdrawOffer();
     void reachableChanged(bool reachable);
@@ -124,6 +132,10 @@ private:
     qint64 askedFor_ = -1;   // the silent round already asked about
     QString followLine_;
     std::optional<store::LiveClaim> otherNet_;   // another seat's net with a fresh heartbeat, as last read
+    std::optional<store::LiveClaim> lastClaim_;  // the claim as last read
+    qint64 returningRound_ = -1;                 // taken over; told once the server's round is read
+    QVector<Slot> returningSlots_;               // this seat's check-ins of it
+    QString missingFolder_;
 };
 
 } // namespace ronde

@@ -94,6 +94,15 @@ bool Seats::claim(qint64 roundId, const QString &controller, QString *error)
     return run(query, error) && query.numRowsAffected() == 1;
 }
 
+bool Seats::withdrawNewNet(qint64 roundId, QString *error)
+{
+    QSqlQuery query(database_.sql());
+    query.prepare(QStringLiteral("DELETE FROM ronde WHERE id = ? AND NOT EXISTS (SELECT 1 FROM zetel WHERE ronde_id = ?)"));
+    query.addBindValue(roundId);
+    query.addBindValue(roundId);
+    return run(query, error);
+}
+
 bool Seats::heartbeat(qint64 roundId, QString *error)
 {
     QSqlQuery query(database_.sql());

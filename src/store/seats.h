@@ -54,6 +54,10 @@ public:
     // one gets its net. The other seat's claim goes to *running then.
     enum class Claimed { Yes, AnotherNetRuns, Failed };
     Claimed claimAsOnlyNet(qint64 roundId, const QString &controller, LiveClaim *running, QString *error = nullptr);
+    // A new net this seat will not run after all (its controller follows
+    // the one running): its round goes from the server when a first write
+    // reached it, unless a seat claims it.
+    bool withdrawNewNet(qint64 roundId, QString *error = nullptr);
     // Renews this seat's heartbeat for the round; false when the round is no
     // longer this seat's (taken over after a silence) or the server failed.
     bool heartbeat(qint64 roundId, QString *error = nullptr);

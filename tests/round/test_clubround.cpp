@@ -501,10 +501,50 @@ private slots:
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }
 
-    void seatBackAfterATakeOverWritesNothingOverTheNewSeat()
+    // Two seats say Ja to "Ronde overnemen" of one silent net: the first
+    // gets it, the second is told who did and follows.
+    void takeOverRaceLoserIsToldWhoTookTheNet()
     {
         Seat a(club, "keuken/jan");
         a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        Seat b(club, "zolder/piet");
+        Seat c(club, "kelder/ans");
+        a.seat->heartbeatTimer()->stop();
+        QTRY_VERIFY(b.writer->isIdle() && c.writer->isIdle());
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        const std::optional<LiveClaim> silent = claimOn(club);
+        QVERIFY(silent && silent->silentSeconds >= Seats::StaleSeconds);
+
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        c.seat->claimRead(true, *silent);
+        QCOMPARE(c.seat->heldRound(), round);
+        QCOMPARE(claimHolder(club), QStringLiteral("kelder/ans"));
+
+        // B read the same silence before C's Ja reached the server.
+        dialogs.clear();
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        b.seat->claimRead(true, *silent);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages.at(0).title, QStringLiteral("Ronde overnemen"));
+        QCOMPARE(dialogs.messages.at(1).text, QStringLiteral("kelder/ans nam de ronde al over; je volgt nu"));
+        QCOMPARE(b.seat->heldRound(), -1);
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->followedId(), round);
+        QVERIFY(b.seat->followTimer()->isActive());
+        QVERIFY(!b.seat->followLine().contains(QStringLiteral("geen contact")));
+        QCOMPARE(claimHolder(club), QStringLiteral("kelder/ans"));
+        c.seat->release();
+    }
+
+    void seatBackAfterATakeOverWritesNothingOverTheNewSeat()
+    {
+        QTemporaryDir aFolder;
+        Seat a(club, "keuken/jan", aFolder.path());
+        a.seat->keepMissingIn(aFolder.path());
+        a.beginNet("PA3JAN", "Jan");
+        a.checkIn(2, "PD0AAA");
+        a.save();
         const qint64 round = a.live->liveId();
         Seat b(club, "zolder/piet");
         // A falls silent (its network away); B takes over and goes on.
@@ -515,27 +555,41 @@ private slots:
         testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
-        b.checkIn(2, "ON4BEL");
+        b.checkIn(3, "ON4BEL");
         b.save();
 
-        // A is back with a check-in of its own: it is not written over B's
-        // round (its writer finds the claim B's); A is told what did not get
-        // in, and follows B.
-        a.checkIn(2, "PD0LOS");
+        // A is back with check-ins of its own: they are not written over B's
+        // round (its writer finds the claim B's); A is told exactly those
+        // the server lacks, not the ones it holds, and follows B.
         dialogs.clear();
+        QVERIFY(a.live->checkIn("PD0LOS"));
+        QVERIFY(a.live->checkIn("PD0LAT"));
         a.live->saveNow();
         QTRY_COMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().title, QStringLiteral("Ronde overgenomen"));
+        // Each with its check-in time where this seat kept one.
+        const QRegularExpressionMatch listed =
+            QRegularExpression("\n(PD0LOS(, \\d\\d:\\d\\d UTC)?\nPD0LAT(, \\d\\d:\\d\\d UTC)?)\n")
+                .match(dialogs.messages.first().text);
+        QVERIFY2(listed.hasMatch(), qPrintable(dialogs.messages.first().text));
+        const QString missing = listed.captured(1);
+        const QStringList aside = QDir(aFolder.path()).entryList({"aanmeldingen-niet-op-server-*.txt"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = QDir(aFolder.path()).filePath(aside.first());
         QCOMPARE(dialogs.messages.first().text,
                  QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen door "
-                                "zolder/piet. Deze computer volgt de ronde nu.\n\nNog niet in de ronde (meld ze aan op "
-                                "de computer die de ronde nu voert): PD0LOS"));
+                                "zolder/piet. Deze computer volgt de ronde nu.\n\nDeze aanmeldingen van deze computer "
+                                "staan niet in de ronde op de clubserver:\n%1\n\nZe zijn bewaard in %2.")
+                     .arg(missing, asidePath));
+        QFile kept(asidePath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), QString(missing).replace("\n", "\r\n") + "\r\n");
         QCOMPARE(a.live->mode(), LiveRound::Mode::Following);
         QCOMPARE(a.live->saveNotice(), QString());
         QCOMPARE(a.seat->heldRound(), -1);
         QVERIFY(a.seat->followTimer()->isActive());
-        QCOMPARE(a.rounds->text("call2"), QStringLiteral("ON4BEL"));
-        QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "ON4BEL"}));
+        QTRY_COMPARE(a.rounds->text("call3"), QStringLiteral("ON4BEL"));
+        QCOMPARE(storedCalls(club, round, 4), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL", ""}));
         QTRY_COMPARE(claimHolder(club), QStringLiteral("zolder/piet"));
     }
 
@@ -1260,8 +1314,16 @@ private slots:
     // A check-in while the server is paused is placed at once, without the
     // station's details; they follow once the server answers, into fields
     // nobody typed in meanwhile.
+    void checkInsWhileTheServerIsPausedGetTheirDetailsOnceItAnswers_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("paused (SIGSTOP)") << false;
+        QTest::newRow("stopped") << true;
+    }
+
     void checkInsWhileTheServerIsPausedGetTheirDetailsOnceItAnswers()
     {
+        QFETCH(bool, stopped);
         OwnServer server;
         QVERIFY(server.started());
         const ServerAddress own = server.clubDatabase("nv_details");
@@ -1284,7 +1346,7 @@ private slots:
         QVERIFY(live.begin());
         QVERIFY(live.fillNewRound("PA3JAN", "Jan", "woensdag 16 december 2026"));
 
-        QVERIFY(server.freeze());
+        QVERIFY(stopped ? server.pause() : server.freeze());
         const qint64 stall = longestStallDuring(1500, [&] {
             QVERIFY(live.checkIn("PD0XYZ"));
             QVERIFY(live.checkIn("PD0ABC"));
@@ -1294,7 +1356,7 @@ private slots:
         const int xyz = ronde::rowHolding(live.round(), "PD0XYZ");
         const int abc = ronde::rowHolding(live.round(), "PD0ABC");
         const QString nameWhilePaused = live.round().rows[xyz].name;
-        QVERIFY(server.thaw());
+        QVERIFY(stopped ? server.resume() : server.thaw());
         QVERIFY2(stall >= 0 && stall < NetworkWaitMs, qPrintable(QString::number(stall)));
         QVERIFY(xyz >= 0 && abc >= 0);
         QCOMPARE(nameWhilePaused, QString());
