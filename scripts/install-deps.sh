@@ -27,7 +27,8 @@ if [ "${1:-}" = "--tests" ]; then
              passwd procps                                 # the users of two club seats (useradd, pgrep)
              gnome-keyring dbus                            # a real Secret Service for the callbook password tests
              git strace                                    # a fresh clone tests itself, reading nothing beside it
-             chromium chromium-driver nginx curl)          # the live page in a real browser, behind a reverse proxy
+             chromium chromium-driver nginx curl           # the live page in a real browser, behind a reverse proxy
+             clang-14 libclang-rt-14-dev)                  # the fuzz targets: libFuzzer, address and undefined-behaviour sanitizers
   # npm reads the exported ADIF back with an independent reader; a Node.js
   # from elsewhere may bring its own npm, which the Debian package would clash with.
   command -v npm >/dev/null 2>&1 || packages+=(npm)

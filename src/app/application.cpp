@@ -7,6 +7,7 @@
 #include "app/programcontext.h"
 #include "app/programfolder.h"
 #include "app/programlock.h"
+#include "app/folderfiles.h"
 #include "app/storechoice.h"
 #include "settings/webaddresses.h"
 #include "platform/closerequests.h"
@@ -73,6 +74,10 @@ int runClubTransferOnly(int argc, char *argv[])
                                                 &error);
     if (folder.isEmpty()) {
         err << error << Qt::endl;
+        return 1;
+    }
+    if (const QString refusal = programFolderRefusal(folder); !refusal.isEmpty()) {
+        err << refusal << Qt::endl;
         return 1;
     }
     // Not while the program itself works on the folder.
@@ -149,18 +154,34 @@ int runApplication(int argc, char *argv[])
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
 
-    auto refuse = [](const QString &message) {
-        platform::showMessage(message, QStringLiteral("Netvoerder kan niet starten"), platform::MessageIcon::Critical);
-        return 1;
-    };
-
     // From here on a signal closes the program as its menu does.
     platform::CloseRequests closeRequests;
+
+    // A refused start says why in a box, and on the error output for whoever
+    // started it from a terminal or a script. A signal closes the box: the
+    // start ends as it would on "OK".
+    auto refuse = [&closeRequests](const QString &message) {
+        QTextStream(stderr) << QStringLiteral("Netvoerder kan niet starten: ") << message << Qt::endl;
+        if (closeRequests.requested())
+            return 1;
+        const QMetaObject::Connection closing =
+            QObject::connect(&closeRequests, &platform::CloseRequests::closeRequested, [] {
+                if (QWidget *box = QApplication::activeModalWidget())
+                    box->close();
+            });
+        platform::showMessage(message, QStringLiteral("Netvoerder kan niet starten"), platform::MessageIcon::Critical);
+        QObject::disconnect(closing);
+        return 1;
+    };
 
     QString error;
     const QString folder = resolveProgramFolder(QApplication::arguments(), QApplication::applicationDirPath(), &error);
     if (folder.isEmpty())
         return refuse(error);
+    // Before anything in the folder is opened: a FIFO or a device there would
+    // hang the start or eat memory without end.
+    if (const QString refusal = programFolderRefusal(folder); !refusal.isEmpty())
+        return refuse(refusal);
 
     ProgramFolderLock lock(folder);
     if (!lock.acquire(&error))

@@ -7,6 +7,8 @@
 #include "app/mainmenu.h"
 #include "app/livepagepanel.h"
 #include "app/screenfit.h"
+#include "app/nethelpwiring.h"
+#include "app/passingnote.h"
 #include "app/speechwiring.h"
 #include "callbook/callbooklookups.h"
 #include "callbook/callbooksettingsdialog.h"
@@ -111,7 +113,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
     QScrollArea *sheetScroller =
-        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblCallbook}, {Data1, &timing_->progress()}});
+        fitToScreen(*this, {{lblSaveNotice, lblFollow, lblMelding}, {Data1, &timing_->progress(), lblCallbook}});
     buildTimers();
     sheet_ = new ronde::SheetRows(
         *roundSheet_, *live_, *directory_, locatorPanel_,
@@ -219,6 +221,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
                                   this);
     for (QLineEdit *box : {txtFrequentie, txtBand})
         connect(box, &QLineEdit::textChanged, livePage_, &LivePagePanel::radioChanged);
+    wireNetHelp(*this, *opties);
     // What the start found is told over the window, once it is shown and a
     // signal can close it, never from inside its making.
     if (!startNotices_.isEmpty())
@@ -462,12 +465,16 @@ void frmMain::buildFooter(QWidget *central)
     // While following another seat's net, in the notice's place: a seat that
     // follows writes nothing, so the two never show at once.
     lblFollow = noticeLine(QStringLiteral("lblFollow"), QColor(0, 0, 160));
-    // Beside them: the callbook's own line, which may show with either.
+    // The callbook's own line, at the right end of the timer line in the
+    // strip that stays in view; without a background of its own, so it
+    // never hides the timer's text.
     lblCallbook = noticeLine(QStringLiteral("lblCallbook"), QColor(128, 64, 0));
-    // Right over the live page's line, aligned as it is.
-    lblCallbook->setGeometry(twRect(11500, 1150, 7000, 250));
+    lblCallbook->setGeometry(twRect(11500, 12560, 6900, 270));
     lblCallbook->setFont(platform::verdana(8, true));
     lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblCallbook->setAutoFillBackground(false);
+    lblCallbook->raise();
+    lblMelding = new PassingNote(central, twRect(11500, 1150, 7000, 250));
 }
 
 void frmMain::buildMenu()

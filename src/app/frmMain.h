@@ -55,6 +55,7 @@ namespace app {
 
 class LivePagePanel;
 class MainMenu;
+class PassingNote;
 class frmSplash;
 class frmNewOld;
 
@@ -144,6 +145,8 @@ public:
     MainMenu &mainMenu() { return *menu_; }
     // The distance calculator, measuring from the home grid.
     geo::LocatorPanel &locatorPanel() { return locatorPanel_; }
+    // The line that tells something for a few seconds.
+    PassingNote &passingNote() { return *lblMelding; }
 
     // --- behaviour, callable directly (timers and tests) -----------------
     void load();
@@ -210,6 +213,7 @@ private:
     QLabel *lblSaveNotice = nullptr;   // red line while the round cannot be written
     QLabel *lblFollow = nullptr;       // who runs the round shown, while following another seat
     QLabel *lblCallbook = nullptr;     // why the online callbook fills nothing now
+    PassingNote *lblMelding = nullptr; // a few seconds' note beside them
     callbook::CallbookLookups *callbook_ = nullptr;
     // Club database only: this computer's seat, and the live round kept on disk.
     std::unique_ptr<ronde::RoundJournal> journal_;

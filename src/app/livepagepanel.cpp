@@ -118,7 +118,9 @@ LivePagePanel::LivePagePanel(QWidget &page, QMenu &options, QAction *before, con
 
 LivePagePanel::~LivePagePanel()
 {
-    server_->stop();   // the window's labels may be gone already
+    // The window's labels may be gone already: nothing is shown any more.
+    server_->disconnect(this);
+    server_->stop();
 }
 
 void LivePagePanel::radioChanged()

@@ -1,5 +1,7 @@
 #include "app/programlock.h"
 
+#include "platform/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +15,11 @@ namespace {
 // the program and the computer. Anything less was cut short or is not a lock.
 bool lockFileIsWhole(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device in its place is not read (the start refuses it).
+    platform::ReadOutcome outcome;
+    const QByteArray content = platform::readRegularFile(path, 64 * 1024, &outcome);
+    if (outcome != platform::ReadOutcome::Read)
         return false;
-    const QByteArray content = file.read(4096);
     const QList<QByteArray> lines = content.split('\n');
     if (content.count('\n') < 3)
         return false;

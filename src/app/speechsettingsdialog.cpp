@@ -62,7 +62,11 @@ platform::SpeechSettings SpeechSettingsDialog::chosen() const
 void SpeechSettingsDialog::tryOut()
 {
     platform::speech().setSettings(chosen());
-    platform::speech().say(ronde::turnAnnouncement(QStringLiteral("PA3NCS"), QStringLiteral("Jan")));
+    const QString sample = ronde::turnAnnouncement(QStringLiteral("PA3NCS"), QStringLiteral("Jan"));
+    if (sampleSpeaker_)
+        sampleSpeaker_(sample);
+    else
+        platform::speech().say(sample);
 }
 
 } // namespace app

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QSpinBox;
 
@@ -20,9 +22,14 @@ public:
     platform::SpeechSettings chosen() const;
     // Says a sample in the chosen voice and pace.
     void tryOut();
+    // Who says the sample; without one, the speech service directly.
+    void setSampleSpeaker(std::function<void(const QString &)> speaker) { sampleSpeaker_ = std::move(speaker); }
 
     QComboBox *voiceChoice;
     QSpinBox *paceChoice;
+
+private:
+    std::function<void(const QString &)> sampleSpeaker_;
 };
 
 } // namespace app

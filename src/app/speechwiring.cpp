@@ -76,10 +76,12 @@ private:
     bool told_ = false;
 };
 
-void chooseSpeechSettings(frmMain &main)
+void chooseSpeechSettings(frmMain &main, ronde::RoundAnnouncer &announcer)
 {
     const platform::SpeechSettings before = main.context().settings.speechSettings();
     SpeechSettingsDialog dialog(platform::speech().voices(), before, &main);
+    // The net goes on meanwhile: a check-in the sample cuts off is said again after it.
+    dialog.setSampleSpeaker([&announcer](const QString &sample) { announcer.sayAside(sample); });
     const bool accepted = platform::runModal(dialog) == QDialog::Accepted;
     const platform::SpeechSettings chosen = dialog.chosen();
     // A failed write has told the user why; the old settings stay in force.
@@ -138,7 +140,7 @@ void wireSpeech(frmMain &main, QAction &speechMark, QMenu &options)
     settingsItem->setObjectName(QStringLiteral("spraakinstellingen"));
     const QList<QAction *> items = options.actions();
     options.insertAction(items.value(items.indexOf(&speechMark) + 1), settingsItem);
-    QObject::connect(settingsItem, &QAction::triggered, &main, [&main] { chooseSpeechSettings(main); });
+    QObject::connect(settingsItem, &QAction::triggered, &main, [&main, announcer] { chooseSpeechSettings(main, *announcer); });
 }
 
 } // namespace app

@@ -80,6 +80,16 @@ void SearchResult::appendWholeLine(const QString &line, int position)
     lineEnds.append(lineFields.size());
 }
 
+void SearchResult::append(const SearchResult &more)
+{
+    const qsizetype offset = lineFields.size();
+    positions.append(more.positions);
+    lineFields.append(more.lineFields);
+    lineEnds.reserve(lineEnds.size() + more.lineEnds.size());
+    for (qsizetype end : more.lineEnds)
+        lineEnds.append(offset + end);
+}
+
 ResultLine SearchResult::line(qsizetype i) const
 {
     const char *at = lineFields.constData() + (i == 0 ? 0 : lineEnds.at(i - 1));
@@ -112,17 +122,22 @@ QStringList SearchResult::lines() const
     return all;
 }
 
-SearchResult Directory::search(int chooserIndex, const QString &text, bool partialCall)
+int Directory::prepareSearch()
 {
-    SearchResult result;
-    unanswered_ = false;
     // Written first, so a new station gets its place before it is remembered;
     // an untouched new one is dropped and the station before it comes back.
     if (records_.isAdding() && !records_.isDirty())
         records_.reshow();
     else
         records_.update();
-    const int remembered = records_.position();
+    return records_.position();
+}
+
+SearchResult Directory::search(int chooserIndex, const QString &text, bool partialCall)
+{
+    SearchResult result;
+    unanswered_ = false;
+    const int remembered = prepareSearch();
 
     const QString column = searchColumn(chooserIndex);
     if (chooserIndex == ChooserCall && !partialCall) {

@@ -51,6 +51,8 @@ struct SearchResult {
     qsizetype lineCount() const { return lineEnds.size(); }
     void appendLine(int position, QAnyStringView call, QAnyStringView naam, QAnyStringView qth);
     void appendWholeLine(const QString &line, int position);
+    // The lines of a later part of the same search, after these.
+    void append(const SearchResult &more);
     ResultLine line(qsizetype i) const;
     QStringList lines() const;
 };
@@ -80,6 +82,10 @@ public:
     // last one stays current. With no match the station shown before comes
     // back.
     SearchResult search(int chooserIndex, const QString &text, bool partialCall);
+    // What every search does first: the shown station is written (an
+    // untouched new one is dropped); returns the position to come back to
+    // when nothing is found.
+    int prepareSearch();
 
     // Writes the shown station and makes the station last written current.
     bool save();

@@ -7,6 +7,7 @@
 #include "directory/fileactions.h"
 #include "directory/frmMessage.h"
 #include "directory/frmMultiFound.h"
+#include "directory/searchrun.h"
 #include "directory/normalforms.h"
 #include "directory/searchchooser.h"
 #include "directory/weblookup.h"
@@ -17,10 +18,13 @@
 #include "platform/recordnavigator.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "store/database.h"
 #include "store/schema.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -452,9 +456,15 @@ bool frmAmateur::eventFilter(QObject *watched, QEvent *event)
 
 void frmAmateur::keyPressEvent(QKeyEvent *event)
 {
-    // No cancel button: Escape does not close the directory.
-    if (event->key() == Qt::Key_Escape)
+    // Escape first ends a search that is still reading.
+    if (event->matches(QKeySequence::Cancel) && cancelSearch())
         return;
+    // Escape closes the directory as its close box does: the field left by
+    // the close gets its normal form and the station is written back (done()).
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -622,6 +632,7 @@ void frmAmateur::startmetgedeeltecallClick()
 
 void frmAmateur::done(int result)
 {
+    cancelSearch();
     leaveEnteredField();
     txtZoek->clear();
     setBusy(false);
@@ -668,6 +679,8 @@ void frmAmateur::Combo1LostFocus()
 
 void frmAmateur::Command1Click()
 {
+    // A new search ends the one still running.
+    cancelSearch();
     multiFound()->clearList();
     if (txtZoek->text().isEmpty())
         return;
@@ -678,6 +691,10 @@ void frmAmateur::Command1Click()
 
     const int chooser = Combo1->currentIndex();
     const bool partialCall = Check1->isChecked();
+    if (!(chooser == ChooserCall && !partialCall) && !directory_.records().database().isServer()) {
+        streamSearch(chooser, text, partialCall);
+        return;
+    }
     const SearchResult result = directory_.search(chooser, text, partialCall);
     afterMove();
     const bool exact = chooser == ChooserCall && !partialCall;
@@ -701,6 +718,11 @@ void frmAmateur::Command1Click()
         return;
     }
 
+    showNoMatch(exact);
+}
+
+void frmAmateur::showNoMatch(bool exact)
+{
     if (exact || !Check2->isChecked()) {
         platform::showMessage(QStringLiteral("Niets gevonden"), QStringLiteral("Zoekresultaat"),
                               platform::MessageIcon::Information);
@@ -722,6 +744,85 @@ void frmAmateur::Command1Click()
         return;
     }
     txtZoek->setFocus();
+}
+
+bool frmAmateur::cancelSearch()
+{
+    if (!runningSearch_ || !runningSearch_->isRunning())
+        return false;
+    runningSearch_->cancel();
+    return true;
+}
+
+// The search reads on a thread of its own while the window answers: the
+// results window opens once a second line is found, its lines and count grow
+// as the rest is read, and Escape or a new search ends it.
+void frmAmateur::streamSearch(int chooser, const QString &text, bool partialCall)
+{
+    store::RecordSet &records = directory_.records();
+    const int remembered = directory_.prepareSearch();
+    SearchRun run(records.database().path(), chooser, text, partialCall);
+    SearchRun *const outer = runningSearch_;
+    runningSearch_ = &run;
+    const auto restore = qScopeGuard([this, outer] { runningSearch_ = outer; });
+
+    // Until there are two lines (or the search ends) the window waits here,
+    // answering every key; one line or none needs no results window.
+    SearchResult first;
+    QEventLoop waiting;
+    const QMetaObject::Connection lines = connect(&run, &SearchRun::linesReady, &waiting, [&] {
+        first.append(run.take());
+        if (first.lineCount() >= 2)
+            waiting.quit();
+    });
+    connect(&run, &SearchRun::finished, &waiting, &QEventLoop::quit);
+    connect(&run, &SearchRun::cancelled, &waiting, &QEventLoop::quit);
+    run.start();
+    setBusy(true);
+    waiting.exec();
+    setBusy(false);
+    disconnect(lines);
+    if (run.isCancelled())
+        return;   // Escape, a new search, or the window closed: the station shown stays
+    if (!run.error().isEmpty() && first.lineCount() == 0) {
+        platform::showMessage(DataErrorPrefix + run.error());
+        txtZoek->setFocus();
+        return;
+    }
+    if (first.lineCount() == 0) {
+        if (remembered >= 0)
+            records.moveTo(remembered);
+        afterMove();
+        showNoMatch(false);
+        return;
+    }
+    if (first.lineCount() == 1) {
+        records.moveTo(first.positions.last());
+        multiFound_->setLines(std::move(first));
+        afterMove();
+        return;
+    }
+
+    multiFound_->setLines(std::move(first));
+    multiFound_->setSearchText(txtZoek->text());
+    connect(&run, &SearchRun::linesReady, multiFound_, [this, &run] { multiFound_->appendLines(run.take()); });
+    // The directory stands on the last match, as after a search read at once.
+    const auto standOnLastMatch = [this, &records] {
+        const SearchResult &shown = multiFound_->List1->lines().result();
+        if (shown.found())
+            records.moveTo(shown.positions.last());
+        afterMove();
+    };
+    if (!run.isRunning())
+        standOnLastMatch();
+    else
+        connect(&run, &SearchRun::finished, this, standOnLastMatch);
+    const bool picked = platform::runModal(*multiFound_) == QDialog::Accepted;
+    // Picked or closed before the end: the rest is not read.
+    const bool stillReading = run.isRunning();
+    run.cancel();
+    if (!picked && stillReading)
+        standOnLastMatch();
 }
 
 // --- web lookups and copying ----------------------------------------------

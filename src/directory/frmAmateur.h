@@ -28,6 +28,8 @@ class frmMultiFound;
 // moving, adding, saving and deleting, the field rules, the search, web
 // lookups and copying. Destroyed when it closes; the stations and the
 // current one live on in the Directory.
+class SearchRun;
+
 class frmAmateur : public QDialog {
     Q_OBJECT
 public:
@@ -131,8 +133,14 @@ private:
     void startmetgedeeltecallClick();
     void copyWithNotice(const QString &text, int noticeTopTwips);
     void setBusy(bool busy);
+    // A pattern search of the file, its lines shown as they are read.
+    void streamSearch(int chooser, const QString &text, bool partialCall);
+    // Ends the search still running, if any; true when there was one.
+    bool cancelSearch();
+    void showNoMatch(bool exact);
 
     Directory &directory_;
+    SearchRun *runningSearch_ = nullptr;   // the search reading now, if any
     QString programFolder_;
     frmMultiFound *multiFound_ = nullptr;
     QWidget *remarksViewport_ = nullptr;

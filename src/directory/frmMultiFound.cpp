@@ -93,6 +93,15 @@ void frmMultiFound::setLines(SearchResult result)
     openAtTop();
 }
 
+void frmMultiFound::appendLines(const SearchResult &more)
+{
+    List1->lines().appendResult(more);
+    if (isVisible()) {
+        Label2->setText(resultCountText(List1->count()));
+        fitCountLabel();
+    }
+}
+
 // The list opens at its top with the first line current.
 void frmMultiFound::openAtTop()
 {

@@ -29,6 +29,9 @@ public:
     // first line current.
     void setLines(const QStringList &lines, const QVector<int> &positions);
     void setLines(SearchResult result);
+    // Lines of a search still running, added below the ones shown; the count
+    // follows them.
+    void appendLines(const SearchResult &more);
     // The search text shown beside the count.
     void setSearchText(const QString &text);
 

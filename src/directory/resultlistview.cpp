@@ -22,6 +22,16 @@ void ResultListModel::append(const QString &line, int position)
     endInsertRows();
 }
 
+void ResultListModel::appendResult(const SearchResult &more)
+{
+    if (more.lineCount() == 0)
+        return;
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row + int(more.lineCount()) - 1);
+    result_.append(more);
+    endInsertRows();
+}
+
 int ResultListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(result_.lineCount());

@@ -19,6 +19,9 @@ public:
     void setResult(SearchResult result);
     void clear();
     void append(const QString &line, int position);
+    // Lines of the same search read later, after the ones shown.
+    void appendResult(const SearchResult &more);
+    const SearchResult &result() const { return result_; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

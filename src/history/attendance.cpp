@@ -12,13 +12,15 @@ Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDa
     Attendance result;
     QHash<QString, int> stationIndex;
     QVector<int> lastCounted;   // per station: the last round it was counted in (a call twice in a round counts once)
+    QVector<int> listenedIn;    // per station: the last round it only listened in so far
     QVector<RoundAttendance> undated;
     auto stationOf = [&](const QString &call) {
         auto it = stationIndex.constFind(call);
         if (it == stationIndex.cend()) {
             it = stationIndex.insert(call, int(result.stations.size()));
-            result.stations.append({call, 0, 0, {}, {}, 0});
+            result.stations.append({call, 0, 0, 0, {}, {}, 0});
             lastCounted.append(-1);
+            listenedIn.append(-1);
         }
         return *it;
     };
@@ -38,16 +40,27 @@ Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDa
                 ++row.listeners;
             else
                 ++row.participants;
+            const bool listensOnly = round.listening & (1u << i);
             const int index = stationOf(call);
-            if (lastCounted[index] == r)
-                continue;
-            lastCounted[index] = r;
             StationAttendance &s = result.stations[index];
+            if (lastCounted[index] == r) {
+                // In two slots of one round: it only listened if it did in both.
+                if (inPeriod && !listensOnly && listenedIn[index] == r) {
+                    --s.listenedRounds;
+                    listenedIn[index] = -1;
+                }
+                continue;
+            }
+            lastCounted[index] = r;
             if (!inPeriod) {
                 ++s.undatedRounds;
                 continue;
             }
             ++s.rounds;
+            if (listensOnly) {
+                ++s.listenedRounds;
+                listenedIn[index] = r;
+            }
             if (!s.first.isValid() || *date < s.first)
                 s.first = *date;
             if (!s.last.isValid() || *date > s.last)

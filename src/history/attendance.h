@@ -15,6 +15,7 @@ inline const QString UnknownDate = QStringLiteral("datum onbekend");
 struct StationAttendance {
     QString call;
     int rounds = 0;          // rounds of the period attended (listening included)
+    int listenedRounds = 0;  // of those, the rounds it only listened in
     double share = 0;        // rounds / the period's rounds, 0..1
     QDate first, last;       // first and last round of the period attended
     int undatedRounds = 0;   // rounds attended whose date cannot be read
@@ -25,8 +26,8 @@ struct RoundAttendance {
     qint64 id = 0;
     std::optional<QDate> date;   // none: "datum onbekend"
     QString datum;               // as stored
-    int participants = 0;        // filled slots not listening only
-    int listeners = 0;           // filled slots listening only
+    int participants = 0;        // filled slots not listening only ("Deelnemers (zonder luisteraars)")
+    int listeners = 0;           // filled slots listening only ("Luisteraars")
 };
 
 struct Attendance {

@@ -3,6 +3,7 @@
 #include "directory/directory.h"
 #include "directory/frmAmateur.h"
 #include "history/dutchcount.h"
+#include "history/statisticstables.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/services.h"
@@ -21,7 +22,6 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QValueAxis>
@@ -35,27 +35,7 @@ namespace {
 constexpr int TopStations = 15;
 const QString ShownDate = QStringLiteral("dd-MM-yyyy");
 
-QStandardItem *item(const QString &text, const QVariant &sortKey)
-{
-    auto *i = new QStandardItem(text);
-    i->setData(sortKey, Qt::UserRole);
-    i->setEditable(false);
-    return i;
-}
-
-QStandardItem *numberItem(int value)
-{
-    QStandardItem *i = item(QString::number(value), value);
-    i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return i;
-}
-
-QStandardItem *dateItem(const QDate &date)
-{
-    return item(date.isValid() ? date.toString(ShownDate) : QString(), date.isValid() ? date.toJulianDay() : 0);
-}
-
-QTableView *table(QWidget *parent, const QString &name, QStandardItemModel *model)
+QTableView *table(QWidget *parent, const QString &name, QAbstractItemModel *model)
 {
     auto *view = new QTableView(parent);
     view->setObjectName(name);
@@ -66,6 +46,9 @@ QTableView *table(QWidget *parent, const QString &name, QStandardItemModel *mode
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows, not from every one of ten thousand.
+    view->horizontalHeader()->setResizeContentsPrecision(50);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     return view;
 }
 
@@ -116,10 +99,8 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
     lblSamenvatting->setObjectName(QStringLiteral("lblSamenvatting"));
     layout->addWidget(lblSamenvatting);
 
-    stationModel_ = new QStandardItemModel(this);
-    stationModel_->setSortRole(Qt::UserRole);
-    roundModel_ = new QStandardItemModel(this);
-    roundModel_->setSortRole(Qt::UserRole);
+    stationModel_ = new StationTableModel(this);
+    roundModel_ = new RoundTableModel(this);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
@@ -138,6 +119,7 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
     tabs->addTab(chtDeelnemers, QStringLiteral("Deelnemers per ronde"));
     tabs->addTab(chtStations, QStringLiteral("Vaste deelnemers"));
     layout->addWidget(tabs, 1);
+    connect(tabs, &QTabWidget::currentChanged, this, &frmStatistieken::drawChartsWhenShown);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *close = buttons->addButton(QStringLiteral("Sluiten"), QDialogButtonBox::RejectRole);
@@ -168,49 +150,40 @@ void frmStatistieken::refresh()
     lblSamenvatting->setText(summary);
     fillStations();
     fillRounds();
-    drawCharts();
+    chartsDrawn_ = false;
+    drawChartsWhenShown();
 }
 
 void frmStatistieken::fillStations()
 {
-    stationModel_->clear();
-    stationModel_->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Naam"), QStringLiteral("Rondes"),
-                                              QStringLiteral("Aandeel"), QStringLiteral("Eerste ronde"),
-                                              QStringLiteral("Laatste ronde"), QStringLiteral("Rondes zonder datum")});
-    stationModel_->horizontalHeaderItem(6)->setToolTip(
-        QStringLiteral("Rondes waarvan de datum niet te lezen is; die horen bij geen periode"));
-    for (const StationAttendance &s : figures_.stations) {
-        QStandardItem *share = item(QStringLiteral("%1 %").arg(qRound(s.share * 100)), s.share);
-        share->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const QString name = names_.value(s.call);
-        stationModel_->appendRow({item(s.call, s.call), item(name, name), numberItem(s.rounds), share,
-                                  dateItem(s.first), dateItem(s.last), numberItem(s.undatedRounds)});
-    }
+    stationModel_->setFigures(&figures_.stations, &names_);
     // Only shown when there are rounds without a readable date.
-    tblStations->setColumnHidden(6, figures_.undatedRounds == 0);
+    tblStations->setColumnHidden(StationTableModel::ZonderDatum, figures_.undatedRounds == 0);
+    tblStations->horizontalHeader()->setSortIndicatorShown(false);
     tblStations->resizeColumnsToContents();
 }
 
 void frmStatistieken::fillRounds()
 {
-    roundModel_->clear();
-    roundModel_->setHorizontalHeaderLabels({QStringLiteral("Ronde"), QStringLiteral("Datum"),
-                                            QStringLiteral("Deelnemers"), QStringLiteral("Luisteraars")});
-    for (const RoundAttendance &r : figures_.rounds) {
-        QStandardItem *date = r.date ? dateItem(*r.date) : item(UnknownDate, 0);
-        if (!r.date)
-            date->setToolTip(r.datum);
-        roundModel_->appendRow({numberItem(r.number), date, numberItem(r.participants), numberItem(r.listeners)});
-    }
+    roundModel_->setFigures(&figures_.rounds);
+    tblRondes->horizontalHeader()->setSortIndicatorShown(false);
     tblRondes->resizeColumnsToContents();
+}
+
+void frmStatistieken::drawChartsWhenShown()
+{
+    QWidget *shown = tabs->currentWidget();
+    if (!chartsDrawn_ && (shown == chtDeelnemers || shown == chtStations))
+        drawCharts();
 }
 
 void frmStatistieken::drawCharts()
 {
+    chartsDrawn_ = true;
     auto *perRound = new QChart;
     perRound->setTitle(QStringLiteral("Deelnemers per ronde"));
     auto *participants = new QLineSeries(perRound);
-    participants->setName(QStringLiteral("Deelnemers"));
+    participants->setName(QStringLiteral("Deelnemers (zonder luisteraars)"));
     auto *listeners = new QLineSeries(perRound);
     listeners->setName(QStringLiteral("Luisteraars"));
     int most = 1;
@@ -245,17 +218,27 @@ void frmStatistieken::drawCharts()
 
     auto *frequent = new QChart;
     frequent->setTitle(QStringLiteral("Stations die het vaakst meededen"));
-    auto *set = new QBarSet(QStringLiteral("Rondes"));
+    // A participant here is one as in the round table: rounds only listened
+    // in do not count.
+    auto *set = new QBarSet(QStringLiteral("Rondes als deelnemer"));
+    QVector<const StationAttendance *> byParticipation;
+    for (const StationAttendance &s : figures_.stations)
+        if (s.rounds > s.listenedRounds)
+            byParticipation << &s;
+    const auto asParticipant = [](const StationAttendance *s) { return s->rounds - s->listenedRounds; };
+    std::stable_sort(byParticipation.begin(), byParticipation.end(), [&](const StationAttendance *a, const StationAttendance *b) {
+        return asParticipant(a) > asParticipant(b);
+    });
     QStringList calls;
     int highest = 1;
-    for (const StationAttendance &s : figures_.stations) {
-        if (calls.size() == TopStations || s.rounds == 0)
+    for (const StationAttendance *s : byParticipation) {
+        if (calls.size() == TopStations)
             break;
         // Bars lie down, so the whole call and the name fit beside them.
-        const QString name = names_.value(s.call);
-        calls << (name.isEmpty() ? s.call : QStringLiteral("%1  %2").arg(s.call, name));
-        *set << s.rounds;
-        highest = std::max(highest, s.rounds);
+        const QString name = names_.value(s->call);
+        calls << (name.isEmpty() ? s->call : QStringLiteral("%1  %2").arg(s->call, name));
+        *set << asParticipant(s);
+        highest = std::max(highest, asParticipant(s));
     }
     // The most frequent station on top.
     std::reverse(calls.begin(), calls.end());
@@ -283,10 +266,10 @@ void frmStatistieken::drawCharts()
 
 void frmStatistieken::openStation(int row)
 {
-    const QModelIndex index = stationModel_->index(row, 0);
-    if (!index.isValid())
+    const StationAttendance *station = stationModel_->station(row);
+    if (!station)
         return;
-    const QString call = stationModel_->data(index, Qt::DisplayRole).toString();
+    const QString call = station->call;
     // The directory window opens on the station looked up last.
     if (!directory_.lookUpCall(call).found) {
         platform::showMessage(QStringLiteral("%1 staat niet in de HAM-lijst").arg(call), QStringLiteral("Statistieken"),

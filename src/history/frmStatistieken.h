@@ -11,7 +11,6 @@ class QChartView;
 class QDateEdit;
 class QLabel;
 class QModelIndex;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
@@ -23,6 +22,9 @@ class Directory;
 }
 
 namespace history {
+
+class RoundTableModel;
+class StationTableModel;
 
 // "Statistieken": who came how often in a period, the participants of each
 // round, and both as charts. The period starts as the last twelve months.
@@ -50,7 +52,9 @@ public:
 private:
     void fillStations();
     void fillRounds();
+    // The charts are drawn from the figures when their tab is first shown.
     void drawCharts();
+    void drawChartsWhenShown();
 
     store::Database &database_;
     directory::Directory &directory_;
@@ -58,8 +62,9 @@ private:
     QVector<store::RoundCalls> rounds_;
     QHash<QString, QString> names_;   // the directory's name by upper-case call
     Attendance figures_;
-    QStandardItemModel *stationModel_;
-    QStandardItemModel *roundModel_;
+    StationTableModel *stationModel_;
+    RoundTableModel *roundModel_;
+    bool chartsDrawn_ = false;
 };
 
 } // namespace history

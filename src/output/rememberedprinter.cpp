@@ -1,6 +1,7 @@
 #include "output/rememberedprinter.h"
 
 #include "platform/checkedfile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 
@@ -8,11 +9,9 @@ namespace output {
 
 QString readRememberedPrinter(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray firstLine = file.readLine(4096);
-    return QString::fromUtf8(firstLine).trimmed();
+    // A FIFO or a device in its place is not read.
+    const QByteArray bytes = platform::readRegularFile(path, 64 * 1024);
+    return QString::fromUtf8(bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'))).trimmed();
 }
 
 bool rememberPrinter(const QString &path, const QString &deviceName)

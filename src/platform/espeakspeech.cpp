@@ -116,7 +116,7 @@ constexpr short QuietLevel = 64;
 
 // A text as it is played: respelled for the voice, at its pace, without
 // the engine's silence before it and with exactly PauseMs of silence after
-// it, so that texts said one after another follow at an even pace. The
+// it (less at a quicker pace), so that texts said one after another follow at an even pace. The
 // silences inside it stay as they are.
 void renderUtterance(const QString &text, const SpeechSettings &settings, int pacePercent, int rate,
                      const SoundSink &sink)
@@ -151,7 +151,8 @@ void renderUtterance(const QString &text, const SpeechSettings &settings, int pa
     });
     if (!going || !begun)
         return;
-    quiet.resize(size_t(rate) * EspeakSpeech::PauseMs / 1000, 0);
+    // A quicker text keeps a shorter pause too.
+    quiet.resize(size_t(rate) * EspeakSpeech::PauseMs * 100 / std::max(100, pacePercent) / 1000, 0);
     sink(quiet.data(), int(quiet.size()));
 }
 
@@ -216,12 +217,14 @@ void EspeakSpeech::setSettings(const SpeechSettings &settings)
     const std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->settings = settings;
     wordsPerMinute_ = settings.wordsPerMinute;
+    voice_ = settings.voice;
 }
 
 int EspeakSpeech::lengthMs(const QString &text, int pacePercent) const
 {
-    return estimatedSpeechMs(text, std::clamp(wordsPerMinute_ * pacePercent / 100, int(espeakRATE_MINIMUM),
-                                              int(espeakRATE_MAXIMUM)));
+    return estimatedSpeechMs(respelledForVoice(text, voice_), std::clamp(wordsPerMinute_ * pacePercent / 100,
+                                                                          int(espeakRATE_MINIMUM),
+                                                                          int(espeakRATE_MAXIMUM)));
 }
 
 void EspeakSpeech::reportSpoken(int generation)

@@ -47,7 +47,9 @@ private:
 
     std::unique_ptr<Shared> shared_;
     std::thread thread_;
-    int wordsPerMinute_ = SpeechSettings::DefaultWordsPerMinute;   // the window's copy, for lengthMs()
+    // The window's copy of the settings, for lengthMs().
+    int wordsPerMinute_ = SpeechSettings::DefaultWordsPerMinute;
+    QString voice_ = SpeechSettings::DefaultVoice;
 };
 
 } // namespace platform

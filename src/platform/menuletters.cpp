@@ -1,5 +1,7 @@
 #include "platform/menuletters.h"
 
+#include "platform/menubarwalk.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionEvent>
@@ -265,18 +267,20 @@ void makeMenusKeyboardReady(QMenuBar &bar)
     if (bar.findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
         return;
     (new MenuLetters(bar))->setObjectName(name);
+    auto *walk = new MenuBarWalk(bar);
+    walk->setObjectName(QStringLiteral("menuBarWalk"));
 
     // F10 opens the first menu, as the Alt letter of its title does.
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar.window());
     f10->setObjectName(QStringLiteral("menuBarF10"));
     f10->setContext(Qt::WindowShortcut);
-    QObject::connect(f10, &QShortcut::activated, &bar, [barPointer = QPointer<QMenuBar>(&bar)] {
+    QObject::connect(f10, &QShortcut::activated, walk, [barPointer = QPointer<QMenuBar>(&bar), walk] {
         if (!barPointer || !barPointer->isVisible())
             return;
         const QList<QAction *> titles = barPointer->actions();
         for (QAction *title : titles) {
             if (title->isVisible() && title->isEnabled() && !title->isSeparator()) {
-                barPointer->setActiveAction(title);
+                walk->light(title);
                 return;
             }
         }

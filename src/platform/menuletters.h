@@ -12,7 +12,8 @@ namespace platform {
 // - every menu title and menu item gets an Alt letter, underlined in its
 //   caption ("&" before it) and never the same as another letter of its menu;
 //   the bar's titles also keep clear of the Alt keys of the window's buttons;
-// - F10 opens the bar's first menu; the arrow keys go on from there.
+// - F10 opens the bar's first menu; the arrow keys go on from there along
+//   every title of the bar, also those without a menu (see MenuBarWalk).
 // Items added to the bar or any of its menus later (also by other parts of
 // the program) get their letters as they arrive; the letters of a menu depend
 // only on the items it holds, not on the order they were added in.

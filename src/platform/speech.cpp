@@ -55,27 +55,36 @@ QStringList speechSettingsLines(const SpeechSettings &settings)
 
 int estimatedSpeechMs(const QString &text, int wordsPerMinute)
 {
-    // espeak-ng's Dutch voice at 150 words a minute: about 200 ms a syllable
-    // of the spelling alphabet, 150 ms for a comma, and the pause after a
-    // text. The pace scales all of it but the pause.
-    constexpr int SyllableMsAt150 = 205;
-    constexpr int CommaMsAt150 = 150;
+    // Fitted to espeak-ng's Dutch voice at 150 words a minute over check-ins,
+    // turns and warnings: within a fifth of the sound. The pace scales all
+    // of it; the pause after the text only grows shorter.
+    constexpr int SyllableMs = 98;
+    constexpr int ConsonantMs = 70;
+    constexpr int CommaMs = 345;   // the pause and the slower end of a clause
+    constexpr int TextMs = 80;
     constexpr int PauseMs = 250;
+    const QString vowels = QStringLiteral("aeiouyàáâäèéêëìíîïòóôöùúûü");
     int syllables = 0;
+    int consonants = 0;
     int commas = 0;
     bool inVowels = false;
     for (const QChar ch : text.toLower()) {
-        const bool vowel = QStringLiteral("aeiouyàáâäèéêëìíîïòóôöùúûü").contains(ch);
+        const bool vowel = vowels.contains(ch);
         // A diaeresis starts a new syllable: "Sieërra".
         const bool breaks = ch == QChar(0xEB) || ch == QChar(0xEF);
         if (vowel && (!inVowels || breaks))
             ++syllables;
+        else if (!vowel && ch.isLetter())
+            ++consonants;
         inVowels = vowel;
         if (ch == QLatin1Char(',') || ch == QLatin1Char(':'))
             ++commas;
     }
+    if (syllables == 0)
+        return 0;
     const int pace = std::max(1, wordsPerMinute);
-    return (syllables * SyllableMsAt150 + commas * CommaMsAt150) * 150 / pace + PauseMs;
+    return int((qint64(syllables) * SyllableMs + consonants * ConsonantMs + commas * CommaMs + TextMs) * 150 / pace) +
+           PauseMs * std::min(150, pace) / 150;
 }
 
 Speech &speech()

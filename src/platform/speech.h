@@ -36,8 +36,9 @@ SpeechSettings speechSettingsFromLines(const QStringList &lines);
 QStringList speechSettingsLines(const SpeechSettings &settings);
 
 // How long a text takes to say at this pace in words a minute, the short
-// pause after it included: the syllables (groups of vowels) counted, as
-// espeak-ng's Dutch voice says them, with a pause for each comma.
+// pause after it included, as espeak-ng's Dutch voice says it: from its
+// syllables (groups of vowels), consonants and commas. 0 for a text
+// without a syllable.
 int estimatedSpeechMs(const QString &text, int wordsPerMinute);
 
 // Says short texts aloud. Speaking never waits: say() hands the text over

@@ -90,13 +90,16 @@ QString AnnouncementQueue::nameOf(const Item &item) const
 int AnnouncementQueue::wayFor(qint64 nowMs) const
 {
     const QList<Way> &ways = checkInWays();
-    for (int index = fullestWay_; index < ways.size(); ++index) {
+    for (int index = 0; index < ways.size(); ++index) {
         const Way &way = ways[index];
+        // Fuller than the series is being said: only with room to spare, so
+        // the listener does not hear it change at every call.
+        const int budget = index < fullestWay_ ? LagBudgetMs / 2 : LagBudgetMs;
         qint64 endsMs = nowMs;
         bool inTime = true;
         for (const Item &item : checkIns_) {
             endsMs += lengthOf_(checkInAnnouncement(item.call, nameOf(item), way.form), way.pacePercent);
-            if (endsMs > item.arrivedMs + LagBudgetMs) {
+            if (endsMs > item.arrivedMs + budget) {
                 inTime = false;
                 break;
             }
@@ -117,7 +120,6 @@ Utterance AnnouncementQueue::next(qint64 nowMs)
     }
     if (checkIns_.isEmpty())
         return {};
-    // Once less is said, a series goes on that way until speech has caught up.
     fullestWay_ = wayFor(nowMs);
     const Way way = checkInWays().at(fullestWay_);
     Item item = checkIns_.takeFirst();

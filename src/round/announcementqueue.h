@@ -33,9 +33,10 @@ struct Utterance {
 //    the call and the name; then the call's suffix and the name (what a
 //    controller calls a station by); then the suffix alone; then the
 //    suffix alone at QuickPacePercent of the pace. When even that is too
-//    long, the quickest way it is. Once a series is said shorter it is not
-//    said fuller again until speech has caught up (nothing left to say), so
-//    the listener hears one way per run.
+//    long, the quickest way it is. A series said shorter is said fuller
+//    again only when that would leave every waiting one heard within half
+//    the budget, or once speech has caught up (nothing left to say): the
+//    listener does not hear the way change at every call.
 //  - A turn, a time warning or the save warning is said at once and cuts
 //    off what is being said; what it cut off is said again right after it,
 //    as it was being said. Only a turn cut off by a later turn is not said
@@ -43,7 +44,7 @@ struct Utterance {
 class AnnouncementQueue {
 public:
     static constexpr int LagBudgetMs = 8000;
-    static constexpr int QuickPacePercent = 150;
+    static constexpr int QuickPacePercent = 160;
 
     // How long the speech service takes to say a text at a share of the pace, in ms.
     using LengthOf = std::function<int(const QString &text, int pacePercent)>;
@@ -99,7 +100,7 @@ private:
     std::optional<Item> current_;
     QList<Item> again_;      // cut off, said again before anything else
     QList<Item> checkIns_;   // waiting, in the order they came in
-    int fullestWay_ = 0;     // the fullest way the series being said may still take
+    int fullestWay_ = 0;     // the way the series is being said in
 };
 
 } // namespace ronde

@@ -137,6 +137,14 @@ void RoundAnnouncer::saveNoticeChanged(const QString &notice)
         handOver(queue_.notice(now(), roundNotSavedAnnouncement()));
 }
 
+void RoundAnnouncer::sayAside(const QString &text)
+{
+    if (speaking_)
+        handOver(queue_.notice(now(), text));
+    else
+        speech_.say(text);
+}
+
 void RoundAnnouncer::spoken()
 {
     overdue_->stop();

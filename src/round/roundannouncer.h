@@ -54,6 +54,9 @@ public:
     void fiveMinutesLeft();
     void plannedTimeUp();
     void saveNoticeChanged(const QString &notice);
+    // A text outside the net (the settings window's sample): said at once,
+    // also while speech is off; what it cuts off is said again after it.
+    void sayAside(const QString &text);
 
     // Hands a typed call that waits to stand to the queue now (tests, and
     // before another event, so the order stays the order of events).

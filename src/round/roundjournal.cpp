@@ -1,6 +1,7 @@
 #include "round/roundjournal.h"
 
 #include "platform/checkedfile.h"
+#include "platform/regularfile.h"
 #include "platform/services.h"
 #include "store/clubfailure.h"
 #include "store/database.h"
@@ -18,17 +19,21 @@ namespace ronde {
 
 namespace {
 
+// Thirty slots of a round with their texts stay far below this.
+constexpr qint64 JournalCap = 4 * 1024 * 1024;
 const QString KeptAsidePrefix = QStringLiteral("rondejournaal-bewaard-");
 const QString UnreadablePrefix = QStringLiteral("rondejournaal-onleesbaar-");
 
 QJsonObject readRoot(const QString &path, bool *readable)
 {
-    QFile file(path);
     *readable = false;
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device in its place is not read; a journal is small.
+    platform::ReadOutcome outcome;
+    const QByteArray bytes = platform::readRegularFile(path, JournalCap, &outcome);
+    if (outcome != platform::ReadOutcome::Read)
         return {};
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     const QJsonObject root = document.object();
     bool idOk = false;
     root.value(QStringLiteral("ronde")).toString().toLongLong(&idOk);

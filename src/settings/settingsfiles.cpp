@@ -3,6 +3,7 @@
 #include "settings/codepage.h"
 #include "platform/checkedfile.h"
 #include "platform/messages.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +13,14 @@ namespace settings {
 
 QStringList readSettingsLines(const QString &path, bool *ok)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSettingsFileSize) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+    // Read up to the cap and no further: a FIFO, a device or a link to one
+    // is never read, and a file larger than its size says stops at the cap.
+    platform::ReadOutcome outcome;
+    const QByteArray bytes = platform::readRegularFile(path, MaxSettingsFileSize, &outcome);
     if (ok)
-        *ok = file.error() == QFileDevice::NoError;
+        *ok = outcome == platform::ReadOutcome::Read;
+    if (outcome != platform::ReadOutcome::Read)
+        return {};
     QStringList lines;
     qsizetype start = 0;
     while (start < bytes.size()) {

@@ -16,7 +16,9 @@ namespace settings {
 constexpr qint64 MaxSettingsFileSize = 64 * 1024;
 
 // All lines of a file; an empty list (and *ok false) when it is missing,
-// unreadable or larger than MaxSettingsFileSize, so its default applies.
+// unreadable, not an ordinary file (a FIFO, a device) or larger than
+// MaxSettingsFileSize, so its default applies. Never more than
+// MaxSettingsFileSize + 1 bytes are read.
 // A line ends at CR LF, at a lone LF, or at the end of the file.
 QStringList readSettingsLines(const QString &path, bool *ok = nullptr);
 // Line n (0-based), or an empty text when the file has fewer lines.

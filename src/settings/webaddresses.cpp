@@ -2,6 +2,8 @@
 
 #include "settings/codepage.h"
 #include "platform/checkedfile.h"
+#include "platform/regularfile.h"
+#include "settings/settingsfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +40,14 @@ WebAddresses readWebAddresses(const QString &folder)
 {
     WebAddresses addresses;
     const auto known = fields();
-    QFile file(QDir(folder).filePath(WebAddressesFileName));
-    if (!file.open(QIODevice::ReadOnly))
+    platform::ReadOutcome outcome;
+    const QByteArray bytes = platform::readRegularFile(QDir(folder).filePath(WebAddressesFileName),
+                                                       MaxSettingsFileSize, &outcome);
+    if (outcome != platform::ReadOutcome::Read)
         return addresses;
     // Written as UTF-8; an older file, or one saved by a Windows editor, may
     // still be in Windows-1252.
-    const QString text = decodeUtf8OrWindows1252(file.readAll());
+    const QString text = decodeUtf8OrWindows1252(bytes);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -1,5 +1,6 @@
 #include "store/accessimport.h"
 
+#include "platform/regularfile.h"
 #include "platform/services.h"
 #include "store/accessreader.h"
 #include "store/database.h"
@@ -296,6 +297,10 @@ ImportReport importAccessDatabase(const QString &accessPath, const QString &targ
         report.message = QStringLiteral("Er staat al een bestand %1; Netvoerder overschrijft het niet. "
                                         "Het Access-bestand %2 is niet overgenomen.")
                              .arg(shown(targetSqlitePath), shown(accessPath));
+        return report;
+    }
+    if (const QString notRegular = platform::notRegularFileMessage(accessPath); !notRegular.isEmpty()) {
+        report.message = notRegular;
         return report;
     }
     switch (probeDatabaseFile(accessPath)) {

@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "platform/regularfile.h"
 #include "store/clubfailure.h"
 #include "store/schema.h"
 #include "store/serveraddress.h"
@@ -65,6 +66,9 @@ FileKind probeDatabaseFile(const QString &path)
     QFile file(path);
     if (!file.exists())
         return FileKind::Missing;
+    // A FIFO would make the open wait for good, a device would never end.
+    if (platform::fileNature(path) != platform::FileNature::Regular)
+        return FileKind::Other;
     if (!file.open(QIODevice::ReadOnly))
         return FileKind::Other;
     const QByteArray head = file.read(32);
@@ -96,6 +100,10 @@ Database::~Database()
 std::unique_ptr<Database> Database::open(const QString &path, QString *error, Check check)
 {
     const QString shown = nativeName(path);
+    if (const QString refusal = platform::notRegularFileMessage(path); !refusal.isEmpty()) {
+        *error = refusal;
+        return nullptr;
+    }
     const FileKind kind = probeDatabaseFile(path);
     switch (kind) {
     case FileKind::Access:
@@ -214,13 +222,16 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
         }
     }
 
+    query.finish();
+    // The steps first: WAL is written into the file's header, so a file
+    // whose steps fail (rolled back) must not have been switched to it.
+    QSqlError migrateFailure;
+    if (!migrate(sql, &migrateFailure).isEmpty())
+        return fail(migrateFailure);
     query.finish();   // WAL cannot be switched on while a read is still open
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.exec(QStringLiteral("PRAGMA synchronous = FULL")))
         return fail(query.lastError());
     query.finish();
-    QSqlError migrateFailure;
-    if (!migrate(sql, &migrateFailure).isEmpty())
-        return fail(migrateFailure);
     return database;
 }
 

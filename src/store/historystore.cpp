@@ -168,6 +168,30 @@ QHash<QString, QString> namesByCall(Database &database)
     return firstByCall(database, QStringLiteral("naam"));
 }
 
+QHash<QString, QString> namesOf(Database &database, const QStringList &calls)
+{
+    QHash<QString, QString> names;
+    if (calls.isEmpty())
+        return names;
+    QStringList marks;
+    for (int i = 0; i < calls.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery query(database.sql());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT \"call\", naam FROM qrz WHERE \"call\" IN (%1) ORDER BY id")
+                      .arg(marks.join(QLatin1Char(','))));
+    for (const QString &call : calls)
+        query.addBindValue(call);
+    if (!query.exec())
+        return names;
+    while (query.next()) {
+        const QString call = query.value(0).toString().trimmed().toUpper();
+        if (!call.isEmpty() && !names.contains(call))
+            names.insert(call, query.value(1).toString().trimmed());
+    }
+    return names;
+}
+
 namespace {
 
 int qrzColumnIndex(const QString &column)

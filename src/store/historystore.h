@@ -57,6 +57,8 @@ QVector<StationRow> readStations(Database &database, QString *error = nullptr);
 QHash<QString, QString> gridsByCall(Database &database);
 // The same for the name.
 QHash<QString, QString> namesByCall(Database &database);
+// The names of these calls only (upper case, trimmed), as namesByCall has them.
+QHash<QString, QString> namesOf(Database &database, const QStringList &calls);
 
 // Some or all of a station's values, by qrz column. All values share one
 // text (one allocation per station instead of one per value), found by their

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/foundrows.h"
 #include "store/serversession.h"
 #include "store/sqliteconnection.h"
 #include "store/textmatch.h"
@@ -34,12 +35,6 @@ struct StatementFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-bool bindText(sqlite3_stmt *statement, int index, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
 
 // SQLite would store a null QString as NULL; the columns hold empty text instead.
 QVariant textValue(const QString &text)
@@ -591,61 +586,6 @@ bool RecordSet::findNext(const FindCriterion &criterion)
     return found;
 }
 
-namespace {
-
-// The longest part the trigram index can look up (three characters or more).
-QString indexedPart(const QStringList &parts)
-{
-    QString longest;
-    for (const QString &part : parts) {
-        if (part.toUcs4().size() >= 3 && part.size() > longest.size())
-            longest = part;
-    }
-    return longest;
-}
-
-// A full-text query for the text as one phrase in one column: the text is
-// quoted, so nothing in it acts as query syntax.
-QString phraseQuery(const QString &column, const QString &text)
-{
-    QString phrase = text;
-    phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QStringLiteral("{%1} : \"%2\"").arg(column, phrase);
-}
-
-} // namespace
-
-// A text found in many rows is read faster by one pass over the table than
-// through the index; a look-up that stops early tells which case this is,
-// and for a rare text it already holds the keys of every candidate row, as
-// a JSON array of numbers. False when the text is common.
-bool RecordSet::indexCandidates(const QString &phrase, QByteArray *keys) const
-{
-    sqlite3 *connection = sqliteConnection(database_.sql());
-    const QByteArray sql = QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?")
-                               .arg(searchIndex_)
-                               .toUtf8();
-    sqlite3_stmt *prepared = nullptr;
-    if (!connection || sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
-        return false;
-    const Statement statement(prepared);
-    const int limit = std::max(1000, int(ids_.size() / 20));
-    const QByteArray text = phrase.toUtf8();
-    sqlite3_bind_text(prepared, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(prepared, 2, limit);
-    keys->clear();
-    keys->append('[');
-    int count = 0;
-    int step;
-    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
-        if (count++ > 0)
-            keys->append(',');
-        keys->append(QByteArray::number(sqlite3_column_int64(prepared, 0)));
-    }
-    keys->append(']');
-    return step == SQLITE_DONE && count < limit;
-}
-
 bool RecordSet::findAll(const FindCriterion &criterion, const QStringList &columns, QVector<FoundRow> *rows)
 {
     rows->clear();
@@ -725,49 +665,16 @@ bool RecordSet::readFoundOnServer(const FindCriterion &criterion, const QStringL
     return true;
 }
 
-// In the file nv_match compares, so the statement returns exactly the hits;
-// they are read straight from SQLite, without a QVariant per value.
+// In the file nv_match compares, so the statement returns exactly the hits.
 bool RecordSet::readFoundInFile(const FindCriterion &criterion, const QStringList &columns,
                                 const KeyedRowVisitor &visit)
 {
-    sqlite3 *connection = sqliteConnection(database_.sql());
-    if (!connection)
-        return fail(QStringLiteral("Geen toegang tot het databasebestand"));
-    // The index narrows the rows down; nv_match keeps the rule exact.
-    const QString indexed = searchIndex_.isEmpty() ? QString() : indexedPart(criterion.parts);
-    QByteArray candidates;
-    const bool narrowed = !indexed.isEmpty() && indexCandidates(phraseQuery(criterion.column, indexed), &candidates);
-    QString where;
-    if (narrowed)
-        where = QStringLiteral("id IN (SELECT value FROM json_each(?)) AND ");
-    where += QStringLiteral("nv_match(\"%1\"%2)")
-                 .arg(criterion.column, QStringLiteral(", ?").repeated(criterion.parts.size()));
-    const QByteArray sql =
-        QStringLiteral("SELECT id, %1 FROM \"%2\" WHERE %3 ORDER BY id").arg(quoted(columns), table_, where).toUtf8();
-    sqlite3_stmt *prepared = nullptr;
-    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK)
-        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
-    const Statement statement(prepared);
-    int bound = 0;
-    bool ok = !narrowed
-              || sqlite3_bind_text(prepared, ++bound, candidates.constData(), int(candidates.size()), SQLITE_STATIC)
-                     == SQLITE_OK;
-    for (const QString &part : criterion.parts)
-        ok = ok && bindText(prepared, ++bound, part);
-    if (!ok)
-        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
-    QVarLengthArray<QAnyStringView, 8> values(columns.size());
-    int step;
-    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
-        for (int i = 0; i < columns.size(); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(prepared, i + 1));
-            values[i] = QUtf8StringView(text, sqlite3_column_bytes(prepared, i + 1));
-        }
-        visit(sqlite3_column_int64(prepared, 0), values.constData());
-    }
-    if (step != SQLITE_DONE)
-        return fail(QString::fromUtf8(sqlite3_errmsg(connection)));
-    return true;
+    const QString error = store::readFoundInFile(sqliteConnection(database_.sql()), table_, searchIndex_, ids_.size(),
+                                                 criterion, columns, [&visit](qint64 id, const QAnyStringView *values) {
+                                                     visit(id, values);
+                                                     return true;
+                                                 });
+    return error.isEmpty() || fail(error);
 }
 
 bool RecordSet::addNew(const QHash<QString, QVariant> &defaults)

@@ -187,7 +187,6 @@ private:
     QString quotedColumns() const;
     bool refuseOverwrite();
     static QString quoted(const QStringList &columns);
-    bool indexCandidates(const QString &phrase, QByteArray *keys) const;
     // Reading the rows a pattern search found, each with its key.
     using KeyedRowVisitor = std::function<void(qint64 id, const QAnyStringView *values)>;
     bool readFoundOnServer(const FindCriterion &criterion, const QStringList &columns, const KeyedRowVisitor &visit);

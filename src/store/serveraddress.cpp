@@ -14,17 +14,38 @@ const QString AcceptedForms = QStringLiteral(
     "postgresql://gebruiker@/database?host=/var/run/postgresql (met &port=5433 voor een andere poort) of "
     "postgresql://gebruiker@%2Fvar%2Frun%2Fpostgresql:5432/database");
 
+// The characters that would end a part of the address early (delimiters),
+// and those an address may not hold as they are (blanks, controls, "^" ...),
+// written as %XX, so that the address as shown reads back as the same one.
+QString escapedPart(const QString &part, const QString &delimiters)
+{
+    static const QString allowed = QStringLiteral("-._~!$&'()*+,;=:@/?");
+    QString text;
+    for (QChar c : part) {
+        const bool plain = c.unicode() >= 0x80 || (c.isLetterOrNumber() && c.unicode() < 0x80)
+                           || (allowed.contains(c) && !delimiters.contains(c));
+        if (plain)
+            text += c;
+        else
+            text += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+    }
+    return text;
+}
+
 } // namespace
 
 QString ServerAddress::shown() const
 {
     QString text = QStringLiteral("postgresql://");
     if (!user.isEmpty())
-        text += user + QLatin1Char('@');
+        text += escapedPart(user, QStringLiteral("@:/?#[]")) + QLatin1Char('@');
+    const QString name = escapedPart(databaseName, QStringLiteral("/?#"));
     if (host.startsWith(QLatin1Char('/')))
-        return text + QStringLiteral("/%1?host=%2").arg(databaseName, host)
+        return text + QStringLiteral("/%1?host=%2").arg(name, escapedPart(host, QStringLiteral("&#+")))
                + (port != 5432 ? QStringLiteral("&port=%1").arg(port) : QString());
-    return text + QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(databaseName);
+    // An IPv6 address goes between brackets, or its colons would read as the port's.
+    const QString shownHost = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return text + QStringLiteral("%1:%2/%3").arg(shownHost).arg(port).arg(name);
 }
 
 bool ServerAddress::parse(const QString &text, ServerAddress *address, QString *error)

@@ -141,7 +141,11 @@ bool partsMatch(QStringView text, const QStringList &parts)
 
 bool registerTextMatch(QSqlDatabase &db)
 {
-    sqlite3 *connection = sqliteConnection(db);
+    return registerTextMatch(sqliteConnection(db));
+}
+
+bool registerTextMatch(sqlite3 *connection)
+{
     if (!connection)
         return false;
     return sqlite3_create_function_v2(connection, "nv_match", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QSqlDatabase;
+struct sqlite3;
 
 namespace store {
 
@@ -19,5 +20,6 @@ bool partsMatch(QStringView text, const QStringList &parts);
 // while a statement is running.
 // Returns false when the connection gives no access to SQLite.
 bool registerTextMatch(QSqlDatabase &db);
+bool registerTextMatch(sqlite3 *connection);
 
 } // namespace store

@@ -1,7 +1,9 @@
 // What keeps a program folder whole: one running copy per folder, and
 // settings files that are replaced only by a complete new version.
 
+#include "app/folderfiles.h"
 #include "app/programlock.h"
+#include "platform/regularfile.h"
 #include "settings/settingsfiles.h"
 #include "platform/closerequests.h"
 #include "platform/unattendeddialogs.h"
@@ -15,6 +17,7 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,6 +263,82 @@ private slots:
         bool ok = true;
         settings::readSettingsLines(settings.path(QStringLiteral("rondetijd")), &ok);
         QCOMPARE(ok, read);
+    }
+
+    // What stands in place of a settings file -> whether it is read, what the
+    // reader says, and what the start says of it. A FIFO is not waited for,
+    // a device not read; a file whose size says 0 (as the kernel's files do)
+    // is read up to the cap and no further.
+    void aSettingsFileIsReadOnlyWhenOrdinaryAndUpToItsCap_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("refusal");   // the start's words for it; empty: not refused
+        QTest::newRow("ordinary file") << "file" << int(platform::ReadOutcome::Read) << "";
+        QTest::newRow("FIFO") << "fifo" << int(platform::ReadOutcome::NotRegular) << "een FIFO (named pipe)";
+        QTest::newRow("link to a FIFO") << "link to fifo" << int(platform::ReadOutcome::NotRegular)
+                                        << "een koppeling naar %1, en dat is een FIFO (named pipe)";
+        QTest::newRow("link to /dev/zero") << "/dev/zero" << int(platform::ReadOutcome::NotRegular)
+                                           << "een koppeling naar /dev/zero, en dat is een apparaat";
+        QTest::newRow("link to /dev/null") << "/dev/null" << int(platform::ReadOutcome::NotRegular)
+                                           << "een koppeling naar /dev/null, en dat is een apparaat";
+        QTest::newRow("folder") << "folder" << int(platform::ReadOutcome::NotRegular) << "een map";
+        QTest::newRow("size 0, small") << "/proc/self/status" << int(platform::ReadOutcome::Read) << "";
+        QTest::newRow("size 0, past the cap") << "/proc/self/smaps" << int(platform::ReadOutcome::TooLarge) << "";
+        QTest::newRow("link to nothing") << "dangling" << int(platform::ReadOutcome::Missing) << "";
+    }
+
+    void aSettingsFileIsReadOnlyWhenOrdinaryAndUpToItsCap()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, outcome);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("stem"));
+        const QString pipe = QDir(folder.path()).filePath(QStringLiteral("pijp"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (kind == "file") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("1\r\n");
+        } else if (kind == "fifo") {
+            QVERIFY(QFile::rename(pipe, path));
+        } else if (kind == "link to fifo") {
+            QVERIFY(QFile::link(pipe, path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(QDir(folder.path()).filePath(QStringLiteral("weg")), path));
+        } else {
+            QVERIFY(QFile::link(kind, path));
+        }
+        if (kind == "/proc/self/smaps") {
+            // Larger than the cap indeed, though its size says 0.
+            QCOMPARE(QFileInfo(path).size(), 0);
+            QVERIFY(platform::readRegularFile(path, 64 * settings::MaxSettingsFileSize).size() > settings::MaxSettingsFileSize);
+        }
+
+        platform::ReadOutcome read;
+        const QByteArray bytes = platform::readRegularFile(path, settings::MaxSettingsFileSize, &read);
+        QCOMPARE(int(read), outcome);
+        QCOMPARE(bytes.isEmpty(), outcome != int(platform::ReadOutcome::Read));
+        bool ok = false;
+        const QStringList lines = settings::readSettingsLines(path, &ok);
+        QCOMPARE(ok, outcome == int(platform::ReadOutcome::Read));
+        if (kind == "file")
+            QCOMPARE(lines, QStringList{"1"});
+        if (kind == "/proc/self/status")
+            QVERIFY(lines.first().startsWith(QStringLiteral("Name:")));
+
+        const QString said = programFolderRefusal(folder.path());
+        if (refusal.isEmpty()) {
+            QCOMPARE(said, QString());
+        } else {
+            QCOMPARE(said, QStringLiteral("Het bestand %1 is geen gewoon bestand maar %2. Netvoerder leest het niet en "
+                                          "start niet; zet er een gewoon bestand neer of verwijder het, en start "
+                                          "opnieuw.")
+                               .arg(path, refusal.arg(pipe)));
+        }
     }
 };
 

@@ -159,7 +159,8 @@ private slots:
         QCOMPARE(opties,
                  (QStringList{"&Nieuwe Ronde Starten|Ctrl+S", "Ronde &Uitprinten|Ctrl+P", "&Printer Setup|",
                               "Ronde &Exporteren naar PDF|Ctrl+E", "&Spraak |", "Spraak&instellingen…|",
-                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "&Handleiding|", "&Callbook…|", "&Live meekijken|",
+                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "Nog niet &aangemeld|F9",
+                              "&Handleiding|", "&Callbook…|", "&Live meekijken|",
                               "E&xit  programma|Ctrl+X"}));
     }
 
@@ -229,6 +230,48 @@ private slots:
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
             QTRY_COMPARE(bar->activeAction(), next);
         }
+    }
+
+    // F10, then the arrow keys light every title of the main window's bar in
+    // turn, those without a menu too, round the ends both ways; the window's
+    // focus and text stay where they were; Escape on a title without a menu
+    // leaves the bar.
+    void theArrowsWalkEveryTitleOfTheBar()
+    {
+        QWidget *shown = catalogue->open("frmMain");
+        makeActive(shown);
+        auto *field = shown->findChild<QLineEdit *>("txtGroepsCall");
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        const QString before = field->text();
+        auto *bar = shown->findChild<QMenuBar *>();
+        const QList<QAction *> titles = bar->actions();
+        QCOMPARE(titles.size(), 6);
+        auto press = [](Qt::Key key) {
+            QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                : QApplication::focusWidget();
+            QTest::keyClick(target, key);
+        };
+        QTest::keyClick(field, Qt::Key_F10);
+        QTRY_COMPARE(bar->activeAction(), titles.at(0));
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+            const int step = key == Qt::Key_Right ? 1 : -1;
+            for (int i = 1; i <= titles.size(); ++i) {
+                press(key);
+                QAction *expected = titles.at(((i * step) % 6 + 6) % 6);
+                QTRY_COMPARE(bar->activeAction(), expected);
+                QCOMPARE(bool(QApplication::activePopupWidget()), bool(expected->menu()));
+                QCOMPARE(field->text(), before);
+                if (!expected->menu())
+                    QCOMPARE(QApplication::focusWidget(), field);
+            }
+        }
+        press(Qt::Key_Left);   // from "Opties" to "Versie Info", which has no menu
+        QTRY_COMPARE(bar->activeAction(), titles.at(5));
+        press(Qt::Key_Escape);
+        QCOMPARE(bar->activeAction(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     // A menu closed with Escape leaves the bar as it was: Alt+letter and

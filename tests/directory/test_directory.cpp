@@ -1,8 +1,11 @@
 #include "directory/directory.h"
 #include "directory/searchchooser.h"
+#include "directory/searchrun.h"
 #include "fakeplatform.h"
 #include "stations.h"
 
+#include <QCryptographicHash>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,6 +118,97 @@ private slots:
         QCOMPARE(result.lines(), (QStringList{"0000 | PA1AA   | JAN                    | UTRECHT",
                                             "0002 | PA3CC   | JANNIE                 | DEN HAAG"}));
         QCOMPARE(d.records().position(), 2);
+    }
+
+    // The search the results window streams finds what the search read at
+    // once finds, line for line, for every chooser item; rows removed before
+    // it keep the positions right.
+    void streamedResultsEqualTheOneShotSearch_data()
+    {
+        QTest::addColumn<int>("chooser");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("partial");
+        QTest::newRow("call ends with") << int(ChooserCall) << "7" << true;
+        QTest::newRow("naam, common") << 1 << "NAAM" << false;
+        QTest::newRow("naam, rare (index)") << 1 << "NAAM 1234" << false;
+        QTest::newRow("adres") << 2 << "STRAAT 1" << false;
+        QTest::newRow("postcode") << 3 << "12" << false;
+        QTest::newRow("qth, accents") << 4 << "ZOË" << false;
+        QTest::newRow("grid") << 5 << "JO22" << false;
+        QTest::newRow("land, every station") << 6 << "NEDERLAND" << false;
+        QTest::newRow("telefoon") << 7 << "06-1" << false;
+        QTest::newRow("email") << 8 << "@EXAMPLE" << false;
+        QTest::newRow("byzonderheden, none") << 9 << "NIEMAND" << false;
+        QTest::newRow("quote in the text") << 1 << "O'B" << false;
+    }
+    void streamedResultsEqualTheOneShotSearch()
+    {
+        QFETCH(int, chooser);
+        QFETCH(QString, text);
+        QFETCH(bool, partial);
+        QList<Station> stations;
+        for (int i = 0; i < 3000; ++i)
+            stations << Station{{"call", QStringLiteral("PA%1X").arg(i)},
+                                {"naam", i % 500 == 3 ? QStringLiteral("O'BRIEN %1").arg(i) : QStringLiteral("NAAM %1").arg(i)},
+                                {"adres", QStringLiteral("Straat %1").arg(i % 40)},
+                                {"postcode", QStringLiteral("%1 AB").arg(1000 + i)},
+                                {"qth", i % 7 == 0 ? QStringLiteral("Zoëterwoude") : QStringLiteral("Plaats %1").arg(i % 90)},
+                                {"grid", i % 8 == 0 ? QStringLiteral("JO22ab") : QStringLiteral("JO33cd")},
+                                {"land", QStringLiteral("Nederland")},
+                                {"telefoon", QStringLiteral("06-%1").arg(i)},
+                                {"email", QStringLiteral("st%1@example.nl").arg(i)}};
+        Directory &d = open(stations);
+        QSqlQuery query(db->sql());
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM qrz WHERE id % 11 = 0")));
+        d.records().forgetKeys();
+        const SearchResult once = d.search(chooser, text, partial);
+
+        SearchRun run(db->path(), chooser, text, partial);
+        SearchResult streamed;
+        int batches = 0;
+        connect(&run, &SearchRun::linesReady, this, [&] {
+            streamed.append(run.take());
+            ++batches;
+        });
+        QSignalSpy finished(&run, &SearchRun::finished);
+        run.start();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(run.error(), QString());
+        QCOMPARE(streamed.positions, once.positions);
+        QCOMPARE(streamed.lines(), once.lines());
+        QCOMPARE(run.linesSoFar(), once.lineCount());
+        QVERIFY(batches >= (once.found() ? 1 : 0));
+    }
+
+    void aCancelledSearchStopsAndChangesNothing()
+    {
+        QList<Station> stations;
+        for (int i = 0; i < 20000; ++i)
+            stations << station(QStringLiteral("PA%1").arg(i), QStringLiteral("NAAM %1").arg(i));
+        open(stations);
+        const QString path = db->path();
+        const auto hash = [&path] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        };
+        const QByteArray before = hash();
+        SearchRun run(path, ChooserNaam, QStringLiteral("NAAM"), false);
+        QSignalSpy finished(&run, &SearchRun::finished);
+        QSignalSpy cancelled(&run, &SearchRun::cancelled);
+        QSignalSpy lines(&run, &SearchRun::linesReady);
+        run.start();
+        run.cancel();
+        QVERIFY(!run.isRunning());
+        QCOMPARE(cancelled.size(), 1);
+        const qsizetype taken = run.take().lineCount();
+        QVERIFY(taken < 20000);
+        QTest::qWait(100);
+        // Nothing more is told after the cancel, and the file is as it was.
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(lines.size(), 0);
+        QCOMPARE(run.take().lineCount(), 0);
+        QCOMPARE(hash(), before);
     }
 
     void noMatchReturnsToTheStationShownBefore_data()

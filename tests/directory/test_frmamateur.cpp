@@ -384,7 +384,8 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        const QList<QString> ways = {"Alt+O", "Alt+N", "navigator next", "navigator first", "close box", "Opslaan clicked"};
+        const QList<QString> ways = {"Alt+O", "Alt+N", "navigator next", "navigator first", "close box", "Escape",
+                                     "Opslaan clicked"};
         for (const QString &way : ways) {
             QTest::addRow("%s in the postcode", qPrintable(way)) << way << 3 << "5678cd" << "5678 CD";
             QTest::addRow("%s in the locator", qPrintable(way)) << way << 5 << "jo22AB" << "JO22ab";
@@ -420,6 +421,9 @@ private slots:
             QTest::mouseClick(w.Data1->findChild<QToolButton *>(name), Qt::LeftButton);
         } else if (leaveBy == "Opslaan clicked") {
             QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        } else if (leaveBy == "Escape") {
+            QTest::keyClick(box, Qt::Key_Escape);
+            QVERIFY(!w.isVisible());
         } else {
             w.close();
         }
@@ -449,6 +453,7 @@ private slots:
         QTest::newRow("Alt+N again") << "Alt+N";
         QTest::newRow("navigator") << "navigator";
         QTest::newRow("close box") << "close box";
+        QTest::newRow("Escape") << "Escape";
     }
     void anUntouchedNewStationPassedThroughIsNotStored()
     {
@@ -469,6 +474,9 @@ private slots:
             QTRY_COMPARE(w.focusWidget(), w.txtFields[0]);
         } else if (leaveBy == "navigator") {
             QTest::mouseClick(w.Data1->findChild<QToolButton *>("navFirst"), Qt::LeftButton);
+        } else if (leaveBy == "Escape") {
+            QTest::keyClick(w.focusWidget(), Qt::Key_Escape);
+            QVERIFY(!w.isVisible());
         } else {
             w.close();
         }
@@ -705,6 +713,8 @@ private slots:
         bool countFits = false;
         whileModal([&](QDialog &dialog) {
             auto &list = static_cast<frmMultiFound &>(dialog);
+            // The window opens with the first lines; the rest and the count follow.
+            QTRY_COMPARE_WITH_TIMEOUT(list.List1->count(), hits, 10000);
             shownLines = list.List1->count();
             count = list.Label2->text();
             countFits = list.Label2->fontMetrics().horizontalAdvance(count) <= list.Label2->contentsRect().width()
@@ -959,15 +969,26 @@ private slots:
         QVERIFY(!notice.Timer1->isActive());
     }
 
+    // The close box and Escape (from the window or the search box) close the
+    // directory alike: the station shown is written back, the search emptied.
+    void closingWritesTheStationBack_data()
+    {
+        QTest::addColumn<QString>("closeBy");
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Escape in the window") << "Escape";
+        QTest::newRow("Escape in the search box") << "Escape in txtZoek";
+    }
     void closingWritesTheStationBack()
     {
+        QFETCH(QString, closeBy);
         frmAmateur &w = open(threeStations());
         showActive(w);
-        QTest::keyClick(&w, Qt::Key_Escape);
-        QVERIFY(w.isVisible());
         w.setFieldText(1, QStringLiteral("JANTJE"));
         w.txtZoek->setText(QStringLiteral("ABC"));
-        w.close();
+        if (closeBy == "close box")
+            w.close();
+        else
+            QTest::keyClick(closeBy == "Escape" ? static_cast<QWidget *>(&w) : w.txtZoek, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.txtZoek->text(), QString());
         QCOMPARE(storedValue(*db, 0, QStringLiteral("naam")), QStringLiteral("JANTJE"));

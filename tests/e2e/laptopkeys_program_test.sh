@@ -7,6 +7,9 @@
 #      new station nobody typed in stores nothing; Alt+O pressed inside the
 #      postcode field stores its normal form, so does the close box (Alt+F4);
 #      Alt+P opens the directory's menu (Alt+O stays "Opslaan");
+#      F10 and the arrow keys reach every title of the main window's bar, also
+#      those without a menu, and Enter carries one out; Escape closes the
+#      directory as its close box does;
 #   3. a click on the progress bar says "Tijd gepauzeerd" in a box as wide as
 #      its title "Netvoerder" needs;
 #   4. F10 and the item's letter x end the program.
@@ -153,6 +156,31 @@ typed 9999zz
 keys alt+F4                                                 # the close box, from inside the postcode field
 gone "$directory" "HAM Lijst .*"
 check "the postcode left by the close box" "$(sql "SELECT postcode FROM qrz WHERE call = 'QQ7LAP'")" "9999 ZZ"
+
+# F10 and the arrows walk the whole bar, past the titles without a menu
+# ("Ronde Tijd", then the menu "Apps", then "HAM-lijst"); Enter there opens
+# the directory. Escape closes it as the close box does: the postcode left
+# by it gets its normal form.
+focus "$main"
+keys F10 Right Right Right Return
+window "HAM Lijst .*"
+directory=$win
+focus "$directory"
+sleep 0.6                                                   # it moves to its last station first
+keys Return Return Return ctrl+a                            # from the call through name and address to the postcode
+typed 1234ab
+keys Escape
+gone "$directory" "HAM Lijst .*"
+check "the postcode left by Escape" "$(sql "SELECT postcode FROM qrz WHERE call = 'QQ7LAP'")" "1234 AB"
+
+# Leftwards from "Opties" round the end: "Versie Info", "Help", "HAM-lijst",
+# the menu "Apps", "Ronde Tijd"; Enter asks the planned time.
+focus "$main"
+keys F10 Left Left Left Left Left Return
+window "Hoelang moet de ronde ongeveer duren"
+asked=$win
+keys Escape
+gone "$asked" "Hoelang moet de ronde ongeveer duren"
 
 # --- 3. a box titled "Netvoerder" -------------------------------------------------
 

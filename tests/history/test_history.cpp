@@ -104,6 +104,24 @@ private slots:
         QCOMPARE(date.value_or(QDate()), expected);
     }
 
+    // A round counts as only listened in when every slot of the call listened.
+    void listenedRoundsCountOnlyRoundsOfListeningAlone()
+    {
+        const QVector<store::RoundCalls> rounds = {
+            round(1, "maandag 03 februari 2025", {"PA0NET", "PA9LIS"}, 0b10),
+            round(2, "maandag 10 februari 2025", {"PA0NET", "PA9LIS", "pa9lis"}, 0b010),   // also a participant
+            round(3, "maandag 17 februari 2025", {"PA0NET", "PA9LIS", "PA9LIS"}, 0b110),   // twice, listening
+            round(4, "ergens in maart", {"PA9LIS"}, 0b1),                                  // unreadable: apart
+        };
+        const history::Attendance a = history::computeAttendance(rounds, QDate(2025, 2, 1), QDate(2025, 3, 31));
+        QStringList counts;
+        for (const auto &s : a.stations)
+            counts << QStringLiteral("%1 %2 %3").arg(s.call).arg(s.rounds).arg(s.listenedRounds);
+        QCOMPARE(counts, (QStringList{"PA0NET 3 0", "PA9LIS 3 2"}));
+        QCOMPARE(a.rounds.at(2).participants, 1);
+        QCOMPARE(a.rounds.at(2).listeners, 2);
+    }
+
     void attendanceOfAPeriodWithAnUnreadableDate()
     {
         const QVector<store::RoundCalls> rounds = {
@@ -535,6 +553,7 @@ private slots:
             QVERIFY(q.exec("DROP TABLE aanmelding"));
             QVERIFY(q.exec("DROP TRIGGER ronde_delete_rondegegevens"));
             QVERIFY(q.exec("DROP TABLE rondegegevens"));
+            QVERIFY(q.exec("DROP TABLE callbook_cache"));
             QVERIFY(q.exec("PRAGMA user_version = 2"));
             db.reset();
         }
@@ -542,7 +561,7 @@ private slots:
         QSqlQuery q(db->sql());
         QVERIFY(q.exec("PRAGMA user_version") && q.next());
         QCOMPARE(q.value(0).toInt(), store::SchemaVersion);
-        QCOMPARE(store::SchemaVersion, 4);
+        QCOMPARE(store::SchemaVersion, 5);
 
         store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
         rounds.open();

@@ -148,7 +148,8 @@ private slots:
             opties << (action->isSeparator() ? QStringLiteral("-")
                                              : action->menu() ? action->menu()->objectName() : action->objectName());
         QCOMPARE(opties, (QStringList{"nieuweronde", "rondeuitprinten", "printerselect", "rondeexporteren", "spraak",
-                                      "spraakinstellingen", "verwijderronde", "-", "geschiedenis", "handleiding", "-", "exitprogramma"}));
+                                      "spraakinstellingen", "verwijderronde", "-", "geschiedenis", "nognietaangemeld", "handleiding",
+                                      "callbookinstellen", "livemeekijken", "-", "exitprogramma"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
         QCOMPARE(platform::withoutMenuLetter(menu->title()), QStringLiteral("Geschiedenis"));
         QStringList items;
@@ -253,6 +254,14 @@ private slots:
                 QCOMPARE(column(stats->tblRondes, 1), (QStringList{"06-01-2025", "02-06-2025", "10-12-2026", "datum onbekend"}));
                 QCOMPARE(column(stats->tblRondes, 2), (QStringList{"2", "2", "2", "1"}));
                 QCOMPARE(column(stats->tblRondes, 3), (QStringList{"0", "1", "0", "0"}));
+                // "Deelnemers" has one meaning: listeners are counted apart, in both tables.
+                QCOMPARE(stats->tblRondes->model()->headerData(2, Qt::Horizontal).toString(),
+                         QStringLiteral("Deelnemers (zonder luisteraars)"));
+                QCOMPARE(stats->tblRondes->model()->headerData(3, Qt::Horizontal).toString(),
+                         QStringLiteral("Luisteraars"));
+                QCOMPARE(stats->tblStations->model()->headerData(7, Qt::Horizontal).toString(),
+                         QStringLiteral("Alleen geluisterd"));
+                QCOMPARE(column(stats->tblStations, 7), (QStringList{"0", "0", "1"}));
                 // Sorting by a number column sorts by the number.
                 stats->tblStations->sortByColumn(2, Qt::AscendingOrder);
                 QCOMPARE(column(stats->tblStations, 2), (QStringList{"2", "2", "3"}));

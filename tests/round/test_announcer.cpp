@@ -29,7 +29,7 @@ private slots:
         QTest::newRow("3 at full speed: the first whole, then less")
             << 3 << 250 << "" << "1F 2N 3N" << 9000;
         QTest::newRow("one every 2 s: every call's suffix and name")
-            << 10 << 2000 << "" << "1F 2F 3F 4F 5F 6N 7N 8N 9N 10N" << 9000;
+            << 10 << 2000 << "" << "1F 2F 3F 4F 5N 6N 7N 8N 9N 10N" << 9000;
         QTest::newRow("10 at full speed: heard within 10 s of the last Enter")
             << 10 << 250 << "" << "" << 10000;
         // More than a net's add window can take in: every call is still heard, only later.
@@ -37,11 +37,11 @@ private slots:
         QTest::newRow("30, one every 2 s") << 30 << 2000 << "" << "" << 9000;
         QTest::newRow("a turn in the middle cuts a check-in, which comes again")
             << 4 << 2000 << "turn 1 at 4500" << "1F 2Fx T1 2F 3Q 4Q" << 9000;
-        QTest::newRow("a warning in the middle") << 4 << 2000 << "warning at 3000"
-                                                 << "1F 2Fx W 2F 3F 4F" << 9000;
+        QTest::newRow("a warning in the middle") << 4 << 2000 << "warning at 5000"
+                                                 << "1F 2Fx W 2F 3N 4N" << 9000;
         QTest::newRow("the save warning in the middle") << 3 << 250 << "save at 1000" << "1Fx V 1F 2Q 3Q" << 9000;
         QTest::newRow("a later turn replaces a turn being said, a warning does not")
-            << 2 << 6000 << "turn 1 at 7000;turn 2 at 8000;warning at 9000" << "1F 2Fx T1x T2x W T2 2F" << 11000;
+            << 2 << 6000 << "turn 1 at 7000;turn 2 at 8000;warning at 9000" << "1F 2Fx T1x T2x W T2 2F" << 12000;
     }
     void everyCheckInIsHeardWholeAndInOrder()
     {
@@ -86,6 +86,27 @@ private slots:
         fakes.speech.advanceMs(60000);
         QCOMPARE(fakes.speech.said, (QStringList{"Papa Alfa drie Alfa Delta Foxtrot", "Papa Echo één Charlie Romeo Bravo"}));
         QVERIFY(fakes.speech.heard.first().whole);
+    }
+
+    void aSampleOfTheSettingsWindowCutsOffNothingForGood()
+    {
+        FakePlatform fakes;
+        fakes.speech.useTiming(&fakes.clock);
+        const QList<SeriesRun::Station> stations = SeriesRun::stations();
+        ronde::RoundAnnouncer announcer([](int, const QString &) { return std::optional<QString>(); });
+        announcer.sayAside("Beurt: Papa Alfa drie November Charlie Sierra, Jan");   // speech off: still heard
+        fakes.speech.advanceMs(10000);
+        announcer.setSpeaking(true);
+        announcer.stationCheckedIn(1, stations[0].call);
+        fakes.speech.advanceMs(1000);
+        announcer.sayAside("Beurt: Papa Alfa drie November Charlie Sierra, Jan");
+        fakes.speech.advanceMs(60000);
+        QCOMPARE(fakes.speech.said, (QStringList{"Beurt: Papa Alfa drie November Charlie Sierra, Jan",
+                                                 "Papa Alfa drie Alfa Delta Foxtrot",
+                                                 "Beurt: Papa Alfa drie November Charlie Sierra, Jan",
+                                                 "Papa Alfa drie Alfa Delta Foxtrot"}));
+        QVERIFY(!fakes.speech.heard[1].whole);
+        QVERIFY(fakes.speech.heard[3].whole);
     }
 
     void turningSpeechOffDropsWhatWaits()

@@ -1,10 +1,15 @@
+#include "fakeplatform.h"
 #include "platform/espeakspeech.h"
+#include "round/announcementqueue.h"
 #include "round/announcements.h"
+#include "seriesrun.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,6 +82,17 @@ class SpeechEngineTest : public QObject {
         return measure(path);
     }
 
+    // The length of the sound say() plays for text, in ms.
+    static int soundMs(const QString &text, int pacePercent)
+    {
+        QVector<qint16> samples;
+        int rate = 0;
+        QString reason;
+        if (!EspeakSpeech::render(text, SpeechSettings(), pacePercent, &samples, &rate, &reason))
+            qFatal("espeak-ng did not render: %s", qPrintable(reason));
+        return int(qint64(samples.size()) * 1000 / rate);
+    }
+
 private slots:
     void aCheckInIsRenderedAudibleAndOfPlausibleLength()
     {
@@ -105,6 +121,91 @@ private slots:
             const SoundFigures sound = rendered(ronde::plannedTimeUpAnnouncement(), {voice.id, 150});
             QVERIFY2(sound.seconds > 0.8 && sound.rms > 0.02, qPrintable(voice.id));
         }
+    }
+
+    // The announcer plans with an estimate; the engine's own sound (the
+    // pause after it included) stays near it for every kind of text it says.
+    void theEstimateIsNearTheSound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pacePercent");
+        using ronde::CheckInForm;
+        for (const testsupport::SeriesRun::Station &station : testsupport::SeriesRun::stations().mid(0, 5)) {
+            for (const auto &[form, label] : {std::pair{CheckInForm::Full, "full"}, {CheckInForm::SuffixAndName, "suffix and name"},
+                                              {CheckInForm::Suffix, "suffix"}}) {
+                const QString text = ronde::checkInAnnouncement(station.call, station.name, form);
+                QTest::newRow(qPrintable(station.call + " " + label)) << text << 100;
+                if (form == CheckInForm::Suffix)
+                    QTest::newRow(qPrintable(station.call + " quick")) << text << int(ronde::AnnouncementQueue::QuickPacePercent);
+            }
+        }
+        QTest::newRow("turn") << ronde::turnAnnouncement("PD1XYZ", "Piet") << 100;
+        QTest::newRow("warning") << ronde::fiveMinutesLeftAnnouncement() << 100;
+        QTest::newRow("time up") << ronde::plannedTimeUpAnnouncement() << 100;
+    }
+    void theEstimateIsNearTheSound()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pacePercent);
+        const SpeechSettings settings;
+        const double sound = soundMs(text, pacePercent);
+        EspeakSpeech speech;
+        speech.setSettings(settings);
+        const double estimate = speech.lengthMs(text, pacePercent);
+        qInfo("\"%s\" at %d %%: sound %.0f ms, estimate %.0f ms (%.2f)", qPrintable(text), pacePercent, sound, estimate,
+              estimate / sound);
+        QVERIFY2(estimate > 0.8 * sound && estimate < 1.25 * sound, qPrintable(QString::number(estimate / sound)));
+    }
+
+    // The figures of the speech rule with the engine's own sound: series at
+    // full speed (an Enter every 250 ms, as fast as the add window opens
+    // again) and at one call every 2 s; from each Enter to the end of its
+    // text, and how many were said short.
+    void seriesFiguresWithTheEnginesOwnSound_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("paceMs");
+        for (const int pace : {250, 2000})
+            for (const int count : {3, 10, 30})
+                QTest::newRow(qPrintable(QStringLiteral("%1 calls, one every %2 ms").arg(count).arg(pace))) << count << pace;
+    }
+    void seriesFiguresWithTheEnginesOwnSound()
+    {
+        QFETCH(int, count);
+        QFETCH(int, paceMs);
+        testsupport::FakePlatform fakes;
+        EspeakSpeech engine;   // plans with the engine's estimate
+        engine.setSettings(SpeechSettings());
+        QHash<QString, int> lengths;
+        fakes.speech.soundMs = [&lengths](const QString &text, int pacePercent) {
+            const QString key = QString::number(pacePercent) + '|' + text;
+            if (!lengths.contains(key))
+                lengths.insert(key, soundMs(text, pacePercent));
+            return lengths.value(key);
+        };
+        fakes.speech.estimate = [&engine](const QString &text, int pacePercent) { return engine.lengthMs(text, pacePercent); };
+        testsupport::SeriesRun run(fakes);
+        run.run(testsupport::SeriesRun::series(count, paceMs));
+        const QList<qint64> lags = run.lagsMs();
+        QStringList figures;
+        for (qint64 lag : lags)
+            figures << QString::number(lag / 1000.0, 'f', 1);
+        // The anchor: the same series said whole, one after another, never cut.
+        qint64 wholeEnds = 0;
+        const QList<testsupport::SeriesRun::Station> stations = testsupport::SeriesRun::stations();
+        for (int i = 0; i < count; ++i)
+            wholeEnds = std::max(wholeEnds, qint64(i) * paceMs) +
+                        fakes.speech.soundMs(ronde::checkInAnnouncement(stations[i].call, stations[i].name), 100);
+        const qint64 wholeLag = wholeEnds - qint64(count - 1) * paceMs;
+        qInfo("%d calls, one every %d ms: %d of %d in short form (%s); Enter to end of its text (s): %s; the last "
+              "%.1f s after its Enter, against %.1f s were all said whole (ratio %.2f)",
+              count, paceMs, run.shortForms(), count, qPrintable(run.heard().join(' ')), qPrintable(figures.join(' ')),
+              lags.last() / 1000.0, wholeLag / 1000.0, double(lags.last()) / double(wholeLag));
+        QCOMPARE(run.faults(), QString());
+        if (count == 10 && paceMs == 250)
+            QVERIFY2(lags.last() <= 10500, qPrintable(QString::number(lags.last())));
+        if (count == 10 && paceMs == 2000)   // every call's suffix and every name heard
+            QVERIFY2(!run.heard().join(' ').contains(QRegularExpression("\\d[SQ]")), qPrintable(run.heard().join(' ')));
     }
 
     // Run on its own (see CMakeLists.txt) with ESPEAK_DATA_PATH pointing at an

@@ -591,6 +591,34 @@ private slots:
         QVERIFY(!QFile::exists(dbPath() + "-wal"));
     }
 
+    // A file whose steps fail (the current tables, labelled an older version)
+    // is refused and left as it was: not even switched to WAL. Found by the
+    // database fuzz target (fuzz/corpus/databaseopen/version-1.mdb).
+    void aFileWhoseStepsFailStaysByteForByteUnchanged()
+    {
+        {
+            auto db = openDb();
+            QVERIFY(db);
+        }
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "relabel");
+            raw.setDatabaseName(dbPath());
+            QVERIFY(raw.open());
+            QSqlQuery query(raw);
+            QVERIFY(query.exec("PRAGMA journal_mode = DELETE"));
+            QVERIFY(query.exec("PRAGMA user_version = 1"));
+            query.finish();
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase("relabel");
+        const QByteArray before = hashOf(dbPath());
+        QString error;
+        QVERIFY(!Database::open(dbPath(), &error));
+        QVERIFY2(error.contains("already exists"), qPrintable(error));
+        QCOMPARE(hashOf(dbPath()), before);
+        QVERIFY(!QFile::exists(dbPath() + "-wal"));
+    }
+
     // Undoes what came after the given version, so the file is one that
     // version of the program wrote.
     static void turnBackTo(QSqlDatabase &sql, int version)
@@ -751,6 +779,12 @@ private slots:
         QTest::newRow("other option") << "postgresql://pa3abc@club/ronde?sslmode=disable" << "" << "de instelling \"sslmode\"";
         QTest::newRow("no database") << "postgresql://pa3abc@club" << "" << "de naam van de database ontbreekt";
         QTest::newRow("other scheme") << "mysql://pa3abc@club/ronde" << "" << "het is geen postgresql://-adres.";
+        // The address as shown reads back as the same address (cases the address fuzz target found).
+        QTest::newRow("IPv6 between brackets") << "postgresql://net@[::1]/netvoerder" << "postgresql://net@[::1]:5432/netvoerder" << "";
+        QTest::newRow("escaped characters stay escaped")
+            << "postgresql://p%40a@club/net%3Fvoerder%20b" << "postgresql://p%40a@club:5432/net%3Fvoerder%20b" << "";
+        QTest::newRow("socket folder with odd characters")
+            << "postgresql:/n?host=/a%5eb+c" << "postgresql:///n?host=/a%5Eb%2Bc" << "";
     }
 
     void addresses()
@@ -775,6 +809,9 @@ private slots:
                      qPrintable(error));
         } else {
             QCOMPARE(address.shown(), shown);
+            ServerAddress again;
+            QVERIFY2(ServerAddress::parse(address.shown(), &again, &error), qPrintable(error));
+            QCOMPARE(again.shown(), shown);
         }
     }
 };

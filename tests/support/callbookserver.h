@@ -45,6 +45,7 @@ public:
         server_.close();
     }
 
+    quint16 port() const { return server_.serverPort(); }
     QString hamQthAddress() const { return QStringLiteral("http://127.0.0.1:%1/xml.php").arg(server_.serverPort()); }
     QString qrzAddress() const { return QStringLiteral("http://127.0.0.1:%1/xml/current/").arg(server_.serverPort()); }
 

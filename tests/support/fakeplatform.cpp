@@ -108,7 +108,7 @@ void RecordingSpeech::say(const QString &text, int pacePercent)
     }
     cutOff();
     const qint64 now = clock_->monotonicMs();
-    heard.append({text, pacePercent, now, now + lengthMs(text, pacePercent), false});
+    heard.append({text, pacePercent, now, now + (soundMs ? soundMs(text, pacePercent) : lengthMs(text, pacePercent)), false});
     sounding_ = true;
 }
 
@@ -130,6 +130,8 @@ void RecordingSpeech::cutOff()
 
 int RecordingSpeech::lengthMs(const QString &text, int pacePercent) const
 {
+    if (estimate)
+        return estimate(text, pacePercent);
     return platform::estimatedSpeechMs(text, settings.wordsPerMinute * pacePercent / 100);
 }
 

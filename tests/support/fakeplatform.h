@@ -102,6 +102,10 @@ public:
     void failWith(const QString &reason) { emit cannotSpeak(reason); }
 
     void useTiming(FakeClock *clock) { clock_ = clock; }
+    // How long a text is heard on the clock; without it, lengthMs().
+    std::function<int(const QString &text, int pacePercent)> soundMs;
+    // What lengthMs() tells the planner; without it, the estimate at the settings' pace.
+    std::function<int(const QString &text, int pacePercent)> estimate;
     // Moves the clock on by ms; a text whose time is over by then is spoken.
     void advanceMs(qint64 ms);
 

@@ -72,12 +72,12 @@ QString SeriesRun::codeOf(const RecordingSpeech::Heard &heard) const
     for (int i = 0; i < all.size() && code.isEmpty(); ++i) {
         if (heard.text == ronde::turnAnnouncement(all[i].call, all[i].name))
             code = QStringLiteral("T%1").arg(i + 1);
+        else if (heard.text == ronde::checkInAnnouncement(all[i].call, all[i].name, ronde::CheckInForm::Suffix))
+            code = QStringLiteral("%1%2").arg(i + 1).arg(heard.pacePercent != 100 ? "Q" : all[i].name.isEmpty() ? "N" : "S");
         else if (heard.text == ronde::checkInAnnouncement(all[i].call, all[i].name, ronde::CheckInForm::Full))
             code = QStringLiteral("%1F").arg(i + 1);
         else if (heard.text == ronde::checkInAnnouncement(all[i].call, all[i].name, ronde::CheckInForm::SuffixAndName))
             code = QStringLiteral("%1N").arg(i + 1);
-        else if (heard.text == ronde::checkInAnnouncement(all[i].call, all[i].name, ronde::CheckInForm::Suffix))
-            code = QStringLiteral("%1%2").arg(i + 1).arg(heard.pacePercent == 100 ? "S" : "Q");
     }
     if (code.isEmpty())
         code = "?" + heard.text;

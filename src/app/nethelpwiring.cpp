@@ -1,0 +1,57 @@
+#include "app/nethelpwiring.h"
+
+#include "app/frmMain.h"
+#include "app/passingnote.h"
+#include "history/firsttimermarks.h"
+#include "history/nethistory.h"
+#include "history/regularswindow.h"
+#include "round/checkin.h"
+#include "round/liveround.h"
+#include "round/roundsheet.h"
+#include "store/recordset.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace app {
+
+namespace {
+
+// Before "Handleiding", so the Parts' items keep their places.
+void addOption(QMenu &options, QAction *item)
+{
+    QAction *before = nullptr;
+    for (QAction *action : options.actions()) {
+        if (action->objectName() == QLatin1String("handleiding"))
+            before = action;
+    }
+    options.insertAction(before, item);
+}
+
+} // namespace
+
+void wireNetHelp(frmMain &main, QMenu &options)
+{
+    ronde::LiveRound &live = main.liveRound();
+    auto *history = new history::NetHistory(main.context().database, &main);
+    history->setObjectName(QStringLiteral("netHistory"));
+
+    auto *regulars = new history::RegularsWindow(*history, live, main.context().folder, &main);
+    QObject::connect(regulars, &history::RegularsWindow::checkInRequested, &main,
+                     [&main](const QString &call) { main.checkIn().placeEntry(call); });
+    auto *regularsItem = new QAction(QStringLiteral("Nog niet aangemeld"), &options);
+    regularsItem->setObjectName(QStringLiteral("nognietaangemeld"));
+    regularsItem->setShortcut(QKeySequence(Qt::Key_F9));
+    addOption(options, regularsItem);
+    QObject::connect(regularsItem, &QAction::triggered, regulars, &history::RegularsWindow::showList);
+
+    auto *marks = new history::FirstTimerMarks(
+        *history, live, const_cast<ronde::RoundSheet &>(main.roundSheet()),
+        [&main] { return main.rounds().currentId(); }, &main);
+    marks->setObjectName(QStringLiteral("firstTimerMarks"));
+    QObject::connect(marks, &history::FirstTimerMarks::firstTimerCheckedIn, &main, [&main](int, const QString &call) {
+        main.passingNote().tell(QStringLiteral("%1 doet voor het eerst mee").arg(call));
+    });
+}
+
+} // namespace app

@@ -1,0 +1,93 @@
+#include "history/firsttimermarks.h"
+
+#include "history/nethistory.h"
+#include "history/rounddate.h"
+#include "round/liveround.h"
+#include "round/sheetrowcontrols.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace history {
+
+namespace {
+
+constexpr int MarkSize = 16;
+
+} // namespace
+
+FirstTimerMarks::FirstTimerMarks(NetHistory &history, ronde::LiveRound &live, QWidget &sheet,
+                                 std::function<qint64()> shownRoundId, QObject *parent)
+    : QObject(parent), history_(history), live_(live), sheet_(sheet), shownRoundId_(std::move(shownRoundId))
+{
+    for (int row = 0; row < ronde::SheetRowCount; ++row) {
+        auto *mark = new QLabel(QStringLiteral("\u2605"), &sheet);
+        mark->setObjectName(QStringLiteral("lblVoorHetEerst_%1").arg(row));
+        mark->setToolTip(MarkText);
+        mark->setAccessibleName(MarkText);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setStyleSheet(QStringLiteral("QLabel { color: #007a1f; background: transparent; font-weight: bold; }"));
+        // A click or double-click on the call box under it reaches the box.
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->hide();
+        marks_.append(mark);
+    }
+    connect(&live_, &ronde::LiveRound::roundShown, this, &FirstTimerMarks::showMarks);
+    connect(&live_, &ronde::LiveRound::slotChanged, this, &FirstTimerMarks::showMarks);
+    connect(&live_, &ronde::LiveRound::callPlaced, this, &FirstTimerMarks::callPlaced);
+    connect(&history_, &NetHistory::historyRead, this, &FirstTimerMarks::showMarks);
+}
+
+bool FirstTimerMarks::isFirstTime(const QString &call) const
+{
+    if (!history_.isRead())
+        return false;
+    return history_.firstTimers().isFirstTime(call, shownRoundId_(), readRoundDate(live_.round().date));
+}
+
+bool FirstTimerMarks::isMarked(int row) const
+{
+    return row >= 0 && row < marks_.size() && !marks_.at(row)->isHidden();
+}
+
+QStringList FirstTimerMarks::firstTimers() const
+{
+    QStringList calls;
+    for (const ronde::Slot &slot : live_.round().rows) {
+        if (!slot.isFree() && isFirstTime(slot.call))
+            calls.append(slot.call);
+    }
+    return calls;
+}
+
+void FirstTimerMarks::showMarks()
+{
+    // A stored round shown before any net read the history is marked too.
+    if (!history_.isRead() && live_.mode() != ronde::LiveRound::Mode::Idle) {
+        history_.reload();
+        return;   // the reading shows the marks
+    }
+    const ronde::RoundValue &round = live_.round();
+    for (int row = 0; row < marks_.size(); ++row) {
+        QLabel *mark = marks_.at(row);
+        const ronde::Slot &slot = round.rows.at(size_t(row));
+        const bool first = !slot.isFree() && isFirstTime(slot.call);
+        if (first) {
+            if (const auto *call = ronde::sheetRowControl<QLineEdit>(sheet_, "Text1", row)) {
+                const QRect box = call->geometry();
+                mark->setGeometry(box.right() - MarkSize - 2, box.top() + (box.height() - MarkSize) / 2, MarkSize,
+                                  MarkSize);
+            }
+            mark->raise();
+        }
+        mark->setVisible(first);
+    }
+}
+
+void FirstTimerMarks::callPlaced(int slot, const QString &call)
+{
+    if (live_.mode() == ronde::LiveRound::Mode::Entry && !call.isEmpty() && isFirstTime(call))
+        emit firstTimerCheckedIn(slot, call);
+}
+
+} // namespace history

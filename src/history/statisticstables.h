@@ -1,0 +1,58 @@
+#pragma once
+
+#include "history/attendance.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QVector>
+
+namespace history {
+
+// The station table of the statistics window, read straight from the
+// figures: no item per cell, so ten thousand rows cost what is on screen.
+// "Rondes" counts every round a station was in, listening only included;
+// "Alleen geluisterd" says how many of those it only listened.
+class StationTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Call, Naam, Rondes, Aandeel, EersteRonde, LaatsteRonde, ZonderDatum, AlleenGeluisterd, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    void setFigures(const QVector<StationAttendance> *stations, const QHash<QString, QString> *names);
+    // The station of a row as shown (after sorting).
+    const StationAttendance *station(int row) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    const QVector<StationAttendance> *stations_ = nullptr;
+    const QHash<QString, QString> *names_ = nullptr;
+    QVector<int> order_;   // row -> index into stations_
+};
+
+// The round table: "Deelnemers (zonder luisteraars)" and "Luisteraars"
+// apart, so a participant is never counted twice.
+class RoundTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Ronde, Datum, Deelnemers, Luisteraars, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    void setFigures(const QVector<RoundAttendance> *rounds);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    const QVector<RoundAttendance> *rounds_ = nullptr;
+    QVector<int> order_;
+};
+
+} // namespace history
