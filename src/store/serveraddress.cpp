@@ -84,10 +84,12 @@ bool ServerAddress::parse(const QString &text, ServerAddress *address, QString *
     result.databaseName = url.path().mid(1);
     const QUrlQuery query(url);
     for (const auto &item : query.queryItems(QUrl::FullyDecoded)) {
-        if (item.first == QLatin1String("host") && !item.second.isEmpty() && result.host.isEmpty())
+        if (item.first == QLatin1String("host") && !result.host.isEmpty())
+            return refuse(QStringLiteral("de server staat er twee keer in."));
+        else if (item.first == QLatin1String("host") && item.second.startsWith(QLatin1Char('/')))
             result.host = item.second;
         else if (item.first == QLatin1String("host"))
-            return refuse(QStringLiteral("de server staat er twee keer in."));
+            return refuse(QStringLiteral("na ?host= hoort de map van de socket, beginnend met /."));
         else if (item.first == QLatin1String("port")) {
             bool number = false;
             result.port = item.second.toInt(&number);

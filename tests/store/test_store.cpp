@@ -770,7 +770,7 @@ private slots:
         QTest::newRow("socket folder percent-encoded") << "postgresql://pa3abc@%2Frun%2Fpostgresql/ronde" << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "";
         QTest::newRow("socket folder percent-encoded, lower case, port") << "postgresql://pa3abc@%2frun%2fpostgresql:5433/ronde" << "postgresql://pa3abc@/ronde?host=/run/postgresql&port=5433" << "";
         QTest::newRow("socket folder percent-encoded, no user") << "postgresql://%2Fvar%2Frun%2Fpostgresql/ronde" << "postgresql:///ronde?host=/var/run/postgresql" << "";
-        QTest::newRow("host as an option") << "postgresql:///ronde?host=club.example.nl&port=5433" << "postgresql://club.example.nl:5433/ronde" << "";
+        QTest::newRow("server name as an option") << "postgresql:///ronde?host=club.example.nl" << "" << "na ?host= hoort de map van de socket";
         QTest::newRow("two servers") << "postgresql://pa3abc@club/ronde?host=/run/postgresql" << "" << "de server staat er twee keer in";
         QTest::newRow("no server") << "postgresql:///ronde" << "" << "de naam van de server (of de map van de socket) ontbreekt";
         QTest::newRow("bad port option") << "postgresql://pa3abc@/ronde?host=/run/postgresql&port=vijf" << "" << "de poort \"vijf\"";
