@@ -148,12 +148,14 @@ xdotool windowfocus --sync "$notes"
 xdotool key Escape
 gone "Notities"
 
-# "Opties", then from the bottom up: "Exit  programma", "Handleiding",
-# "Geschiedenis"; its first item is "Statistieken".
+# "Opties", then "Geschiedenis" and its "Statistieken" by their underlined
+# letters, wherever other items of the menu come and go.
 xdotool windowfocus --sync "$main"
 click "$main" "$(px 450)" "$((menu_bar / 2))"
 sleep 0.5
-xdotool key Up Up Up Right Return
+xdotool key g
+sleep 0.3
+xdotool key s
 statistics=$(window "Statistieken")
 sleep 2
 grab "$statistics" "$out/statistics.png"

@@ -1,16 +1,20 @@
 #include "app/nethelpwiring.h"
 
 #include "app/frmMain.h"
+#include "app/mainmenu.h"
 #include "app/passingnote.h"
 #include "history/firsttimermarks.h"
 #include "history/nethistory.h"
 #include "history/regularswindow.h"
+#include "notes/netscriptwindow.h"
+#include "platform/services.h"
 #include "round/checkin.h"
 #include "round/liveround.h"
 #include "round/roundsheet.h"
 #include "store/recordset.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace app {
@@ -52,6 +56,42 @@ void wireNetHelp(frmMain &main, QMenu &options)
     QObject::connect(marks, &history::FirstTimerMarks::firstTimerCheckedIn, &main, [&main](int, const QString &call) {
         main.passingNote().tell(QStringLiteral("%1 doet voor het eerst mee").arg(call));
     });
+
+    // The net script, filled from what the main window shows.
+    auto sources = [&main, &live, marks] {
+        ronde::ScriptSources sources;
+        sources.round = live.round();
+        sources.roundNumber = main.shownRoundNumber();
+        sources.now = platform::clock().localNow();
+        sources.utcNow = platform::clock().utcNow();
+        const output::RoundHeaderFields header = main.headerFields();
+        sources.stationCall = header.groepsCall;
+        sources.frequency = header.frequentie;
+        sources.band = header.band;
+        if (const auto *location = main.findChild<QLineEdit *>(QStringLiteral("txtLocatie")))
+            sources.location = location->text();
+        sources.firstTimers = marks->firstTimers();
+        return sources;
+    };
+    auto *script = new notes::NetScriptWindow(main.context().database, main.context().folder,
+                                              main.mainMenu().printers(), sources, &main);
+    for (auto change : {&ronde::LiveRound::roundShown, &ronde::LiveRound::begun})
+        QObject::connect(&live, change, script, [script] {
+            if (script->isVisible())
+                script->refresh();
+        });
+    QObject::connect(&live, &ronde::LiveRound::slotChanged, script, [script] {
+        if (script->isVisible())
+            script->refresh();
+    });
+    QObject::connect(history, &history::NetHistory::historyRead, script, [script] {
+        if (script->isVisible())
+            script->refresh();
+    });
+    auto *scriptItem = new QAction(QStringLiteral("Draaiboek…"), &options);
+    scriptItem->setObjectName(QStringLiteral("draaiboek"));
+    addOption(options, scriptItem);
+    QObject::connect(scriptItem, &QAction::triggered, script, &notes::NetScriptWindow::showBeside);
 }
 
 } // namespace app

@@ -152,7 +152,7 @@ QString causeOf(Outcome outcome)
     case Outcome::NoAnswer: return QStringLiteral("server geeft geen antwoord");
     case Outcome::CertificateRefused: return QStringLiteral("certificaat van de server niet te vertrouwen");
     case Outcome::AddressRefused: return QStringLiteral("adres in webadressen is geen https-adres");
-    case Outcome::NoPassword: return QStringLiteral("geen wachtwoord bekend");
+    case Outcome::NoPassword: return QStringLiteral("geen wachtwoord bekend (in te vullen onder Opties, Callbook…)");
     }
     return QString();
 }

@@ -2,21 +2,41 @@
 
 #include "history/rounddate.h"
 
-#include <QSet>
-
 namespace history {
+
+namespace {
+
+bool earlier(qint64 day, qint64 roundId, const auto &than)
+{
+    return than.roundId < 0 || day < than.day || (day == than.day && roundId < than.roundId);
+}
+
+} // namespace
 
 FirstTimers::FirstTimers(const QVector<store::RoundCalls> &rounds)
 {
+    earliest_.reserve(1024);
     for (const store::RoundCalls &round : rounds) {
-        const std::optional<QDate> day = readRoundDate(round.datum);
-        QSet<QString> inRound;
-        for (const QString &call : round.calls) {
-            const QString normal = call.trimmed().toUpper();
-            if (normal.isEmpty() || inRound.contains(normal))
+        const std::optional<QDate> date = readRoundDate(round.datum);
+        const qint64 day = date ? date->toJulianDay() : 0;
+        for (int slot = 0; slot < int(round.calls.size()); ++slot) {
+            const QString normal = round.calls[size_t(slot)].trimmed().toUpper();
+            if (normal.isEmpty())
                 continue;
-            inRound.insert(normal);
-            appearances_[normal].append({round.id, day});
+            Earliest &seen = earliest_[normal];
+            if (seen.byStore[0] == round.id || seen.byStore[1] == round.id)
+                continue;   // twice in one round
+            // Stored order is key order, so the first two stored are the first two met.
+            if (seen.byStore[0] < 0)
+                seen.byStore[0] = round.id;
+            else if (seen.byStore[1] < 0)
+                seen.byStore[1] = round.id;
+            if (earlier(day, round.id, seen.byDay[0])) {
+                seen.byDay[1] = seen.byDay[0];
+                seen.byDay[0] = {round.id, day};
+            } else if (earlier(day, round.id, seen.byDay[1])) {
+                seen.byDay[1] = {round.id, day};
+            }
         }
     }
 }
@@ -26,13 +46,16 @@ bool FirstTimers::isFirstTime(const QString &call, qint64 roundId, const std::op
     const QString normal = call.trimmed().toUpper();
     if (normal.isEmpty())
         return false;
-    for (const Appearance &seen : appearances_.value(normal)) {
-        if (seen.roundId == roundId)
-            continue;
-        if (day ? (!seen.day || *seen.day < *day) : seen.roundId < roundId)
-            return false;
+    const auto found = earliest_.constFind(normal);
+    if (found == earliest_.constEnd())
+        return true;
+    const Earliest &seen = *found;
+    if (day) {
+        const Appearance &other = seen.byDay[0].roundId == roundId ? seen.byDay[1] : seen.byDay[0];
+        return other.roundId < 0 || other.day >= day->toJulianDay();
     }
-    return true;
+    const qint64 other = seen.byStore[0] == roundId ? seen.byStore[1] : seen.byStore[0];
+    return other < 0 || other > roundId;
 }
 
 } // namespace history

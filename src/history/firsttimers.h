@@ -23,11 +23,20 @@ public:
     bool isFirstTime(const QString &call, qint64 roundId, const std::optional<QDate> &day) const;
 
 private:
+    // A round that holds the call: its key, and its day (Julian day; 0 for
+    // a round whose date cannot be read, which comes before every day).
     struct Appearance {
-        qint64 roundId;
-        std::optional<QDate> day;
+        qint64 roundId = -1;
+        qint64 day = 0;
     };
-    QHash<QString, QVector<Appearance>> appearances_;
+    // Enough of a call's rounds to answer for any round: the two earliest
+    // by day and the two first stored, since the round asked about may be
+    // one of them.
+    struct Earliest {
+        Appearance byDay[2];
+        qint64 byStore[2] = {-1, -1};
+    };
+    QHash<QString, Earliest> earliest_;
 };
 
 } // namespace history

@@ -68,8 +68,12 @@ void LiveServer::stop()
     if (!thread_)
         return;
     PageServer *server = server_;
-    QMetaObject::invokeMethod(server, [server] { server->farewell(); }, Qt::QueuedConnection);
-    thread_->quit();
+    // The thread ends only after the farewell: a quit from here could end
+    // its loop before the farewell's turn came.
+    QMetaObject::invokeMethod(server, [server] {
+        server->farewell();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
     thread_->wait(StopWaitMs);
     if (thread_->isRunning()) {
         // Not waited for any longer: the thread ends on its own and frees itself.

@@ -165,6 +165,7 @@ struct EspeakSpeech::Shared {
     int pacePercent = 100;
     bool hasText = false;
     bool cutOff = false;       // drop what the sound device still holds
+    bool sounding = false;     // a text is being said and was not reported spoken yet
     bool quit = false;
     SpeechSettings settings;
     std::atomic<int> generation{0};   // raised by every new text and by stop()
@@ -193,7 +194,9 @@ void EspeakSpeech::say(const QString &text, int pacePercent)
         shared_->text = text;
         shared_->pacePercent = pacePercent;
         shared_->hasText = true;
-        shared_->cutOff = true;
+        // A text said after the last one was reported spoken follows it;
+        // flushing would clip the end of its sound still in the device.
+        shared_->cutOff = shared_->cutOff || shared_->sounding;
         ++shared_->generation;
     }
     if (!thread_.joinable())
@@ -274,6 +277,7 @@ void EspeakSpeech::run()
         const int pacePercent = shared.pacePercent;
         const SpeechSettings settings = shared.settings;
         const int generation = shared.generation;
+        shared.sounding = hasText;
         lock.unlock();
 
         if (cutOff && device)
@@ -301,6 +305,9 @@ void EspeakSpeech::run()
             started = true;
         }
         if (broken) {
+            lock.lock();
+            shared.sounding = false;
+            lock.unlock();
             reportSpoken(generation);   // nothing can be heard: every text is over at once
             continue;
         }
@@ -317,8 +324,10 @@ void EspeakSpeech::run()
         });
         lock.lock();
         shared.wake.wait_until(lock, playedUntil, [&] { return shared.quit || shared.generation != generation; });
-        if (shared.generation == generation)
+        if (shared.generation == generation) {
+            shared.sounding = false;
             reportSpoken(generation);
+        }
     }
     if (device) {
         audio_object_flush(device);

@@ -98,7 +98,7 @@ QHash<QString, QString> scriptValues(const ScriptSources &sources)
         if (!slot.isFree())
             calls.append(slot.call);
     }
-    const QDateTime utc = sources.now.toUTC();
+    const QDateTime utc = sources.utcNow.isNull() ? sources.now.toUTC() : sources.utcNow;
     return {
         {QStringLiteral("datum"), sources.round.date},
         {QStringLiteral("tijd"), sources.now.toString(QStringLiteral("HH:mm"))},

@@ -39,7 +39,8 @@ QStringList unknownPlaceholders(const QVector<ScriptPart> &parts);
 struct ScriptSources {
     RoundValue round;
     int roundNumber = 0;
-    QDateTime now;   // local time
+    QDateTime now;      // local time
+    QDateTime utcNow;   // the same moment in UTC; when null, now converted
     QString stationCall, location, frequency, band;   // the station fields
     QStringList firstTimers;   // calls in the round for the first time, in slot order
 };

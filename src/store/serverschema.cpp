@@ -112,17 +112,24 @@ bool migrateTo5(QSqlQuery &query)
                                      "land text NOT NULL DEFAULT '', opgehaald text NOT NULL)"));
 }
 
+// The club's net script, one text that every seat reads.
+bool migrateTo6(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE draaiboek (id integer PRIMARY KEY CHECK (id = 1), tekst text NOT NULL)"));
+}
+
 // A seat is a program folder, told apart by the id kept in it; the host and
 // user stay as the name people see. A claim made before the ids is that
 // seat's by its name.
-bool migrateTo6(QSqlQuery &query)
+bool migrateTo7(QSqlQuery &query)
 {
     return query.exec(QStringLiteral("ALTER TABLE zetel ADD COLUMN zetel_id text NOT NULL DEFAULT ''"))
            && query.exec(QStringLiteral("UPDATE zetel SET zetel_id = plek"));
 }
 
 // steps[v] brings a club database from version v to v + 1.
-const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5, &migrateTo6};
+const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5,
+                                           &migrateTo6, &migrateTo7};
 
 } // namespace
 

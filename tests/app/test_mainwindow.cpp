@@ -280,7 +280,7 @@ private slots:
             items << platform::withoutMenuLetter(action->text()) + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
                                      "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Spraakinstellingen…|", "Verwijder onderliggende ronde|Ctrl+D",
-                                     "|", "Geschiedenis|", "Nog niet aangemeld|F9", "Handleiding|", "Callbook…|",
+                                     "|", "Geschiedenis|", "Nog niet aangemeld|F9", "Draaiboek…|", "Handleiding|", "Callbook…|",
                                      "Live meekijken|", "|", "Exit  programma|Ctrl+X"}));
         QCOMPARE(testsupport::menu(w, "apps")->actions().size(), 2);
     }

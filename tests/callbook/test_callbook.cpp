@@ -153,6 +153,14 @@ private slots:
         for (const QString &request : std::as_const(server->requests))
             if (!request.contains(QLatin1String("u=PA3TST")) && !request.contains(QLatin1String("username=PA3TST")))
                 QVERIFY2(!request.contains(QLatin1String("geheim")), qPrintable(request));
+        // The program names itself as each service asks: HamQTH with every
+        // lookup, QRZ.com at the login.
+        const QString names = service == CallbookService::Qrz ? QStringLiteral("agent=Netvoerder-1.")
+                                                              : QStringLiteral("prg=Netvoerder");
+        if (server->lookups > 0 || (service == CallbookService::Qrz && server->logins > 0)) {
+            const QString all = server->requests.join(QLatin1Char('\n'));
+            QVERIFY2(all.contains(names), qPrintable(all));
+        }
         // Stored with the round, as if typed.
         QVERIFY(w.liveRound().saveNow());
         QCOMPARE(testsupport::storedValue(dir->path(), 0, "naam1"), name);
@@ -228,6 +236,22 @@ private slots:
         QCOMPARE(server->lookups, 2);
     }
 
+    // No password typed when asked: nothing is asked of the server, the
+    // strip says why, and the box is not shown again this run.
+    void noPasswordGivenAsksNothing()
+    {
+        app::frmMain &w = start(CallbookService::HamQth);
+        QVERIFY(w.liveRound().checkIn(QStringLiteral("PA3ZZZ")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lookups(w).statusLine(),
+            QStringLiteral("Callbook: geen wachtwoord bekend (in te vullen onder Opties, Callbook…)"), 3000);
+        QVERIFY(w.liveRound().checkIn(QStringLiteral("OK2CQR")));
+        QTest::qWait(300);
+        QCOMPARE(fakes->dialogs.inputs.size(), 1);
+        QVERIFY(server->requests.isEmpty());
+        QVERIFY(fakes->dialogs.messages.isEmpty());
+    }
+
     // A call the HAM-lijst knows is never sent anywhere; without a set-up
     // callbook nothing is asked.
     void onlyUnknownCallsAreAsked()
@@ -243,6 +267,25 @@ private slots:
         QTest::qWait(300);
         QVERIFY(server->requests.isEmpty());
         QCOMPARE(slot(w, 1).name, QString());
+    }
+
+    // An https server whose certificate is not to be trusted is refused:
+    // nothing is sent to it, and the controller is told.
+    void anUntrustedCertificateIsRefused()
+    {
+        app::frmMain &w = start(CallbookService::HamQth);
+        CallbookServer tls(nullptr, testsupport::fixturePath(QStringLiteral("callbook/selfsigned-cert.pem")),
+                           testsupport::fixturePath(QStringLiteral("callbook/selfsigned-key.pem")));
+        QVERIFY(tls.hamQthAddress().startsWith(QLatin1String("https://127.0.0.1:")));
+        lookups(w).setSetup({CallbookService::HamQth, QStringLiteral("PA3TST")}, QUrl(tls.hamQthAddress()), TimeoutMs);
+        lookups(w).setPassword(QStringLiteral("geheim"));
+        QVERIFY(w.liveRound().checkIn(QStringLiteral("PA3ZZZ")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            lookups(w).statusLine(),
+            QStringLiteral("Callbook: certificaat van de server niet te vertrouwen — opnieuw over 1 minuut"), 4000);
+        QCOMPARE(slot(w, 0).name, QString());
+        QVERIFY(tls.requests.isEmpty());
+        QVERIFY(fakes->dialogs.messages.isEmpty());
     }
 
     // An address that is not https is refused unless it is this computer's.
@@ -271,12 +314,22 @@ private slots:
         platform::setModalHook([&shown](QDialog &window) {
             if (window.objectName() != QLatin1String("frmAmateur"))
                 return;
-            // After the hand-over search (500 ms) offered to add the station.
-            QTimer::singleShot(900, &window, [&window, &shown] {
+            // Once the hand-over search (after 500 ms, read on its own
+            // thread) has offered to add the station and the offer was taken.
+            auto *poll = new QTimer(&window);
+            auto started = std::make_shared<QElapsedTimer>();
+            started->start();
+            QObject::connect(poll, &QTimer::timeout, &window, [&window, &shown, started] {
+                auto field = [&window](int i) {
+                    return window.findChild<QLineEdit *>(QStringLiteral("txtFields_%1").arg(i))->text();
+                };
+                if (field(0) != QLatin1String("OK2CQR") && started->elapsed() < 5000)
+                    return;
                 for (int i : {0, 1, 4, 5, 6})
-                    shown << window.findChild<QLineEdit *>(QStringLiteral("txtFields_%1").arg(i))->text();
+                    shown << field(i);
                 window.reject();
             });
+            poll->start(50);
         });
         w.findChild<ronde::SheetRows *>()->nameDoubleClicked(0);
         platform::setModalHook({});

@@ -7,7 +7,8 @@
 #   2. once the series is over the password is asked, once; then both
 #      unknown calls get their name, QTH and distance by themselves;
 #   3. a later series is not asked again and its visitor is filled too;
-#   4. with the server gone the net goes on and the strip says so.
+#   4. a name typed while the server is slow stays; the QTH still comes;
+#   5. with the server gone the net goes on and the strip says so.
 # Usage: callbook_program_test.sh NETVOERDER WHOLENET_FOLDER CALLBOOK_SERVER
 # Exits 77 (skipped) when the tools for a virtual display are missing.
 set -u
@@ -99,15 +100,30 @@ stored call5 QQ9XXX
 stored naam5 KLAAS
 no_window "Wachtwoord" 1
 
-# --- 4. the server gone: the net goes on, the strip says so ----------------------
+# --- 4. a name typed before the (slow) answer stays --------------------------------
+window "VUD ozedevividuv"
+main=$win
+focus "$main"
+xdotool mousemove --window "$main" 100 50 click 1
+series qq9vvv Escape
+stored call6 QQ9VVV
+focus "$main"
+xdotool mousemove --window "$main" 260 263 click 1          # the name box of row 6
+typed bert
+keys Tab
+stored naam6 bert
+stored qth6 VAALS                                          # the answer came, and filled only the empty fields
+check "the typed name after the answer" "$(latest naam6)" bert
+
+# --- 5. the server gone: the net goes on, the strip says so ----------------------
 kill "$server"; wait "$server" 2>/dev/null; server=""
 window "VUD ozedevividuv"
 main=$win
 focus "$main"
 xdotool mousemove --window "$main" 100 50 click 1
 series qq9www Escape
-stored call6 QQ9WWW
-check "the unknown call's name without a server" "$(latest naam6)" ""
+stored call7 QQ9WWW
+check "the unknown call's name without a server" "$(latest naam7)" ""
 no_window "Callbook" 2
 if [ -n "${NETVOERDER_CALLBOOK_SCREEN:-}" ] && command -v import >/dev/null; then
     sleep 1

@@ -18,6 +18,9 @@ int main(int argc, char *argv[])
                                                       QStringLiteral("JO32ce"), QStringLiteral("Netherlands")});
     server.stations.insert(QStringLiteral("QQ9XXX"), {QStringLiteral("Klaas"), QStringLiteral("Kampen"),
                                                       QStringLiteral("JO22xx"), QStringLiteral("Netherlands")});
+    server.stations.insert(QStringLiteral("QQ9VVV"), {QStringLiteral("Vera"), QStringLiteral("Vaals"),
+                                                      QStringLiteral("JO20sr"), QStringLiteral("Netherlands")});
+    server.slowCalls.insert(QStringLiteral("QQ9VVV"), 4000);   // time to type a name first
     QFile port(QString::fromLocal8Bit(argv[1]));
     if (!port.open(QIODevice::WriteOnly) || port.write(QByteArray::number(server.port()) + '\n') <= 0)
         return 1;

@@ -9,7 +9,9 @@
 #      eerst mee" shows;
 #   3. F9 and Enter on the list check a regular in as the add window does
 #      (the series goes on: a call typed ahead lands after it), the line leaves
-#      the list, and the check-in time is kept.
+#      the list, and the check-in time is kept;
+#   4. "Draaiboek" opens beside the sheet with its placeholders filled, leaves
+#      the keyboard where it was, and follows the next check-in.
 # Usage: nethelp_program_test.sh NETVOERDER WHOLENET_FOLDER
 # Exits 77 (skipped) when the tools for a virtual display are missing.
 set -u
@@ -114,13 +116,24 @@ text=$(read_window "$list" list)
 order=$(grep -Eo "QQ[0-9][A-Z]{3}" <<<"$text" | awk '!seen[$0]++' | tr '\n' ' ')
 check "the list after the two check-ins" "$order" "QQ3CCC "
 
+# --- 4. the net script beside the sheet, filled, and the keyboard stays put -----------
+focus "$main"
+keys alt+o d
+window "Draaiboek"
+script=$win
+wait_for_text "$script" script "Voor het eerst in de ronde: QQ2XYZ,"
+check "the window with the keyboard after the script opened" "$(xdotool getactivewindow)" "$main"
+keys Return                                                 # "Deelnemer Toevoegen" still has the focus
+series qq6fff Escape
+wait_for_text "$script" script "7 deelnemers tot nu"
+
 focus "$main"
 keys ctrl+x
 in_window "Afsluiten en opslaan van ronde 9" Return
 wait_for_exit 0
 
 check "the net's calls" "$(sql "SELECT call1, call2, call3, call4, call5, call6, call7 FROM ronde ORDER BY id DESC LIMIT 1")" \
-    "QQ0NET|QQ2XYZ|QQ9NEW|QQ1AAA|QQ5EEE|QQ2BBB|"
+    "QQ0NET|QQ2XYZ|QQ9NEW|QQ1AAA|QQ5EEE|QQ2BBB|QQ6FFF"
 check "the names from the HAM-lijst" "$(sql "SELECT naam4, naam6 FROM ronde ORDER BY id DESC LIMIT 1")" "JAN|PIET"
 check "check-in times of the list's stations" \
     "$(sql "SELECT count(*) FROM aanmelding WHERE ronde_id = (SELECT max(id) FROM ronde) AND \"call\" IN ('QQ1AAA', 'QQ2BBB')")" 2

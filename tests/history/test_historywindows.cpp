@@ -148,7 +148,7 @@ private slots:
             opties << (action->isSeparator() ? QStringLiteral("-")
                                              : action->menu() ? action->menu()->objectName() : action->objectName());
         QCOMPARE(opties, (QStringList{"nieuweronde", "rondeuitprinten", "printerselect", "rondeexporteren", "spraak",
-                                      "spraakinstellingen", "verwijderronde", "-", "geschiedenis", "nognietaangemeld", "handleiding",
+                                      "spraakinstellingen", "verwijderronde", "-", "geschiedenis", "nognietaangemeld", "draaiboek", "handleiding",
                                       "callbookinstellen", "livemeekijken", "-", "exitprogramma"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
         QCOMPARE(platform::withoutMenuLetter(menu->title()), QStringLiteral("Geschiedenis"));

@@ -7,12 +7,16 @@
 // set per test: answer, refuse the password, know no subscription, let
 // the session expire, answer malformed XML, or accept and never answer.
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -26,36 +30,58 @@ public:
         QString name, qth, grid, country;
     };
 
-    explicit CallbookServer(QObject *parent = nullptr) : QObject(parent)
+    // With a certificate and key (PEM), it speaks https instead of http.
+    explicit CallbookServer(QObject *parent = nullptr, const QString &certificate = QString(),
+                            const QString &key = QString())
+        : QObject(parent)
     {
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        if (!certificate.isEmpty()) {
+            auto *tls = new QSslServer(this);
+            QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+            QFile certificateFile(certificate), keyFile(key);
+            certificateFile.open(QIODevice::ReadOnly);
+            keyFile.open(QIODevice::ReadOnly);
+            configuration.setLocalCertificate(QSslCertificate(certificateFile.readAll()));
+            configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+            tls->setSslConfiguration(configuration);
+            connect(tls, &QSslServer::errorOccurred, this, [this](QSslSocket *, QAbstractSocket::SocketError) {
+                ++refusedHandshakes;
+            });
+            server_ = tls;
+            scheme_ = QStringLiteral("https");
+        } else {
+            server_ = new QTcpServer(this);
+        }
+        connect(server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = server_->nextPendingConnection()) {
                 open_ << socket;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-        server_.listen(QHostAddress::LocalHost, 0);
+        server_->listen(QHostAddress::LocalHost, 0);
     }
     ~CallbookServer() override
     {
         for (const QPointer<QTcpSocket> &socket : std::as_const(open_))
             if (socket)
                 socket->abort();
-        server_.close();
+        server_->close();
     }
 
-    quint16 port() const { return server_.serverPort(); }
-    QString hamQthAddress() const { return QStringLiteral("http://127.0.0.1:%1/xml.php").arg(server_.serverPort()); }
-    QString qrzAddress() const { return QStringLiteral("http://127.0.0.1:%1/xml/current/").arg(server_.serverPort()); }
+    quint16 port() const { return server_->serverPort(); }
+    QString hamQthAddress() const { return QStringLiteral("%1://127.0.0.1:%2/xml.php").arg(scheme_).arg(port()); }
+    QString qrzAddress() const { return QStringLiteral("%1://127.0.0.1:%2/xml/current/").arg(scheme_).arg(port()); }
 
     Behaviour behaviour = Behaviour::Answer;
     QString userName = QStringLiteral("PA3TST");
     QString password = QStringLiteral("geheim");
     QHash<QString, Station> stations;
+    QHash<QString, int> slowCalls;   // call -> milliseconds its answer waits
 
     int logins = 0;
     int lookups = 0;
+    int refusedHandshakes = 0;   // https: connections whose handshake failed
     QStringList requests;   // every request as received: its request line and body
 
 private:
@@ -84,7 +110,18 @@ private:
         if (!body.isEmpty())
             query = QUrlQuery(QString::fromUtf8(body));
         const bool qrz = target.path().startsWith(QLatin1String("/xml/current"));
-        reply(socket, qrz ? qrzAnswer(query) : hamQthAnswer(query));
+        const QByteArray answer = qrz ? qrzAnswer(query) : hamQthAnswer(query);
+        // A slow answer for some calls: the controller may type meanwhile.
+        const int delay = slowCalls.value(value(query, "callsign").toUpper());
+        if (delay <= 0) {
+            reply(socket, answer);
+            return;
+        }
+        QPointer<QTcpSocket> later(socket);
+        QTimer::singleShot(delay, this, [this, later, answer] {
+            if (later)
+                reply(later, answer);
+        });
     }
 
     static QString value(const QUrlQuery &query, const char *name)
@@ -169,7 +206,8 @@ private:
         socket->disconnectFromHost();
     }
 
-    QTcpServer server_;
+    QTcpServer *server_ = nullptr;
+    QString scheme_ = QStringLiteral("http");
     QList<QPointer<QTcpSocket>> open_;
     QHash<QTcpSocket *, QByteArray> buffers_;
     QString session_;
