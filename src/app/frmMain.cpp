@@ -137,6 +137,9 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     if (roundWriter_)
         checkInTimes_->writeThrough(roundWriter_);
     history::showCheckInTips(*checkInTimes_, *live_);
+    live_->setCheckInTimeRestorer([this](int row, const QString &call, const QDateTime &utc) {
+        checkInTimes_->restore(row, call, utc);
+    });
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
     menu_ = new MainMenu(*this, *opties, *exitProgramma, *txtBand->parentWidget(), std::move(printers));
@@ -174,6 +177,14 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         lblSaveNotice->setVisible(!notice.isEmpty());
     });
     connect(live_, &ronde::LiveRound::modeChanged, this, &frmMain::followMode);
+    connect(live_, &ronde::LiveRound::liveRoundDeleted, timing_, &ronde::RoundTiming::endRound);
+    // What a removal took and how it comes back, for a few seconds.
+    connect(live_, &ronde::LiveRound::removalHint, this, [this](const QString &hint) {
+        if (hint.isEmpty())
+            lblMelding->clearNote();
+        else
+            lblMelding->tell(hint);
+    });
     // The header of a round filled by the live round itself ("Begin Ronde").
     connect(live_, &ronde::LiveRound::roundShown, this, [this] {
         if (rounds_->hasCurrent())
@@ -496,6 +507,7 @@ void frmMain::buildMenu()
     spraak->setCheckable(true);
     spraak->setChecked(true);
     verwijderRonde = item(opties, "verwijderronde", QStringLiteral("Verwijder onderliggende ronde"), QKeySequence(QStringLiteral("Ctrl+D")));
+    ongedaanMaken = item(opties, "ongedaanmaken", QStringLiteral("Ongedaan maken"), QKeySequence(QStringLiteral("Ctrl+Z")));
     exitProgramma = item(opties, "exitprogramma", QStringLiteral("Exit  programma"), QKeySequence(QStringLiteral("Ctrl+X")));
 
     rondetijd = bar->addAction(QStringLiteral("Ronde Tijd"));
@@ -513,6 +525,13 @@ void frmMain::buildMenu()
 
     connect(spraak, &QAction::triggered, this, &frmMain::toggleSpeech);
     connect(verwijderRonde, &QAction::triggered, this, &frmMain::deleteShownRound);
+    // An undo typed ahead during a check-in series waits for no one: it is
+    // dropped, as a move is (the series goes on in its round).
+    connect(ongedaanMaken, &QAction::triggered, this, [this] {
+        if (checkIn_ && checkIn_->seriesRunning())
+            return;
+        live_->undoRemoval();
+    });
     connect(exitProgramma, &QAction::triggered, this, &QWidget::close);
     connect(versieInfo, &QAction::triggered, this, &frmMain::showVersionInfo);
     connect(rondetijd, &QAction::triggered, timing_, &ronde::RoundTiming::newPlannedTime);
@@ -842,12 +861,27 @@ void frmMain::commitOnClose()
         commitFailed_ = true;
         return;
     }
-    const QString reason = rounds_->lastError().trimmed();
-    platform::showMessage(
-        QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
-            .arg(reason.isEmpty() ? QStringLiteral("de database gaf geen antwoord") : reason,
-                 QDir::toNativeSeparators(context_.folder)),
-        QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
+    // Nothing typed is dropped without the controller's word: he may free
+    // space (or close another program) and try again.
+    for (;;) {
+        const QStringList unstored = live_->unstoredCalls();
+        const QString reason = live_->lastSaveError().trimmed();
+        QString text = QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
+                           .arg(reason.isEmpty() ? QStringLiteral("de database gaf geen antwoord") : reason,
+                                QDir::toNativeSeparators(context_.folder));
+        text += unstored.isEmpty()
+                    ? QStringLiteral("\n\nMet \"Toch afsluiten\" gaan de laatste wijzigingen verloren.")
+                    : QStringLiteral("\n\nMet \"Toch afsluiten\" gaan deze aanmeldingen verloren: %1.")
+                          .arg(unstored.join(QStringLiteral(", ")));
+        const platform::MessageAnswer answer =
+            platform::showMessage(text, QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical,
+                                  platform::MessageButtons::RetryOrClose);
+        if (answer != platform::MessageAnswer::Ok)
+            break;
+        rounds_->database().reconnectIfLost();
+        if (live_->saveForClose())
+            return;
+    }
     commitFailed_ = true;
 }
 
@@ -881,7 +915,7 @@ void frmMain::closeProgram()
     // Saved is reported only for a round this run began or changed.
     if (!commitFailed_ && live_->beganOrChangedRound() && context_.settings.flag() == QLatin1String("aan"))
         platform::showMessage(QStringLiteral("Ronde is opgeslagen! ") + greeting,
-                              QStringLiteral("Afsluiten en opslaan van ronde ") + txtRondeNR->text(),
+                              QStringLiteral("Afsluiten en opslaan van ronde ") + QString::number(live_->liveNumber()),
                               platform::MessageIcon::Information);
     context_.settings.writeStationFields({txtGroepsCall->text(), txtLocatie->text(), txtFrequentie->text(),
                                           txtBand->text(), txtGridHome->text()});

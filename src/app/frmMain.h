@@ -116,6 +116,7 @@ private:
     QAction *rondeexporteren;
     QAction *spraak;
     QAction *verwijderRonde;
+    QAction *ongedaanMaken;   // Ctrl+Z: the last removal comes back
     QAction *exitProgramma;
     QAction *rondetijd;
     QMenu *apps;

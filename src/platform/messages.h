@@ -10,7 +10,9 @@ inline const QString ProgramTitle = QStringLiteral("Netvoerder");
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 // The Safe forms are for a question whose Ja or OK deletes or overwrites:
 // Nee or Annuleren is the default button, so Enter and Escape both keep everything.
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoSafe, OkCancelSafe };
+// RetryOrClose: "Opnieuw proberen" (Ok, the default, also on Escape) and
+// "Toch afsluiten" (Cancel), for a close whose last write failed.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoSafe, OkCancelSafe, RetryOrClose };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct Message {

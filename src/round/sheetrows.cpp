@@ -30,10 +30,10 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
     // Nothing typed before a move goes along with it.
     connect(&live_, &LiveRound::movingToRound, &sheet_, &RoundSheet::releaseFocus);
     connect(&live_, &LiveRound::roundShown, this, [this] {
-        sheet_.setDistanceBoxesOpen(live_.showsLiveRound());
+        sheet_.setLiveRoundShown(live_.showsLiveRound());
         sheet_.showRound(live_.round());
     });
-    connect(&live_, &LiveRound::modeChanged, this, [this] { sheet_.setDistanceBoxesOpen(live_.showsLiveRound()); });
+    connect(&live_, &LiveRound::modeChanged, this, [this] { sheet_.setLiveRoundShown(live_.showsLiveRound()); });
     // What the user asks of a row goes to the live round; what it answers is
     // shown back.
     connect(&sheet_, &RoundSheet::slotEditRequested, this,

@@ -47,6 +47,8 @@ void RoundWrite::merge(const RoundWrite &later)
         times = later.times;
     if (later.facts)
         facts = later.facts;
+    if (later.turns)
+        turns = later.turns;
     if (later.claimFor) {
         claimFor = later.claimFor;
         release = false;
@@ -230,7 +232,7 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
     QSqlDatabase &db = database_->sql();
     QSqlQuery query(db);
     // The round's values alone are one statement; with more, all of it or nothing.
-    const bool inTransaction = !write.values || write.times || write.facts || write.claimFor || write.release;
+    const bool inTransaction = !write.values || write.times || write.facts || write.turns || write.claimFor || write.release;
     auto failed = [&](const QString &reason) {
         *error = reason.trimmed().isEmpty() ? QStringLiteral("no connection to the server") : reason;
         if (inTransaction)
@@ -303,6 +305,8 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         if (!query.exec())
             return failed(query.lastError().text());
     }
+    if (write.turns && !replaceRoundTurns(query, write.roundId, *write.turns))
+        return failed(query.lastError().text());
     Seats seats(*database_, seat_);
     if (write.claimFor && write.alongside && !seats.claim(write.roundId, *write.claimFor, error) && !error->isEmpty())
         return failed(*error);
@@ -379,6 +383,14 @@ void RoundWriter::writeTimes(qint64 roundId, const QVector<CheckInTime> &times)
     RoundWrite write;
     write.roundId = roundId;
     write.times = times;
+    hand(write);
+}
+
+void RoundWriter::writeTurns(qint64 roundId, const QVector<SlotTurns> &turns)
+{
+    RoundWrite write;
+    write.roundId = roundId;
+    write.turns = turns;
     hand(write);
 }
 

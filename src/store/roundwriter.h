@@ -2,6 +2,7 @@
 
 #include "store/checkinstore.h"
 #include "store/roundfactsstore.h"
+#include "store/roundturnsstore.h"
 #include "store/seats.h"
 #include "store/serveraddress.h"
 
@@ -30,6 +31,7 @@ struct RoundWrite {
     std::optional<QVariantList> values;          // every column, in rondeColumns() order
     std::optional<QVector<CheckInTime>> times;   // every check-in time of the round
     std::optional<RoundFacts> facts;             // a begin the server holds already stays
+    std::optional<QVector<SlotTurns>> turns;     // every slot's turns and marks
     std::optional<QString> claimFor;             // this seat claims the round for this controller
     bool release = false;                        // this seat gives the round up
     bool alongside = false;                      // claimed even while another seat runs a net
@@ -108,6 +110,7 @@ public:
     void writeValues(qint64 roundId, const QVariantList &values);
     void writeTimes(qint64 roundId, const QVector<CheckInTime> &times);
     void writeFacts(qint64 roundId, const RoundFacts &facts);
+    void writeTurns(qint64 roundId, const QVector<SlotTurns> &turns);
     // This seat runs the round from now on, or gives it up: with the round's
     // writes, in order, so a claim never comes before its round.
     void claim(qint64 roundId, const QString &controller);

@@ -455,6 +455,32 @@ private slots:
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
     }
 
+    // Turns and away marks belong to their round: the writer's thread puts
+    // them on the server beside it, and a seat that follows shows them.
+    void turnsAndMarksGoToTheServerWithTheirRound()
+    {
+        auto a = std::make_unique<Seat>(club, "keuken/jan");
+        beginNetWithoutWaiting(*a);
+        QVERIFY(a->live->checkIn(QStringLiteral("PD0AAA")));
+        QVERIFY(a->live->giveTurn(1));
+        QVERIFY(a->live->giveTurn(1));
+        QVERIFY(a->live->giveTurn(0));
+        QVERIFY(a->live->markAway(1, true));
+        a->save();
+        const qint64 round = a->live->liveId();
+        QVERIFY(round >= 0);
+        QTRY_COMPARE(testsupport::execIn(club, QStringLiteral(
+                         "SELECT string_agg(slot || ':' || beurten || ':' || weg || ':' || actief, ',' ORDER BY slot) "
+                         "FROM rondebeurt WHERE ronde_id = %1").arg(round)).toString(),
+                     QStringLiteral("0:0:0:0,1:1:0:1,2:2:1:0"));
+        Seat b(club, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->round().rows[1].turns, 2);
+        QVERIFY(b.live->round().rows[1].away);
+        QCOMPARE(b.live->round().rows[0].turns, 1);
+        QCOMPARE(b.live->round().activeRow, 0);
+    }
+
     void aFollowingSeatRefusesEveryRequestBeforeATakeOverAndKeepsTheRoundAfterIt()
     {
         auto a = std::make_unique<Seat>(club, "keuken/jan");
@@ -635,7 +661,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(line->isHidden(), 2000);
         QCOMPARE(window.liveRound().mode(), LiveRound::Mode::Viewing);
         QVERIFY(!window.findChild<QLineEdit *>("Text2_1")->isReadOnly());
-        QVERIFY(!window.findChild<QWidget *>("cmdBeurt_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(!window.findChild<QWidget *>("Check2_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // A stored round's turns and away marks only show: they belong to it.
+        QVERIFY(window.findChild<QWidget *>("cmdBeurt_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
         window.closeProgram();
     }
 

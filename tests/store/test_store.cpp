@@ -468,9 +468,10 @@ private slots:
         QTest::newRow("-1") << qint64(-1) << "unknown";
         QTest::newRow("smallest") << qint64(std::numeric_limits<int>::min()) << "unknown";
         QTest::newRow("0") << qint64(0) << (backend == Backend::Server ? "unknown" : "foreign");
-        QTest::newRow("current") << qint64(SchemaVersion) << "opens";
-        QTest::newRow("one newer") << qint64((backend == Backend::Server ? ServerSchemaVersion : SchemaVersion) + 1)
-                                   << "newer";
+        // The club server's layout counts its own versions.
+        const int current = backend == Backend::Server ? ServerSchemaVersion : SchemaVersion;
+        QTest::newRow("current") << qint64(current) << "opens";
+        QTest::newRow("one newer") << qint64(current + 1) << "newer";
         QTest::newRow("largest") << qint64(std::numeric_limits<int>::max()) << "newer";
     }
 
@@ -624,6 +625,10 @@ private slots:
     static void turnBackTo(QSqlDatabase &sql, int version)
     {
         QSqlQuery query(sql);
+        if (version < 6) {
+            for (const char *statement : {"DROP TRIGGER ronde_delete_rondebeurt", "DROP TABLE rondebeurt"})
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+        }
         if (version < 5)
             QVERIFY(query.exec(QStringLiteral("DROP TABLE callbook_cache")));
         if (version < 4) {
@@ -649,6 +654,7 @@ private slots:
         QTest::newRow("version 2") << 2;
         QTest::newRow("version 3") << 3;
         QTest::newRow("version 4") << 4;
+        QTest::newRow("version 5") << 5;
     }
 
     void olderFileIsBroughtUpToDateAndKeptAside()
