@@ -77,8 +77,9 @@ MessageAnswer DesktopDialogs::message(const Message &message)
     }
     case MessageButtons::YesNo:
     case MessageButtons::YesNoSafe:
-        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        cancelling = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);
+        yes = box.addButton(message.yesText.isEmpty() ? QStringLiteral("Ja") : message.yesText, QMessageBox::YesRole);
+        cancelling =
+            box.addButton(message.noText.isEmpty() ? QStringLiteral("Nee") : message.noText, QMessageBox::NoRole);
         box.setDefaultButton(static_cast<QPushButton *>(message.buttons == MessageButtons::YesNo ? yes : cancelling));
         break;
     }

@@ -17,6 +17,12 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
 {
     live_.setStationFiller([this](Slot &slot) { fillFromDirectory(slot); });
     connect(&stations_, &directory::Directory::answeringAgain, this, &SheetRows::lookUpUnansweredAgain);
+    // A server that was gone (not only slow) answers again when the round's
+    // writes get through once more.
+    connect(&live_, &LiveRound::saveNoticeChanged, this, [this](const QString &notice) {
+        if (notice.isEmpty() && !unansweredCalls_.isEmpty())
+            lookUpUnansweredAgain();
+    });
     connect(&live_, &LiveRound::slotChanged, this, [this](int row) {
         if (row >= 0 && row < RoundSheet::Rows)
             sheet_.showRow(row, live_.round().rows[row]);

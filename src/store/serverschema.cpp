@@ -133,9 +133,18 @@ bool migrateTo7(QSqlQuery &query)
                                         "FOR EACH ROW EXECUTE FUNCTION netvoerder_meld_beurten()"));
 }
 
+// A seat is a program folder, told apart by the id kept in it; the host and
+// user stay as the name people see. A claim made before the ids is that
+// seat's by its name.
+bool migrateTo8(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("ALTER TABLE zetel ADD COLUMN zetel_id text NOT NULL DEFAULT ''"))
+           && query.exec(QStringLiteral("UPDATE zetel SET zetel_id = plek"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
 const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5,
-                                           &migrateTo6, &migrateTo7};
+                                           &migrateTo6, &migrateTo7, &migrateTo8};
 
 } // namespace
 
