@@ -23,6 +23,7 @@ struct StationAttendance {
     QDate first, last;       // first and last round of the period attended
     int undatedRounds = 0;   // rounds attended whose date cannot be read
     int turns = 0;           // turns had in the period's rounds that keep their turns
+    bool newToTheNet = false;   // its first round of all lies in the period (history::FirstTimers)
 };
 
 struct RoundAttendance {

@@ -131,6 +131,7 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
     rounds_ = store::readRoundCalls(database_, &error);
     names_ = store::namesByCall(database_);
     turns_ = store::RoundTurnsStore(database_).all();
+    firstTimers_ = FirstTimers(rounds_);
     if (!error.isEmpty())
         platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error),
                               QStringLiteral("Statistieken"), platform::MessageIcon::Critical);
@@ -140,6 +141,9 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
 void frmStatistieken::refresh()
 {
     figures_ = computeAttendance(rounds_, dtpVan->date(), dtpTot->date(), turns_);
+    // New to the net in the period: in no round of a day before its first one here.
+    for (StationAttendance &station : figures_.stations)
+        station.newToTheNet = station.first.isValid() && firstTimers_.isFirstTime(station.call, -1, station.first);
     QString summary = QStringLiteral("%1 in deze periode, %2")
                           .arg(countText(figures_.roundsInPeriod, QStringLiteral("ronde"), QStringLiteral("rondes")),
                                countText(int(figures_.stations.size()), QStringLiteral("station"),

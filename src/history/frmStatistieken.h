@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/attendance.h"
+#include "history/firsttimers.h"
 #include "store/historystore.h"
 
 #include <QDialog>
@@ -63,6 +64,7 @@ private:
     QHash<QString, QString> names_;   // the directory's name by upper-case call
     QHash<qint64, QVector<store::SlotTurns>> turns_;   // each round's turns, by round id
     Attendance figures_;
+    FirstTimers firstTimers_;
     StationTableModel *stationModel_;
     RoundTableModel *roundModel_;
     bool chartsDrawn_ = false;

@@ -83,6 +83,7 @@ QVariant StationTableModel::data(const QModelIndex &index, int role) const
     case ZonderDatum: return QString::number(s->undatedRounds);
     case AlleenGeluisterd: return QString::number(s->listenedRounds);
     case Beurten: return QString::number(s->turns);
+    case VoorHetEerst: return s->newToTheNet ? QStringLiteral("ja") : QString();
     default: return {};
     }
 }
@@ -102,6 +103,7 @@ QVariant StationTableModel::headerData(int section, Qt::Orientation orientation,
         case ZonderDatum: return QStringLiteral("Rondes zonder datum");
         case AlleenGeluisterd: return QStringLiteral("Alleen geluisterd");
         case Beurten: return QStringLiteral("Beurten");
+        case VoorHetEerst: return QStringLiteral("Voor het eerst");
         default: return {};
         }
     }
@@ -112,6 +114,7 @@ QVariant StationTableModel::headerData(int section, Qt::Orientation orientation,
         case ZonderDatum: return QStringLiteral("Rondes waarvan de datum niet te lezen is; die horen bij geen periode");
         case AlleenGeluisterd: return QStringLiteral("Rondes waarin het station alleen luisterde (ook in Rondes geteld)");
         case Beurten: return QStringLiteral("Beurten in de rondes van deze periode; oudere rondes hielden geen beurten bij");
+        case VoorHetEerst: return QStringLiteral("Voor het eerst in de ronde in deze periode: in geen ronde van een eerdere dag");
         default: return {};
         }
     }
@@ -138,6 +141,7 @@ void StationTableModel::sort(int column, Qt::SortOrder order)
     case ZonderDatum: sortRows(order_, order, [&](int i) { return all.at(i).undatedRounds; }); break;
     case AlleenGeluisterd: sortRows(order_, order, [&](int i) { return all.at(i).listenedRounds; }); break;
     case Beurten: sortRows(order_, order, [&](int i) { return all.at(i).turns; }); break;
+    case VoorHetEerst: sortRows(order_, order, [&](int i) { return all.at(i).newToTheNet; }); break;
     default: break;
     }
     // A selected row stays selected on its station.

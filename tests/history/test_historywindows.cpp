@@ -265,6 +265,9 @@ private slots:
                 // Rounds kept before turns were kept count none.
                 QCOMPARE(stats->tblStations->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Beurten"));
                 QCOMPARE(column(stats->tblStations, 8), (QStringList{"0", "0", "0"}));
+                // New to the net in the period: PA0NET was in the round without a date, which counts as earlier.
+                QCOMPARE(stats->tblStations->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Voor het eerst"));
+                QCOMPARE(column(stats->tblStations, 9), (QStringList{"", "ja", "ja"}));
                 // Sorting by a number column sorts by the number.
                 stats->tblStations->sortByColumn(2, Qt::AscendingOrder);
                 QCOMPARE(column(stats->tblStations, 2), (QStringList{"2", "2", "3"}));
