@@ -15,12 +15,16 @@
 #include "directory/directory.h"
 #include "directory/frmMultiFound.h"
 #include "directory/searchchooser.h"
+#include "directory/searchrun.h"
 #include "output/printerservice.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
+#include "store/wholefilecheck.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -256,6 +260,165 @@ void BM_ResultsWindowAllMatch(benchmark::State &state)
 }
 BENCHMARK(BM_ResultsWindowAllMatch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// From Enter to the results window painted with its first lines, for a
+// search every station matches: the search reads beside the window, which
+// opens once two lines are there. The rest of the search is stopped after
+// the paint (outside the time).
+void BM_FirstLines(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    const SearchCase search = searchCase(3, int(state.range(0)));
+    directory::frmMultiFound window;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        directory::SearchRun run(file.database->path(), search.chooser, search.text, false);
+        directory::SearchResult first;
+        QEventLoop waiting;
+        QObject::connect(&run, &directory::SearchRun::linesReady, &waiting, [&] {
+            first.append(run.take());
+            if (first.lineCount() >= 2)
+                waiting.quit();
+        });
+        QObject::connect(&run, &directory::SearchRun::finished, &waiting, &QEventLoop::quit);
+        run.start();
+        waiting.exec();
+        shown = first.lineCount();
+        window.setLines(std::move(first));
+        window.show();
+        QApplication::processEvents();
+        window.repaint();
+        state.PauseTiming();
+        run.cancel();
+        window.hide();
+        state.ResumeTiming();
+    }
+    state.counters["first_lines"] = double(shown);
+}
+BENCHMARK(BM_FirstLines)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Its anchor: the first 30 rows of the same search in plain SQLite.
+void BM_FirstLines_Raw(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    for (auto _ : state) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(file.raw, "SELECT id, call, naam, qth FROM qrz WHERE land LIKE ? ORDER BY id LIMIT 30", -1,
+                           &statement, nullptr);
+        sqlite3_bind_text(statement, 1, "%NEDERLAND%", -1, SQLITE_STATIC);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int c = 0; c < 4; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        sqlite3_finalize(statement);
+    }
+}
+BENCHMARK(BM_FirstLines_Raw)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The longest the window thread waits while a search every station matches
+// runs to its end with the results window open and its lines coming in: a
+// 5 ms timer on the window thread notes how late it fires. The anchor is
+// the same timer on an idle window for the same time.
+double longestLateness(const std::function<bool()> &busy)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.elapsed();
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last - 5);
+        last = now;
+    });
+    tick.start(5);
+    while (busy())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return double(std::max<qint64>(0, longest));
+}
+
+void BM_SearchStall(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    const SearchCase search = searchCase(3, int(state.range(0)));
+    directory::frmMultiFound window;
+    window.show();
+    double stall = 0;
+    for (auto _ : state) {
+        directory::SearchRun run(file.database->path(), search.chooser, search.text, false);
+        window.clearList();
+        qint64 longestAppend = 0;
+        QObject::connect(&run, &directory::SearchRun::linesReady, &window, [&] {
+            QElapsedTimer append;
+            append.start();
+            window.appendLines(run.take());
+            longestAppend = std::max(longestAppend, append.elapsed());
+        });
+        run.start();
+        stall = longestLateness([&] { return run.isRunning(); });
+        state.counters["lines"] = window.List1->count();
+        state.counters["longest_append_ms"] = double(longestAppend);
+    }
+    state.counters["longest_stall_ms"] = stall;
+}
+BENCHMARK(BM_SearchStall)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_IdleStall(benchmark::State &state)
+{
+    directory::frmMultiFound window;
+    window.show();
+    double stall = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        stall = longestLateness([&] { return clock.elapsed() < state.range(0); });
+    }
+    state.counters["longest_stall_ms"] = stall;
+}
+BENCHMARK(BM_IdleStall)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A start after a run that was killed: the file opened as every start opens
+// it (the first pages of every table read), the whole-file check started
+// beside it; up to where the window can show. Its anchor is BM_OpenStore,
+// the clean start, and BM_OpenStoreEveryPage the whole-file check before
+// the window as it was done before.
+void BM_StartAfterUncleanEnd(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    const QString path = file.database->path();
+    for (auto _ : state) {
+        QString error;
+        auto database = store::Database::open(path, &error);
+        auto check = std::make_unique<store::WholeFileCheck>(path);
+        check->start();
+        store::RecordSet rounds(*database, store::RondeTable, store::rondeColumns());
+        rounds.open();
+        rounds.moveLast();
+        directory::Directory opened(*database);
+        benchmark::DoNotOptimize(opened.records().currentId());
+        state.PauseTiming();
+        // The check goes on beside the window; here it is stopped.
+        check.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartAfterUncleanEnd)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenStoreEveryPage(benchmark::State &state)
+{
+    GeneratedFile &file = generated(int(state.range(0)));
+    const QString path = file.database->path();
+    for (auto _ : state) {
+        QString error;
+        auto database = store::Database::open(path, &error, store::Database::Check::EveryPage);
+        store::RecordSet rounds(*database, store::RondeTable, store::rondeColumns());
+        rounds.open();
+        rounds.moveLast();
+        directory::Directory opened(*database);
+        benchmark::DoNotOptimize(opened.records().currentId());
+    }
+}
+BENCHMARK(BM_OpenStoreEveryPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // What opening the file costs before the main window shows: the database,
 // the rounds and the directory.
 void BM_OpenStore(benchmark::State &state)
@@ -332,6 +495,29 @@ void BM_LookUpCall(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LookUpCall)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The exact-call look-up's anchor: the indexed statement in plain SQLite,
+// prepared, run and read as a program would for each look-up.
+void BM_LookUpCall_Raw(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    GeneratedFile &file = generated(size);
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 7919) % size;
+        const QByteArray call = callOf(i).toLower().toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(file.raw, "SELECT * FROM qrz WHERE call = ? COLLATE NOCASE ORDER BY id LIMIT 1", -1,
+                           &statement, nullptr);
+        sqlite3_bind_text(statement, 1, call.constData(), int(call.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) != SQLITE_ROW)
+            state.SkipWithError("station not found");
+        for (int c = 0; c < 11; ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        sqlite3_finalize(statement);
+    }
+}
+BENCHMARK(BM_LookUpCall_Raw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void BM_NavigatorMove(benchmark::State &state)
 {

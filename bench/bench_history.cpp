@@ -236,6 +236,41 @@ BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdiExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdxExport)->Unit(benchmark::kMillisecond);
 
+// The anchor of the CSV export: SQLite's own shell writes the same rows
+// (one per participant of every round, with its check-in time and the
+// round's radio facts) as CSV to a file.
+void BM_SqliteCsvDumpAnchor(benchmark::State &state)
+{
+    GeneratedRounds &g = generated();
+    const QString path = g.folder.filePath(QStringLiteral("dump.csv"));
+    QStringList slotRows, fields;
+    for (int n = 1; n <= store::RoundSlots; ++n)
+        slotRows << QStringLiteral("(%1)").arg(n);
+    for (const QString &field : {QStringLiteral("call"), QStringLiteral("naam"), QStringLiteral("qth"),
+                                 QStringLiteral("on"), QStringLiteral("weg"), QStringLiteral("luis")}) {
+        QString pick = QStringLiteral("CASE s.n");
+        for (int n = 1; n <= store::RoundSlots; ++n)
+            pick += QStringLiteral(" WHEN %1 THEN r.\"").arg(n) + field + QString::number(n) + QLatin1Char('"');
+        fields << pick + QStringLiteral(" END AS \"%1\"").arg(field);
+    }
+    const QString select =
+        QStringLiteral("WITH s(n) AS (VALUES %1), p AS (SELECT r.id, r.rondecall, r.netvoerder, r.datum, s.n, %2 "
+                       "FROM ronde r, s) SELECT p.*, a.utc, g.frequentie, g.band, g.mode FROM p "
+                       "LEFT JOIN aanmelding a ON a.ronde_id = p.id AND a.slot = p.n "
+                       "LEFT JOIN rondegegevens g ON g.ronde_id = p.id WHERE p.\"call\" <> '' ORDER BY p.id, p.n;")
+            .arg(slotRows.join(QStringLiteral(", ")), fields.join(QStringLiteral(", ")));
+    for (auto _ : state) {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {g.database->path()});
+        shell.write(QStringLiteral(".headers on\n.mode csv\n.once '%1'\n%2\n.quit\n").arg(path, select).toUtf8());
+        shell.closeWriteChannel();
+        if (!shell.waitForFinished(120000) || shell.exitCode() != 0)
+            state.SkipWithError(shell.readAllStandardError().constData());
+    }
+    state.counters["MB"] = QFileInfo(path).size() / 1e6;
+}
+BENCHMARK(BM_SqliteCsvDumpAnchor)->Unit(benchmark::kMillisecond);
+
 constexpr int MemberLines = 100000;
 
 // A member list as clubs keep it: semicolons, a few quoted cells.

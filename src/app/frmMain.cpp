@@ -12,6 +12,7 @@
 #include "app/speechwiring.h"
 #include "callbook/callbooklookups.h"
 #include "callbook/callbooksettingsdialog.h"
+#include "settings/seatid.h"
 #include "settings/webaddresses.h"
 #include "output/desktopprinters.h"
 #include "output/printerservice.h"
@@ -53,6 +54,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -101,8 +103,12 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         *rounds_, [this](const QString &flag) { return context_.settings.writeFlag(flag); }, this);
     // A club database's rounds are written on a thread of their own: the
     // window never waits for the server.
-    if (context.database.isServer())
-        roundWriter_ = new store::RoundWriter(context.database.serverAddress(), ronde::RoundSeat::thisComputersSeat(), this);
+    if (context.database.isServer()) {
+        // This folder's seat; one folder, one seat, whoever's computer it is on.
+        seatId_ = settings::programFolderSeatId(context.folder);
+        roundWriter_ = new store::RoundWriter(context.database.serverAddress(),
+                                              {seatId_, ronde::RoundSeat::thisComputersSeat()}, this);
+    }
     buildWindow();
     buildMenu();
     // On a laptop the net's status stays in view under the scrolling sheet.
@@ -131,6 +137,9 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     if (roundWriter_)
         checkInTimes_->writeThrough(roundWriter_);
     history::showCheckInTips(*checkInTimes_, *live_);
+    live_->setCheckInTimeRestorer([this](int row, const QString &call, const QDateTime &utc) {
+        checkInTimes_->restore(row, call, utc);
+    });
     if (!printers)
         printers = output::makeDesktopPrinters(QDir(context.folder).filePath(output::RememberedPrinterFileName));
     menu_ = new MainMenu(*this, *opties, *exitProgramma, *txtBand->parentWidget(), std::move(printers));
@@ -168,6 +177,14 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         lblSaveNotice->setVisible(!notice.isEmpty());
     });
     connect(live_, &ronde::LiveRound::modeChanged, this, &frmMain::followMode);
+    connect(live_, &ronde::LiveRound::liveRoundDeleted, timing_, &ronde::RoundTiming::endRound);
+    // What a removal took and how it comes back, for a few seconds.
+    connect(live_, &ronde::LiveRound::removalHint, this, [this](const QString &hint) {
+        if (hint.isEmpty())
+            lblMelding->clearNote();
+        else
+            lblMelding->tell(hint);
+    });
     // The header of a round filled by the live round itself ("Begin Ronde").
     connect(live_, &ronde::LiveRound::roundShown, this, [this] {
         if (rounds_->hasCurrent())
@@ -216,6 +233,27 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     for (QLineEdit *box : {txtFrequentie, txtBand})
         connect(box, &QLineEdit::textChanged, livePage_, &LivePagePanel::radioChanged);
     wireNetHelp(*this, *opties);
+    // What the start found is told over the window, once it is shown and a
+    // signal can close it, never from inside its making.
+    if (!startNotices_.isEmpty())
+        QTimer::singleShot(0, this, &frmMain::showStartNotices);
+}
+
+void frmMain::showStartNotices()
+{
+    if (startNoticesOpen_)
+        return;
+    startNoticesOpen_ = true;
+    // The splash would cover the box; the start choice waits for the answer.
+    tmrSplash->stop();
+    while (!startNotices_.isEmpty() && !closed_)
+        platform::showMessage(startNotices_.takeFirst(), QStringLiteral("Bewaarde ronde"),
+                              platform::MessageIcon::Exclamation);
+    startNoticesOpen_ = false;
+    if (startChoiceWaiting_ && !closed_) {
+        startChoiceWaiting_ = false;
+        startupTimerTick();
+    }
 }
 
 void frmMain::wireCallbook()
@@ -255,16 +293,20 @@ void frmMain::takeSeat()
     // A round left on this disk by a run that ended while the server was
     // away goes aside at once, so this run's journal never writes over it,
     // and to the server from the writer's thread; told when it cannot.
+    // It is told once the window is up, before the start choice.
     const QString damaged = ronde::keepLastJournalAside(context_.folder, context_.database.path());
     if (!damaged.isEmpty())
-        platform::showMessage(damaged, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+        startNotices_ << damaged;
     const QString folder = context_.folder;
     roundWriter_->runOnServer([folder](store::Database &club) { return ronde::writeKeptAside(folder, club); });
     connect(roundWriter_, &store::RoundWriter::jobDone, this, [this](const QString &told) {
         rounds_->forgetKeys();   // a kept round written now is among the rounds
         showNavigatorCaption();
-        if (!told.isEmpty())
-            platform::showMessage(told, QStringLiteral("Bewaarde ronde"), platform::MessageIcon::Exclamation);
+        if (told.isEmpty())
+            return;
+        startNotices_ << told;
+        if (!startNoticesOpen_)
+            showStartNotices();
     });
     journal_ = std::make_unique<ronde::RoundJournal>(context_.folder, context_.database.path());
     live_->keepChangesIn(journal_.get());
@@ -280,10 +322,18 @@ void frmMain::takeSeat()
         if (live_->mode() == ronde::LiveRound::Mode::Entry)
             journal_->keepTimes(checkInTimes_->shownTimes());
     });
-    seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, ronde::RoundSeat::thisComputersSeat(), this);
+    seat_ = new ronde::RoundSeat(*live_, *rounds_, context_.database, {seatId_, ronde::RoundSeat::thisComputersSeat()},
+                                 this);
     seat_->writeThrough(roundWriter_);
+    seat_->keepMissingIn(context_.folder);
     connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
-        lblFollow->setText(line);
+        // Shortened in its middle where it does not fit (a small screen, a
+        // long name): its end says whether the running seat is still heard.
+        const QFontMetrics metrics(lblFollow->font());
+        const int room = lblFollow->contentsRect().width() - metrics.averageCharWidth();
+        lblFollow->setText(metrics.horizontalAdvance(line) > room ? metrics.elidedText(line, Qt::ElideMiddle, room)
+                                                                  : line);
+        lblFollow->setToolTip(line);
         lblFollow->setVisible(!line.isEmpty());
     });
 }
@@ -457,6 +507,7 @@ void frmMain::buildMenu()
     spraak->setCheckable(true);
     spraak->setChecked(true);
     verwijderRonde = item(opties, "verwijderronde", QStringLiteral("Verwijder onderliggende ronde"), QKeySequence(QStringLiteral("Ctrl+D")));
+    ongedaanMaken = item(opties, "ongedaanmaken", QStringLiteral("Ongedaan maken"), QKeySequence(QStringLiteral("Ctrl+Z")));
     exitProgramma = item(opties, "exitprogramma", QStringLiteral("Exit  programma"), QKeySequence(QStringLiteral("Ctrl+X")));
 
     rondetijd = bar->addAction(QStringLiteral("Ronde Tijd"));
@@ -474,6 +525,13 @@ void frmMain::buildMenu()
 
     connect(spraak, &QAction::triggered, this, &frmMain::toggleSpeech);
     connect(verwijderRonde, &QAction::triggered, this, &frmMain::deleteShownRound);
+    // An undo typed ahead during a check-in series waits for no one: it is
+    // dropped, as a move is (the series goes on in its round).
+    connect(ongedaanMaken, &QAction::triggered, this, [this] {
+        if (checkIn_ && checkIn_->seriesRunning())
+            return;
+        live_->undoRemoval();
+    });
     connect(exitProgramma, &QAction::triggered, this, &QWidget::close);
     connect(versieInfo, &QAction::triggered, this, &frmMain::showVersionInfo);
     connect(rondetijd, &QAction::triggered, timing_, &ronde::RoundTiming::newPlannedTime);
@@ -573,6 +631,8 @@ void frmMain::applyPendingHomeFieldRules()
 void frmMain::tmrSplashTick()
 {
     tmrSplash->stop();
+    if (startNoticesOpen_)
+        return;
     frmSplash splash(this);
     splash_ = &splash;
     platform::runModal(splash);
@@ -597,6 +657,11 @@ void frmMain::tmrRondeTick()
 void frmMain::startupTimerTick()
 {
     startupTimer->stop();
+    // A notice of the start is answered before a net can begin.
+    if (startNoticesOpen_) {
+        startChoiceWaiting_ = true;
+        return;
+    }
     // A net already begun with Ctrl+S needs no start choice any more, nor
     // does a seat that follows another seat's net.
     if ((live_->hasLiveRound() && !live_->showsNewRound()) || live_->isFollowing()) {
@@ -622,12 +687,27 @@ void frmMain::startNewRoundFromChoice()
             startChoice_->close();
         return;
     }
-    startNewRoundFromMenu();
+    // Another seat's net running: following it instead ends the start choice.
+    if (seat_ && !seat_->mayBeginOwnNet()) {
+        if (startChoice_)
+            startChoice_->close();
+        return;
+    }
+    openWelcomeDialog();
 }
 
 void frmMain::startNewRoundFromMenu()
 {
-    if (welcome_)
+    if (welcome_ || startNoticesOpen_)
+        return;
+    if (seat_ && !seat_->mayBeginOwnNet())
+        return;
+    openWelcomeDialog();
+}
+
+void frmMain::openWelcomeDialog()
+{
+    if (welcome_ || startNoticesOpen_)
         return;
     const std::unique_ptr<ronde::frmDialog> welcome = makeWelcomeDialog();
     ronde::frmDialog &dialog = *welcome;
@@ -768,18 +848,40 @@ void frmMain::commitOnClose()
     if (live_->saveForClose())
         return;
     if (journal_ && journal_->pending()) {
+        // A write still on its way (a link that hangs) has no error yet.
+        QString reason = live_->lastSaveError().trimmed();
+        if (reason.isEmpty())
+            reason = QStringLiteral("de clubserver gaf binnen %1 seconden geen antwoord")
+                         .arg(ronde::LiveRound::CloseWaitMs / 1000);
         platform::showMessage(
             QStringLiteral("De ronde staat nog niet op de clubserver.\n\nReden: %1\n\nDe ronde is op deze computer "
                            "bewaard in %2 en wordt bij de volgende start naar de server geschreven.")
-                .arg(live_->lastSaveError(), QDir::toNativeSeparators(journal_->path())),
+                .arg(reason, QDir::toNativeSeparators(journal_->path())),
             QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
         commitFailed_ = true;
         return;
     }
-    platform::showMessage(
-        QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
-            .arg(rounds_->lastError(), QDir::toNativeSeparators(context_.folder)),
-        QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical);
+    // Nothing typed is dropped without the controller's word: he may free
+    // space (or close another program) and try again.
+    for (;;) {
+        const QStringList unstored = live_->unstoredCalls();
+        const QString reason = live_->lastSaveError().trimmed();
+        QString text = QStringLiteral("De ronde kon niet worden opgeslagen.\n\nReden: %1\n\nDe database staat in %2.")
+                           .arg(reason.isEmpty() ? QStringLiteral("de database gaf geen antwoord") : reason,
+                                QDir::toNativeSeparators(context_.folder));
+        text += unstored.isEmpty()
+                    ? QStringLiteral("\n\nMet \"Toch afsluiten\" gaan de laatste wijzigingen verloren.")
+                    : QStringLiteral("\n\nMet \"Toch afsluiten\" gaan deze aanmeldingen verloren: %1.")
+                          .arg(unstored.join(QStringLiteral(", ")));
+        const platform::MessageAnswer answer =
+            platform::showMessage(text, QStringLiteral("Ronde niet opgeslagen"), platform::MessageIcon::Critical,
+                                  platform::MessageButtons::RetryOrClose);
+        if (answer != platform::MessageAnswer::Ok)
+            break;
+        rounds_->database().reconnectIfLost();
+        if (live_->saveForClose())
+            return;
+    }
     commitFailed_ = true;
 }
 
@@ -813,7 +915,7 @@ void frmMain::closeProgram()
     // Saved is reported only for a round this run began or changed.
     if (!commitFailed_ && live_->beganOrChangedRound() && context_.settings.flag() == QLatin1String("aan"))
         platform::showMessage(QStringLiteral("Ronde is opgeslagen! ") + greeting,
-                              QStringLiteral("Afsluiten en opslaan van ronde ") + txtRondeNR->text(),
+                              QStringLiteral("Afsluiten en opslaan van ronde ") + QString::number(live_->liveNumber()),
                               platform::MessageIcon::Information);
     context_.settings.writeStationFields({txtGroepsCall->text(), txtLocatie->text(), txtFrequentie->text(),
                                           txtBand->text(), txtGridHome->text()});

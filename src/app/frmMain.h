@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -115,6 +116,7 @@ private:
     QAction *rondeexporteren;
     QAction *spraak;
     QAction *verwijderRonde;
+    QAction *ongedaanMaken;   // Ctrl+Z: the last removal comes back
     QAction *exitProgramma;
     QAction *rondetijd;
     QMenu *apps;
@@ -160,6 +162,8 @@ public:
     void startNewRoundFromChoice();
     // The menu "Nieuwe Ronde Starten".
     void startNewRoundFromMenu();
+    // The welcome dialog over the window, adding the new round.
+    void openWelcomeDialog();
     // The welcome dialog; opening it adds the new round.
     std::unique_ptr<ronde::frmDialog> makeWelcomeDialog();
     void closeSplash();
@@ -192,6 +196,8 @@ private:
     void showNavigatorCaption();
     void commitOnClose();
     void closeOtherWindows();
+    // Tells what the start found (a damaged or refused kept round), in turn.
+    void showStartNotices();
     void wireCallbook();
 
     ProgramContext &context_;
@@ -214,6 +220,7 @@ private:
     std::unique_ptr<ronde::RoundJournal> journal_;
     ronde::RoundSeat *seat_ = nullptr;
     store::RoundWriter *roundWriter_ = nullptr;
+    QString seatId_;   // this folder's seat at the club database
     ronde::frmDialog *welcome_ = nullptr;
     bool gridEdited_ = false;   // typed in since its leave rule last ran
     bool bandEdited_ = false;
@@ -222,6 +229,9 @@ private:
     frmSplash *splash_ = nullptr;
     frmNewOld *startChoice_ = nullptr;
     bool closed_ = false;
+    QStringList startNotices_;          // told once the window is shown
+    bool startNoticesOpen_ = false;     // one of them is on the screen
+    bool startChoiceWaiting_ = false;   // the start choice came while it was
     bool commitFailed_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "round/liveround.h"
+#include "round/printlines.h"
 #include "round/roundsheet.h"
 #include "store/recordset.h"
 
@@ -93,7 +94,8 @@ MainMenu::~MainMenu()
 
 output::RoundPrintSheet MainMenu::sheetFromWindow() const
 {
-    return {main_.headerFields(), main_.roundSheet().printLines()};
+    // The round's own value, not what the sheet's boxes and buttons read.
+    return {main_.headerFields(), ronde::printLines(main_.liveRound().round())};
 }
 
 void MainMenu::distancesBack(const output::RoundPrintSheet &sheet)

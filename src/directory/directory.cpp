@@ -28,8 +28,9 @@ Directory::Directory(store::Database &database, QObject *parent)
 void Directory::showStoreError(const QString &message)
 {
     // A club server away during a net: the check-in goes on without the
-    // station's details, and the round's notice line already says why.
-    unanswered_ = store::isNoTimelyAnswer(message);
+    // station's details, and the round's notice line already says why. Slow
+    // or gone, the details are asked for again once it answers.
+    unanswered_ = store::isNoTimelyAnswer(message) || store::isConnectionLoss(message);
     if (store::isConnectionLoss(message))
         return;
     platform::showMessage(DataErrorPrefix + message);

@@ -66,6 +66,10 @@ ResultListView::ResultListView(QWidget *parent) : QListView(parent), model_(new 
     // Every line has the height of the first (one line of one font), so the
     // view lays out a million lines without asking for each line's text.
     setUniformItemSizes(true);
+    // Lines are laid out a batch at a time between events, so a million
+    // lines coming in never hold the window up.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(20000);
 }
 
 int ResultListView::currentRow() const

@@ -326,6 +326,11 @@ QVector<AdifContact> roundContacts(const ExportRound &round, const QHash<QString
         add("STATION_CALLSIGN", controller);
         add("OPERATOR", controller);
         add("COMMENT", s.remark);
+        // The round's turns and away mark, as the program's own fields; a
+        // round recorded before they were kept has none.
+        add("APP_NETVOERDER_BEURTEN", s.turns);
+        add("APP_NETVOERDER_WEG", s.away == QLatin1String("ja") ? QStringLiteral("Y")
+                                  : s.away == QLatin1String("nee") ? QStringLiteral("N") : QString());
         contacts.append(contact);
     }
     return contacts;
@@ -418,8 +423,19 @@ QByteArray adxRecords(const QVector<AdifContact> &contacts)
     out.reserve(contacts.size() * 420);
     for (const AdifContact &contact : contacts) {
         out += "<RECORD>";
-        for (const AdifField &field : contact.fields)
+        for (const AdifField &field : contact.fields) {
+            // ADX names a program's own field in an APP element.
+            static const QLatin1String AppPrefix("APP_NETVOERDER_");
+            if (field.name.startsWith(AppPrefix)) {
+                out += "<APP PROGRAMID=\"NETVOERDER\" FIELDNAME=\"";
+                out += field.name.mid(AppPrefix.size()).toString().toLatin1();
+                out += "\" TYPE=\"S\">";
+                appendEscaped(out, field.value);
+                out += "</APP>";
+                continue;
+            }
             appendElement(out, field.name.data(), field.name.size(), field.value);
+        }
         for (const auto &field : contact.international)
             appendElement(out, field.first.constData(), field.first.size(), field.second);
         out += "</RECORD>\r\n";

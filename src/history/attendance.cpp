@@ -7,7 +7,8 @@
 
 namespace history {
 
-Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDate &from, const QDate &to)
+Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDate &from, const QDate &to,
+                             const QHash<qint64, QVector<store::SlotTurns>> &turns)
 {
     Attendance result;
     QHash<QString, int> stationIndex;
@@ -42,6 +43,12 @@ Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDa
                 ++row.participants;
             const bool listensOnly = round.listening & (1u << i);
             const int index = stationOf(call);
+            // The turns of its slot in a round of the period (a round kept
+            // before turns were kept adds none).
+            if (inPeriod)
+                for (const store::SlotTurns &t : turns.value(round.id))
+                    if (t.slotIndex == i)
+                        result.stations[index].turns += t.turns;
             StationAttendance &s = result.stations[index];
             if (lastCounted[index] == r) {
                 // In two slots of one round: it only listened if it did in both.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "store/historystore.h"
+#include "store/roundturnsstore.h"
+
+#include <QHash>
 
 #include <QDate>
 #include <QString>
@@ -19,6 +22,7 @@ struct StationAttendance {
     double share = 0;        // rounds / the period's rounds, 0..1
     QDate first, last;       // first and last round of the period attended
     int undatedRounds = 0;   // rounds attended whose date cannot be read
+    int turns = 0;           // turns had in the period's rounds that keep their turns
 };
 
 struct RoundAttendance {
@@ -42,7 +46,8 @@ struct Attendance {
 // The figures of the rounds dated from..to (both included). Rounds whose date
 // cannot be read belong to no period: they are listed and counted apart.
 // Calls are compared trimmed and in upper case.
-Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDate &from, const QDate &to);
+Attendance computeAttendance(const QVector<store::RoundCalls> &rounds, const QDate &from, const QDate &to,
+                             const QHash<qint64, QVector<store::SlotTurns>> &turns = {});
 
 // The default period: the twelve months up to and including today.
 QDate defaultPeriodStart(const QDate &today);

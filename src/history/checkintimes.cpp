@@ -108,6 +108,19 @@ void CheckInTimes::callChanged(int slotIndex, const QString &call)
     emit timesChanged();
 }
 
+void CheckInTimes::restore(int slotIndex, const QString &call, const QDateTime &utc)
+{
+    if (slotIndex < 0 || slotIndex >= 30 || utc.isNull())
+        return;
+    calls_[slotIndex] = call;
+    times_[slotIndex] = {slotIndex, call.trimmed(), utc};
+    changedSinceHandOver_ = true;
+    const qint64 id = writer_ ? -1 : rounds_.currentId();
+    if (id >= 0 && !store_.record(id, slotIndex, call.trimmed(), utc))
+        unwritten_ = true;
+    emit timesChanged();
+}
+
 void CheckInTimes::reload()
 {
     times_.fill({});

@@ -41,6 +41,9 @@ public:
     // A slot's call changed to the text given (called from the round's
     // changes; public for tests and for callers without a record set).
     void callChanged(int slotIndex, const QString &call);
+    // A removal taken back: the slot of the round on the sheet has its call
+    // and its old check-in time again.
+    void restore(int slotIndex, const QString &call, const QDateTime &utc);
 
 signals:
     // A slot's time was recorded or forgotten, or another round was shown.

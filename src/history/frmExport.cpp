@@ -10,6 +10,7 @@
 #include "store/checkinstore.h"
 #include "store/historystore.h"
 #include "store/roundfactsstore.h"
+#include "store/roundturnsstore.h"
 #include "version.h"
 
 #include <QComboBox>
@@ -149,12 +150,15 @@ bool frmExport::gather(ExportInput &input, QString &proposedName, int &undated)
                               platform::MessageIcon::Information);
         return false;
     }
-    input.rounds = exportRounds(rounds, store::CheckInStore(database_).all(), store::RoundFactsStore(database_).all());
+    input.rounds = exportRounds(rounds, store::CheckInStore(database_).all(), store::RoundFactsStore(database_).all(),
+                                store::RoundTurnsStore(database_).all());
     if (optGetoond->isChecked()) {
         const QStringList turns = shown_.liveTurns ? shown_.liveTurns() : QStringList();
         const QVector<bool> away = shown_.liveAway ? shown_.liveAway() : QVector<bool>();
+        // The live round's own value is fresher than the store's.
         for (ExportSlot &slot : input.rounds.first().participants) {
-            slot.turns = turns.value(slot.slot - 1);
+            if (!turns.isEmpty())
+                slot.turns = turns.value(slot.slot - 1);
             if (slot.slot - 1 < away.size())
                 slot.away = away.at(slot.slot - 1) ? QStringLiteral("ja") : QStringLiteral("nee");
         }

@@ -130,6 +130,7 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
     QString error;
     rounds_ = store::readRoundCalls(database_, &error);
     names_ = store::namesByCall(database_);
+    turns_ = store::RoundTurnsStore(database_).all();
     if (!error.isEmpty())
         platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error),
                               QStringLiteral("Statistieken"), platform::MessageIcon::Critical);
@@ -138,7 +139,7 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
 
 void frmStatistieken::refresh()
 {
-    figures_ = computeAttendance(rounds_, dtpVan->date(), dtpTot->date());
+    figures_ = computeAttendance(rounds_, dtpVan->date(), dtpTot->date(), turns_);
     QString summary = QStringLiteral("%1 in deze periode, %2")
                           .arg(countText(figures_.roundsInPeriod, QStringLiteral("ronde"), QStringLiteral("rondes")),
                                countText(int(figures_.stations.size()), QStringLiteral("station"),

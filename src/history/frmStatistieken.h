@@ -61,6 +61,7 @@ private:
     QString folder_;
     QVector<store::RoundCalls> rounds_;
     QHash<QString, QString> names_;   // the directory's name by upper-case call
+    QHash<qint64, QVector<store::SlotTurns>> turns_;   // each round's turns, by round id
     Attendance figures_;
     StationTableModel *stationModel_;
     RoundTableModel *roundModel_;

@@ -19,7 +19,8 @@ QDateTime ExportRound::start() const
 
 QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
                                   const QHash<qint64, QVector<store::CheckInTime>> &times,
-                                  const QHash<qint64, store::RoundFacts> &facts)
+                                  const QHash<qint64, store::RoundFacts> &facts,
+                                  const QHash<qint64, QVector<store::SlotTurns>> &turns)
 {
     QVector<ExportRound> result;
     result.reserve(rounds.size());
@@ -35,6 +36,10 @@ QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
         if (round.hasFacts)
             round.facts = *own;
         const QVector<store::CheckInTime> roundTimes = times.value(stored.id);
+        // A round recorded since turns are kept has them, if only its marker
+        // row; one from before keeps its cells empty.
+        const auto ownTurns = turns.constFind(stored.id);
+        const bool keepsTurns = ownTurns != turns.cend();
         for (int i = 0; i < store::RoundSlots; ++i) {
             const store::RoundSlot &s = stored.places[i];
             const QString call = s.call.trimmed();
@@ -44,6 +49,15 @@ QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
             for (const store::CheckInTime &t : roundTimes)
                 if (t.slotIndex == i && t.call == call)
                     slot.checkIn = t.utc;
+            if (keepsTurns) {
+                slot.away = QStringLiteral("nee");
+                for (const store::SlotTurns &t : *ownTurns) {
+                    if (t.slotIndex != i)
+                        continue;
+                    slot.turns = t.turns > 0 ? QString::number(t.turns) : QString();
+                    slot.away = t.away ? QStringLiteral("ja") : QStringLiteral("nee");
+                }
+            }
             round.participants.append(slot);
         }
         result.append(round);

@@ -5,6 +5,7 @@
 #include "store/checkinstore.h"
 #include "store/historystore.h"
 #include "store/roundfactsstore.h"
+#include "store/roundturnsstore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,8 +21,8 @@ namespace history {
 struct ExportSlot {
     int slot = 0;            // 1-based
     QString call, naam, qth, km, remark;
-    QString turns;           // only known for the round on the sheet
-    QString away;            // "ja"/"nee" for the round on the sheet; empty: unknown
+    QString turns;           // the count; empty for none, and for rounds recorded before turns were kept
+    QString away;            // "ja"/"nee"; empty for rounds recorded before marks were kept
     bool listening = false;
     QDateTime checkIn;       // UTC; null when the round has no time for it
 };
@@ -42,7 +43,8 @@ struct ExportRound {
 // the rounds' own radio facts.
 QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
                                   const QHash<qint64, QVector<store::CheckInTime>> &times,
-                                  const QHash<qint64, store::RoundFacts> &facts = {});
+                                  const QHash<qint64, store::RoundFacts> &facts = {},
+                                  const QHash<qint64, QVector<store::SlotTurns>> &turns = {});
 
 // The header and one line per participant (CR LF), cells guarded against
 // formulas and quoted where needed.

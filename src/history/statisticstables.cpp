@@ -82,6 +82,7 @@ QVariant StationTableModel::data(const QModelIndex &index, int role) const
     case LaatsteRonde: return dateText(s->last);
     case ZonderDatum: return QString::number(s->undatedRounds);
     case AlleenGeluisterd: return QString::number(s->listenedRounds);
+    case Beurten: return QString::number(s->turns);
     default: return {};
     }
 }
@@ -100,6 +101,7 @@ QVariant StationTableModel::headerData(int section, Qt::Orientation orientation,
         case LaatsteRonde: return QStringLiteral("Laatste ronde");
         case ZonderDatum: return QStringLiteral("Rondes zonder datum");
         case AlleenGeluisterd: return QStringLiteral("Alleen geluisterd");
+        case Beurten: return QStringLiteral("Beurten");
         default: return {};
         }
     }
@@ -109,6 +111,7 @@ QVariant StationTableModel::headerData(int section, Qt::Orientation orientation,
         case Aandeel: return QStringLiteral("Rondes gedeeld door het aantal rondes in deze periode");
         case ZonderDatum: return QStringLiteral("Rondes waarvan de datum niet te lezen is; die horen bij geen periode");
         case AlleenGeluisterd: return QStringLiteral("Rondes waarin het station alleen luisterde (ook in Rondes geteld)");
+        case Beurten: return QStringLiteral("Beurten in de rondes van deze periode; oudere rondes hielden geen beurten bij");
         default: return {};
         }
     }
@@ -134,6 +137,7 @@ void StationTableModel::sort(int column, Qt::SortOrder order)
     case LaatsteRonde: sortRows(order_, order, [&](int i) { return all.at(i).last.toJulianDay(); }); break;
     case ZonderDatum: sortRows(order_, order, [&](int i) { return all.at(i).undatedRounds; }); break;
     case AlleenGeluisterd: sortRows(order_, order, [&](int i) { return all.at(i).listenedRounds; }); break;
+    case Beurten: sortRows(order_, order, [&](int i) { return all.at(i).turns; }); break;
     default: break;
     }
     // A selected row stays selected on its station.

@@ -15,7 +15,7 @@ namespace history {
 class StationTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Call, Naam, Rondes, Aandeel, EersteRonde, LaatsteRonde, ZonderDatum, AlleenGeluisterd, ColumnCount };
+    enum Column { Call, Naam, Rondes, Aandeel, EersteRonde, LaatsteRonde, ZonderDatum, AlleenGeluisterd, Beurten, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
     void setFigures(const QVector<StationAttendance> *stations, const QHash<QString, QString> *names);

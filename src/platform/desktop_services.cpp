@@ -67,10 +67,19 @@ MessageAnswer DesktopDialogs::message(const Message &message)
         box.setDefaultButton(message.buttons == MessageButtons::OkCancel ? ok : static_cast<QPushButton *>(cancelling));
         break;
     }
+    case MessageButtons::RetryOrClose: {
+        QPushButton *retry = box.addButton(QStringLiteral("Opnieuw proberen"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Toch afsluiten"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(retry);
+        yes = retry;
+        break;
+    }
     case MessageButtons::YesNo:
     case MessageButtons::YesNoSafe:
-        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        cancelling = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);
+        yes = box.addButton(message.yesText.isEmpty() ? QStringLiteral("Ja") : message.yesText, QMessageBox::YesRole);
+        cancelling =
+            box.addButton(message.noText.isEmpty() ? QStringLiteral("Nee") : message.noText, QMessageBox::NoRole);
         box.setDefaultButton(static_cast<QPushButton *>(message.buttons == MessageButtons::YesNo ? yes : cancelling));
         break;
     }
@@ -84,6 +93,8 @@ MessageAnswer DesktopDialogs::message(const Message &message)
                       grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
+    if (message.buttons == MessageButtons::RetryOrClose)
+        return clicked == yes || clicked == nullptr ? MessageAnswer::Ok : MessageAnswer::Cancel;
     if (message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoSafe)
         return clicked == yes ? MessageAnswer::Yes : MessageAnswer::No;
     const bool okCancel = message.buttons == MessageButtons::OkCancel || message.buttons == MessageButtons::OkCancelSafe;

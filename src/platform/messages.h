@@ -10,7 +10,9 @@ inline const QString ProgramTitle = QStringLiteral("Netvoerder");
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 // The Safe forms are for a question whose Ja or OK deletes or overwrites:
 // Nee or Annuleren is the default button, so Enter and Escape both keep everything.
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoSafe, OkCancelSafe };
+// RetryOrClose: "Opnieuw proberen" (Ok, the default, also on Escape) and
+// "Toch afsluiten" (Cancel), for a close whose last write failed.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoSafe, OkCancelSafe, RetryOrClose };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct Message {
@@ -18,6 +20,10 @@ struct Message {
     QString title;   // empty: the program's title
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // For a question between two ways (not a yes or no): the texts of its
+    // Ja and Nee buttons; empty: "Ja" and "Nee".
+    QString yesText;
+    QString noText;
 };
 
 struct InputRequest {
@@ -46,6 +52,11 @@ public:
 MessageAnswer showMessage(const QString &text, const QString &title = QString(),
                           MessageIcon icon = MessageIcon::None,
                           MessageButtons buttons = MessageButtons::Ok);
+
+// A question between two ways, each a button of its own (Yes: the first,
+// the default; No: the second, also Escape).
+MessageAnswer askChoice(const QString &text, const QString &title, const QString &firstWay,
+                        const QString &secondWay);
 
 QString askInput(const QString &prompt, const QString &title, const QString &defaultAnswer);
 // The input box for a password: what is typed is not shown.

@@ -93,6 +93,15 @@ MessageAnswer showMessage(const QString &text, const QString &title, MessageIcon
     return dialogs().message(message);
 }
 
+MessageAnswer askChoice(const QString &text, const QString &title, const QString &firstWay,
+                        const QString &secondWay)
+{
+    Message message{text, title.isEmpty() ? ProgramTitle : title, MessageIcon::Question, MessageButtons::YesNo};
+    message.yesText = firstWay;
+    message.noText = secondWay;
+    return dialogs().message(message);
+}
+
 QString askInput(const QString &prompt, const QString &title, const QString &defaultAnswer)
 {
     return dialogs().input({prompt, title.isEmpty() ? ProgramTitle : title, defaultAnswer});

@@ -12,6 +12,7 @@ MessageAnswer UnattendedDialogs::message(const Message &message)
     case MessageButtons::Ok: return MessageAnswer::Ok;
     case MessageButtons::OkCancel:
     case MessageButtons::OkCancelSafe: return MessageAnswer::Cancel;
+    case MessageButtons::RetryOrClose: return MessageAnswer::Cancel;   // nobody to free space
     case MessageButtons::YesNo:
     case MessageButtons::YesNoSafe: return MessageAnswer::No;
     }

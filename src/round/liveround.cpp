@@ -5,12 +5,16 @@
 #include "round/roundjournal.h"
 #include "store/clubfailure.h"
 #include "store/database.h"
+#include "store/historystore.h"
+#include "store/roundrestore.h"
 #include "store/recordset.h"
+#include "store/roundturnsstore.h"
 #include "store/roundwriter.h"
 #include "store/schema.h"
 #include "store/serversession.h"
 
 #include <QThread>
+#include <utility>
 #include <QTimer>
 
 namespace ronde {
@@ -130,7 +134,12 @@ int LiveRound::shownNumber() const
 void LiveRound::readShown()
 {
     RoundValue shown = readRound(rounds_);
-    keepRowMarks(shown, round_);
+    // Turns and marks belong to their round: the live one's are the value's
+    // own (written or on their way), a stored one's are read with it.
+    if (showsLiveRound())
+        takeTurns(shown, liveTurns_);
+    else if (rounds_.hasCurrent() && !rounds_.isAdding())
+        takeTurns(shown, store::RoundTurnsStore(rounds_.database()).forRound(rounds_.currentId()));
     // A stored round shows no distances; the live round keeps its own.
     if (!showsLiveRound())
         for (Slot &slot : shown.rows)
@@ -168,11 +177,14 @@ bool LiveRound::allows(Request request) const
     switch (mode_) {
     case Mode::Following:
         return false;
-    case Mode::Idle:
     case Mode::Entry:
         return true;
+    case Mode::Idle:
+        // "Beurt" and "Weg" act only on the live round; a stored round shows them.
+        return request != Request::GiveTurn && request != Request::MarkAway;
     case Mode::Viewing:
-        return request != Request::CheckIn && request != Request::EmptyAll;
+        return request != Request::CheckIn && request != Request::EmptyAll && request != Request::GiveTurn
+               && request != Request::MarkAway;
     }
     return false;
 }
@@ -268,6 +280,10 @@ bool LiveRound::emptySlot(int row)
         emit slotChanged(row);
         return false;
     }
+    Slot kept = round_.rows[row];
+    kept.distance = rounds_.text(columnOf(SlotField::Distance, row));   // as stored, also where it shows blank
+    keepRemoval({shownKey_, {row}, {kept}, nullptr},
+                QStringLiteral("%1 uit plek %2 gehaald — Ctrl+Z zet terug").arg(call).arg(row + 1));
     ronde::emptySlot(round_.rows[row]);
     writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
     emit slotChanged(row);
@@ -318,6 +334,7 @@ bool LiveRound::giveTurn(int row)
         emit slotChanged(row);
         return false;
     }
+    turnsChanged();
     emit turnGiven(row, round_.rows[row].turns);
     emit slotChanged(row);
     return true;
@@ -346,8 +363,10 @@ bool LiveRound::setMark(int row, bool away, bool on)
         return false;
     }
     mark = on;
-    // Only the listening mark is stored with the round; "Weg" belongs to the row.
-    if (!away)
+    // The listening mark is a column of the round, "Weg" is kept beside it.
+    if (away)
+        turnsChanged();
+    else
         rounds_.setValue(store::slotColumn(QStringLiteral("luis"), row), on);
     emit markChanged(row, away, on);
     emit slotChanged(row);
@@ -364,6 +383,20 @@ bool LiveRound::emptyAll()
         platform::MessageIcon::Exclamation, platform::MessageButtons::OkCancelSafe);
     if (answer != platform::MessageAnswer::Ok || !allows(Request::EmptyAll))
         return false;
+    Removal removal{shownKey_, {}, {}, nullptr};
+    for (int row = 0; row < SlotCount; ++row) {
+        if (round_.rows[row].isFree())
+            continue;
+        Slot kept = round_.rows[row];
+        kept.distance = rounds_.text(columnOf(SlotField::Distance, row));
+        removal.rows << row;
+        removal.removedSlots << kept;
+    }
+    if (!removal.rows.isEmpty())
+        keepRemoval(removal, removal.rows.size() == 1
+                                 ? QStringLiteral("%1 uit plek %2 gehaald — Ctrl+Z zet terug")
+                                       .arg(removal.removedSlots.first().call).arg(removal.rows.first() + 1)
+                                 : QStringLiteral("%1 deelnemers weggehaald — Ctrl+Z zet terug").arg(removal.rows.size()));
     for (int row = 0; row < SlotCount; ++row) {
         ronde::emptySlot(round_.rows[row]);
         writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
@@ -392,11 +425,126 @@ bool LiveRound::fillNewRound(const QString &controllerCall, const QString &first
     return true;
 }
 
+void LiveRound::turnsChanged()
+{
+    liveTurns_ = turnsOf(round_);
+    turnsUnwritten_ = true;
+    beganOrChanged_ = true;
+    storeLiveTurns();
+}
+
+bool LiveRound::storeLiveTurns()
+{
+    // A round not written yet gets its turns with its key (see written()).
+    if (!turnsUnwritten_ || liveId_ < 0)
+        return !turnsUnwritten_;
+    // A round-level row (slot 0) marks a round that keeps its turns, so its
+    // exports tell "no turns" from "recorded before turns were kept".
+    QVector<store::SlotTurns> kept{{-1, 0, false, false}};
+    for (const store::SlotTurns &slot : liveTurns_)
+        if (slot.slotIndex >= 0)
+            kept.append(slot);
+    if (writer_) {
+        // The writer's thread retries by itself.
+        writer_->writeTurns(liveId_, kept);
+        turnsUnwritten_ = false;
+        if (!writerSilence_->isActive())
+            writerSilence_->start();
+        return true;
+    }
+    store::RoundTurnsStore turns(rounds_.database());
+    if (turns.record(liveId_, kept)) {
+        turnsUnwritten_ = false;
+        if (!rounds_.isDirty())
+            setSaveNotice(QString());
+        return true;
+    }
+    lastTurnsError_ = turns.lastError();
+    setSaveNotice(noticeFor(lastTurnsError_));
+    autosaveTimer_->start(RetryIntervalMs);
+    return false;
+}
+
 void LiveRound::headerEdited()
 {
     round_.controllerCall = rounds_.text(QStringLiteral("rondecall"));
     round_.controllerName = rounds_.text(QStringLiteral("netvoerder"));
     round_.date = rounds_.text(QStringLiteral("datum"));
+}
+
+void LiveRound::keepRemoval(Removal removal, const QString &hint)
+{
+    removals_.append(std::move(removal));
+    if (removals_.size() > KeptRemovals)
+        removals_.removeFirst();
+    emit removalHint(hint);
+}
+
+bool LiveRound::undoRemoval()
+{
+    if (removals_.isEmpty() || isFollowing())
+        return false;
+    const Removal removal = removals_.last();
+    if (removal.round)
+        return undoRoundRemoval(removal);
+    // The slots go back into their own round: it is shown first.
+    if (removal.roundKey != shownKey_) {
+        const int position = removal.roundKey >= 0 ? rounds_.positionOf(removal.roundKey) : -1;
+        if (position < 0 || !rounds_.moveTo(position) || shownKey_ != removal.roundKey) {
+            emit removalHint(QStringLiteral("Ctrl+Z: de ronde van %1 is er niet meer").arg(removal.removedSlots.first().call));
+            return false;
+        }
+    }
+    if (!allows(Request::Undo))
+        return false;
+    for (int i = 0; i < removal.rows.size(); ++i) {
+        if (!round_.rows[removal.rows.at(i)].isFree()) {
+            emit removalHint(QStringLiteral("Ctrl+Z: plek %1 is weer bezet, %2 kan daar niet terug")
+                                 .arg(removal.rows.at(i) + 1)
+                                 .arg(removal.removedSlots.at(i).call));
+            return false;
+        }
+    }
+    removals_.removeLast();
+    for (int i = 0; i < removal.rows.size(); ++i) {
+        const int row = removal.rows.at(i);
+        const Slot &saved = removal.removedSlots.at(i);
+        Slot &slot = round_.rows[row];
+        slot.call = saved.call;
+        slot.name = saved.name;
+        slot.qth = saved.qth;
+        slot.remark = saved.remark;
+        slot.distance = saved.distance;
+        writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+        // A stored round shows its distance blank, as before the removal.
+        if (!showsLiveRound())
+            slot.distance.clear();
+        // The call's landing took a new check-in time: the old one comes back.
+        if (saved.checkInTime.isValid() && restoreCheckInTime_)
+            restoreCheckInTime_(row, saved.call, saved.checkInTime);
+        emit slotChanged(row);
+    }
+    showCheckInTimes();
+    emit removalHint(QString());
+    return true;
+}
+
+bool LiveRound::undoRoundRemoval(const Removal &removal)
+{
+    QString error;
+    if (!store::restoreRound(rounds_.database(), *removal.round, &error)) {
+        platform::showMessage(QStringLiteral("De ronde kon niet worden teruggezet.\n\nReden: %1").arg(error),
+                              QStringLiteral("Ongedaan maken"), platform::MessageIcon::Critical);
+        return false;
+    }
+    removals_.removeLast();
+    // Back at its place in the order, and shown.
+    rounds_.forgetKeys();
+    const int position = rounds_.positionOf(removal.round->id);
+    if (position >= 0)
+        rounds_.moveTo(position);
+    emit removalHint(QString());
+    return true;
 }
 
 void LiveRound::writeFlag()
@@ -418,6 +566,12 @@ bool LiveRound::beginNew()
         return false;
     }
     liveBeforeNew_ = liveId_;
+    liveTurnsBeforeNew_ = liveTurns_;
+    // A round that never got a key is gone: its removals cannot come back.
+    for (Removal &removal : removals_)
+        if (removal.roundKey == NewRoundKey)
+            removal.roundKey = -1;
+    liveTurns_.clear();   // a new round starts without turns or marks
     followedId_ = -1;   // a net of one's own ends following another seat's
     setLiveId(-1);
     liveIsNew_ = true;
@@ -433,6 +587,8 @@ bool LiveRound::begin()
     emit homeFieldsNeeded();
     beganOrChanged_ = true;
     liveBeforeNew_ = -1;   // the round run before is an ordinary stored round now
+    liveTurnsBeforeNew_.clear();
+    liveTurns_.clear();
     // A new round starts clean: no turn counts, no active row, no away marks.
     for (Slot &slot : round_.rows) {
         slot.turns = 0;
@@ -451,6 +607,7 @@ void LiveRound::drop()
         liveIsNew_ = false;
         setLiveId(liveBeforeNew_);
         liveBeforeNew_ = -1;
+        liveTurns_ = std::exchange(liveTurnsBeforeNew_, {});
     }
     rounds_.reshow();
     settling_ = false;
@@ -464,6 +621,7 @@ void LiveRound::viewStored()
         liveIsNew_ = false;
         setLiveId(liveBeforeNew_);
         liveBeforeNew_ = -1;
+        liveTurns_ = std::exchange(liveTurnsBeforeNew_, {});
     }
     settling_ = true;
     rounds_.reshow();
@@ -481,6 +639,7 @@ void LiveRound::checkInStarting()
         liveIsNew_ = true;
     else
         setLiveId(rounds_.currentId());
+    liveTurns_ = turnsOf(round_);   // the stored round's own, as read
     writeFlag();
     followCurrent(true);
 }
@@ -504,11 +663,28 @@ void LiveRound::deleteShown()
         if (answer != platform::MessageAnswer::Yes)
             return;
     }
+    // What the store holds of a stored round, so the deletion can be taken back.
+    std::shared_ptr<store::RemovedRound> kept;
+    const int number = shownNumber();
+    if (!rounds_.isAdding() && rounds_.currentId() >= 0) {
+        QVariantList values;
+        for (const QString &column : rounds_.columns())
+            values << rounds_.value(column);
+        kept = std::make_shared<store::RemovedRound>(
+            store::keepRemovedRound(rounds_.database(), rounds_.currentId(), rounds_.columns(), values));
+        if (wasLive)
+            kept->turns = turnsOf(round_);
+    }
     settling_ = true;
     const bool removed = rounds_.removeCurrent();
+    if (removed && kept)
+        keepRemoval({-1, {}, {}, kept}, QStringLiteral("Ronde %1 verwijderd — Ctrl+Z zet terug").arg(number));
     if (removed && wasLive) {
         setLiveId(-1);
         liveIsNew_ = false;
+        liveTurns_.clear();
+        turnsUnwritten_ = false;
+        emit liveRoundDeleted();
     }
     const bool moved = removed ? rounds_.moveLast() : false;
     settling_ = false;
@@ -580,6 +756,8 @@ void LiveRound::writerFailed(const QString &error)
 bool LiveRound::saveNow()
 {
     autosaveTimer_->stop();
+    if (turnsUnwritten_ && !storeLiveTurns() && liveId_ >= 0)
+        return false;
     if (!rounds_.isDirty()) {
         if (!writer_ || writer_->isIdle())
             setSaveNotice(QString());
@@ -594,10 +772,41 @@ bool LiveRound::saveNow()
     return false;
 }
 
+QStringList LiveRound::unstoredCalls()
+{
+    if (!rounds_.hasCurrent() || (!rounds_.isDirty() && !turnsUnwritten_))
+        return {};
+    // What the store holds of the shown round: nothing while it is new.
+    std::array<QString, SlotCount> stored;
+    if (!rounds_.isAdding()) {
+        const QVector<store::StoredRound> read = store::readRounds(rounds_.database(), {rounds_.currentId()});
+        if (read.size() == 1)
+            for (int row = 0; row < SlotCount && row < store::RoundSlots; ++row)
+                stored[row] = read.first().places[row].call;
+    }
+    QStringList calls;
+    for (int row = 0; row < SlotCount; ++row) {
+        const QString &call = round_.rows[row].call;
+        if (!call.isEmpty() && stored[row] != call)
+            calls << call;
+    }
+    return calls;
+}
+
+int LiveRound::liveNumber() const
+{
+    if (liveIsNew_)
+        return rounds_.count() + 1;
+    const int position = liveId_ >= 0 ? rounds_.positionOf(liveId_) : -1;
+    return position >= 0 ? position + 1 : shownNumber();
+}
+
 QString LiveRound::lastSaveError() const
 {
     if (writer_ && !writer_->lastError().isEmpty())
         return writer_->lastError();
+    if (turnsUnwritten_ && !lastTurnsError_.isEmpty())
+        return lastTurnsError_;
     return rounds_.lastError();
 }
 
@@ -655,6 +864,19 @@ void LiveRound::written(qint64 id, bool added)
         liveIsNew_ = false;
         setLiveId(id);
     }
+    // Removals from the round while it had no key belong to it now.
+    if (added)
+        for (Removal &removal : removals_)
+            if (removal.roundKey == NewRoundKey && !removal.round)
+                removal.roundKey = id;
+    if (added && shownKey_ == NewRoundKey && rounds_.currentId() == id)
+        shownKey_ = id;
+    // Turns given before the round had its key go with it now; a new round
+    // gets its marker row with its first write.
+    if (added && id == liveId_)
+        turnsUnwritten_ = true;
+    if (id == liveId_ && turnsUnwritten_)
+        storeLiveTurns();
     if (writer_) {
         // Handed over, not stored yet: the journal now names the round's key,
         // so a replay writes this very round and never a second one.
@@ -752,6 +974,8 @@ void LiveRound::yieldTo(qint64 roundId)
     settling_ = false;
     liveIsNew_ = false;
     setLiveId(-1);
+    liveTurns_.clear();
+    turnsUnwritten_ = false;
     if (journal_)
         journal_->forget();
     setSaveNotice(QString());
@@ -776,6 +1000,7 @@ void LiveRound::takeOver(qint64 roundId)
     liveIsNew_ = false;
     liveBeforeNew_ = -1;
     setLiveId(roundId);
+    liveTurns_ = store::RoundTurnsStore(rounds_.database()).forRound(roundId);
     // Read while it was another seat's round, it showed no distances; as
     // this seat's live round it shows them, as stored.
     readShown();

@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
 namespace store {
+struct RemovedRound;
 class RecordSet;
 class RoundWriter;
 }
@@ -42,19 +44,21 @@ class RoundJournal;
 //   CheckIn        yes (1)   yes       no        no
 //   EmptySlot      ask       yes       ask       no
 //   EditSlot       yes       yes       yes       no
-//   GiveTurn       yes       yes       yes       no
-//   MarkAway       yes       yes       yes       no
+//   GiveTurn       no        yes       no        no
+//   MarkAway       no        yes       no        no
 //   MarkListening  yes       yes       yes       no
 //   EmptyAll       ask       ask       no        no
 //   DeleteRound    yes       ask (2)   yes       no
+//   Undo           yes       yes       yes       no
 // (1) the shown round becomes the live one; (2) only the live round is asked
-// about. Without a round on the sheet everything is refused.
+// about. Without a round on the sheet everything is refused. Turns and away
+// marks belong to their round: a stored round shows its own, read-only.
 class LiveRound : public QObject {
     Q_OBJECT
 public:
     enum class Mode { Idle, Entry, Viewing, Following };
     Q_ENUM(Mode)
-    enum class Request { CheckIn, EmptySlot, EditSlot, GiveTurn, MarkAway, MarkListening, EmptyAll, DeleteRound };
+    enum class Request { CheckIn, EmptySlot, EditSlot, GiveTurn, MarkAway, MarkListening, EmptyAll, DeleteRound, Undo };
     Q_ENUM(Request)
     // Fills a slot whose call was just placed from the station directory
     // (name, place, remark, distance); set by the window that has the directory.
@@ -62,6 +66,8 @@ public:
     // The check-in time kept for a slot (0 to 29) of the round shown: UTC,
     // to the second; null when none (history::CheckInTimes keeps them).
     using CheckInTimeSource = std::function<QDateTime(int row)>;
+    // Gives a slot of the round shown its check-in time back (an undone removal).
+    using CheckInTimeRestorer = std::function<void(int row, const QString &call, const QDateTime &utc)>;
 
     // Writes the line of the "flag" file ("aan" or "uit").
     using FlagWriter = std::function<bool(const QString &)>;
@@ -105,6 +111,7 @@ public:
     // The value's check-in times are the ones the source keeps: taken when
     // a round is shown and whenever the kept times change.
     void setCheckInTimeSource(CheckInTimeSource source);
+    void setCheckInTimeRestorer(CheckInTimeRestorer restorer) { restoreCheckInTime_ = std::move(restorer); }
     // The kept check-in times changed: each slot of round() takes its time
     // again, and a slot whose time changed is shown again (slotChanged).
     void showCheckInTimes();
@@ -126,6 +133,14 @@ public:
     // "wis": every row without call, name, place, remark and distance, after
     // the question; turns and marks stay.
     bool emptyAll();
+    // Ctrl+Z, "Ongedaan maken": the last removal (a slot emptied by a key,
+    // "wis", a deleted round) comes back as it was, in the same slot or at
+    // its place among the rounds, with its check-in times and turns. Refused
+    // while following, when nothing was removed, and when the slot was taken
+    // meanwhile (the hint says why).
+    bool undoRemoval();
+    bool canUndo() const { return !removals_.isEmpty(); }
+
     // "Begin Ronde": header and slot 1 of the new round.
     bool fillNewRound(const QString &controllerCall, const QString &firstName, const QString &date);
     // A round header box was edited (bound to the store by the window).
@@ -182,6 +197,12 @@ public:
     bool saveForClose();
     // Why the last write failed, for the close message.
     QString lastSaveError() const;
+    // The calls on the sheet that the store does not hold in their slot (a
+    // write failed): what a close without saving would lose.
+    QStringList unstoredCalls();
+    // The number of the round this run runs (the one a close saves); the
+    // shown round's number when none runs.
+    int liveNumber() const;
     // With a writer, the time without an answer after which the notice says so.
     static constexpr int WriterSilentMs = 4000;
     static constexpr int CloseWaitMs = 2000;
@@ -216,6 +237,11 @@ signals:
     void saveNoticeChanged(const QString &notice);
     // The stored key of the live round changed (-1: none, or not written yet).
     void liveIdChanged(qint64 id);
+    // The live round itself was deleted: its timing ends with it.
+    void liveRoundDeleted();
+    // What went, or why an undo could not be done, in a line for the status
+    // ("PA1AAA uit plek 3 gehaald — Ctrl+Z zet terug"); empty: nothing to say.
+    void removalHint(const QString &hint);
 
 private:
     void readShown();
@@ -227,6 +253,9 @@ private:
     void followCurrent(bool leaveIdle = false);
     void setMode(Mode mode);
     void writeFlag();
+    // The live round's turns or away marks changed: kept and written.
+    void turnsChanged();
+    bool storeLiveTurns();
     void valueChanged(const QString &column, const QVariant &value);
     void written(qint64 id, bool added);
     void storeFailed();
@@ -255,7 +284,25 @@ private:
     store::RoundWriter *writer_ = nullptr;
     QTimer *writerSilence_ = nullptr;
     QString saveNotice_;
+    // One removal that can be taken back: slots of a round, or a whole round.
+    struct Removal {
+        qint64 roundKey = -1;   // shownKey_ of the round the slots came from
+        QVector<int> rows;
+        QVector<Slot> removedSlots;
+        std::shared_ptr<store::RemovedRound> round;   // a deleted round
+    };
+    static constexpr int KeptRemovals = 50;
+    void keepRemoval(Removal removal, const QString &hint);
+    bool undoRoundRemoval(const Removal &removal);
+    QVector<Removal> removals_;
+    CheckInTimeRestorer restoreCheckInTime_;
     RoundValue round_;
+    // The live round's turns and away marks, as accepted; written beside the
+    // round at once, and kept here for showing it again.
+    QVector<store::SlotTurns> liveTurns_;
+    QVector<store::SlotTurns> liveTurnsBeforeNew_;
+    bool turnsUnwritten_ = false;
+    QString lastTurnsError_;
     StationFiller filler_;
     CheckInTimeSource checkInTimes_;
 };

@@ -1,12 +1,17 @@
 #include "round/roundseat.h"
 
+#include "platform/checkedfile.h"
 #include "platform/messages.h"
 #include "round/liveround.h"
 #include "store/clubwatch.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/roundwriter.h"
+#include "store/schema.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QSet>
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
@@ -16,10 +21,10 @@
 
 namespace ronde {
 
-RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, QString seatName,
+RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, store::SeatIdentity seat,
                      QObject *parent)
-    : QObject(parent), live_(live), rounds_(rounds), database_(database), seats_(database, seatName),
-      watch_(new store::ClubWatch(database.serverAddress(), seatName, this)), heartbeatTimer_(new QTimer(this)),
+    : QObject(parent), live_(live), rounds_(rounds), database_(database), seats_(database, seat),
+      watch_(new store::ClubWatch(database.serverAddress(), seat, this)), heartbeatTimer_(new QTimer(this)),
       followTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("roundSeat"));
@@ -50,6 +55,8 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
     connect(watch_, &store::ClubWatch::roundRead, this, [this](qint64 id, const QVariantList &values) {
         if (live_.mode() == LiveRound::Mode::Following && id == live_.followedId())
             rounds_.showRead(id, values);
+        if (id == returningRound_)
+            tellWhatDidNotGetIn(values);
     });
     connect(watch_, &store::ClubWatch::heartbeatDone, this, &RoundSeat::heartbeatDone);
     connect(watch_, &store::ClubWatch::reachableChanged, this, &RoundSeat::reachableChanged);
@@ -91,6 +98,71 @@ void RoundSeat::writeThrough(store::RoundWriter *writer)
 {
     writer_ = writer;
     connect(writer_, &store::RoundWriter::takenOver, this, &RoundSeat::writeTakenOver);
+    connect(writer_, &store::RoundWriter::anotherNetRuns, this, &RoundSeat::anotherNetFirst);
+}
+
+QString RoundSeat::otherNetQuestion(const store::LiveClaim &claim, int number)
+{
+    const QString controller = claim.controller.trimmed().isEmpty() ? claim.seat
+                                                                    : claim.controller.trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString round = number > 0 ? QString::number(number) : QStringLiteral("?");
+    const QString frequency = claim.frequency.trimmed().isEmpty() ? QString()
+                                                                  : QStringLiteral(" (%1)").arg(claim.frequency.trimmed());
+    return QStringLiteral("%1 voert al ronde %2%3 — wil je die volgen, of toch een eigen ronde beginnen?")
+        .arg(controller, round, frequency);
+}
+
+bool RoundSeat::askOwnNetBeside(const store::LiveClaim &running)
+{
+    rounds_.forgetKeys();   // the running net's number is its place among the server's rounds
+    const int position = rounds_.positionOf(running.roundId);
+    return platform::askChoice(otherNetQuestion(running, position >= 0 ? position + 1 : -1),
+                               QStringLiteral("Ronde loopt al"), QStringLiteral("Volgen"),
+                               QStringLiteral("Eigen ronde"))
+           == platform::MessageAnswer::No;
+}
+
+bool RoundSeat::mayBeginOwnNet()
+{
+    if (!otherNet_)
+        return true;
+    const store::LiveClaim running = *otherNet_;
+    if (askOwnNetBeside(running))
+        return true;
+    withdrawOffer();
+    if (!live_.isFollowing() || live_.followedId() != running.roundId)
+        beginFollowing(running.roundId);
+    if (live_.isFollowing())
+        setFollowLine(followLineFor(running));
+    return false;
+}
+
+void RoundSeat::anotherNetFirst(qint64 roundId, const store::LiveClaim &running)
+{
+    if (roundId != held_) {
+        writer_->forget(roundId);   // a round this seat left meanwhile: nothing of it reached the server
+        return;
+    }
+    if (askOwnNetBeside(running)) {
+        writer_->claimAlongside(roundId);
+        return;
+    }
+    // The new round goes (from the server too, where a write of it came
+    // before its claim), and the running net is followed.
+    held_ = -1;
+    watch_->setHeldRound(-1);
+    heartbeatTimer_->stop();
+    writer_->forget(roundId);
+    writer_->runOnServer([roundId, seat = seats_.seat()](store::Database &club) {
+        store::Seats(club, seat).withdrawNewNet(roundId);
+        return QString();
+    });
+    rounds_.forgetKeys();
+    live_.yieldTo(running.roundId);
+    if (live_.isFollowing()) {
+        followTimer_->start();
+        setFollowLine(followLineFor(running));
+    }
 }
 
 void RoundSeat::writeTakenOver(qint64 roundId)
@@ -161,35 +233,92 @@ void RoundSeat::reachableChanged(bool reachable)
 
 void RoundSeat::roundTakenOver(qint64 roundId)
 {
-    lostRound_ = roundId;
-    const auto writableAgain = qScopeGuard([this] { lostRound_ = -1; });
-    if (live_.liveId() != roundId)
+    if (live_.liveId() != roundId) {
+        lostRound_ = -1;
         return;
-    QStringList own;
-    for (int slot = 1; slot <= 30; ++slot)
-        own << rounds_.text(QStringLiteral("call%1").arg(slot)).trimmed();
-    const std::optional<store::LiveClaim> claim = seats_.liveRound();
-    live_.yieldTo(roundId);
-    QStringList missing;
-    for (int slot = 1; slot <= 30; ++slot) {
-        const QString call = own.at(slot - 1);
-        if (!call.isEmpty() && !missing.contains(call)) {
-            bool stored = false;
-            for (int other = 1; other <= 30 && !stored; ++other)
-                stored = rounds_.text(QStringLiteral("call%1").arg(other)).trimmed() == call;
-            if (!stored)
-                missing << call;
-        }
     }
-    const QString by = claim ? claim->seat : QStringLiteral("een andere computer");
-    QString text = QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen "
-                                  "door %1. Deze computer volgt de ronde nu.").arg(by);
-    if (!missing.isEmpty())
-        text += QStringLiteral("\n\nNog niet in de ronde (meld ze aan op de computer die de ronde nu voert): %1")
-                    .arg(missing.join(QStringLiteral(", ")));
-    platform::showMessage(text, QStringLiteral("Ronde overgenomen"), platform::MessageIcon::Exclamation);
+    // The lost round takes no write until the window has told.
+    lostRound_ = roundId;
+    // What this seat holds of the round: its record (every change handed
+    // over or not), with the check-in times of the live value.
+    RoundValue own = live_.round();
+    if (!rounds_.isAdding() && rounds_.currentId() == roundId) {
+        const RoundValue stored = readRound(rounds_);
+        for (int row = 0; row < SlotCount; ++row) {
+            const QDateTime at = own.rows[row].call == stored.rows[row].call ? own.rows[row].checkInTime : QDateTime();
+            own.rows[row] = stored.rows[row];
+            own.rows[row].checkInTime = at;
+        }
+    } else if (!live_.showsLiveRound()) {
+        own = RoundValue();
+    }
+    returningSlots_.clear();
+    for (const Slot &slot : own.rows)
+        if (!slot.isFree())
+            returningSlots_ << slot;
+    returningRound_ = roundId;
+    live_.yieldTo(roundId);
     if (live_.isFollowing())
         followTimer_->start();
+    // Compared with the round as the server holds it, read on the watch's
+    // thread: the window's own view of it may be from before the silence.
+    watch_->readRound(roundId);
+}
+
+void RoundSeat::tellWhatDidNotGetIn(const QVariantList &stored)
+{
+    const qint64 roundId = returningRound_;
+    returningRound_ = -1;
+    const auto writableAgain = qScopeGuard([this] { lostRound_ = -1; });
+    const QStringList columns = store::rondeColumns();
+    QSet<QString> onServer;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const int at = int(columns.indexOf(QStringLiteral("call%1").arg(slot)));
+        if (at >= 0 && at < stored.size())
+            onServer << stored.at(at).toString().trimmed().toUpper();
+    }
+    QStringList missing;
+    QSet<QString> told;
+    for (const Slot &slot : std::as_const(returningSlots_)) {
+        const QString call = slot.call.trimmed().toUpper();
+        if (call.isEmpty() || onServer.contains(call) || told.contains(call))
+            continue;
+        told << call;
+        QStringList parts{call};
+        if (!slot.name.trimmed().isEmpty())
+            parts << slot.name.trimmed();
+        if (slot.checkInTime.isValid())
+            parts << slot.checkInTime.toUTC().toString(QStringLiteral("HH:mm")) + QStringLiteral(" UTC");
+        missing << parts.join(QStringLiteral(", "));
+    }
+    returningSlots_.clear();
+    std::optional<store::LiveClaim> claim = lastClaim_;
+    if (!claim || claim->roundId != roundId)
+        claim = seats_.liveRound();
+    const QString by = claim && claim->roundId == roundId ? claim->seat : QStringLiteral("een andere computer");
+    QString text = QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen "
+                                  "door %1. Deze computer volgt de ronde nu.").arg(by);
+    if (!missing.isEmpty()) {
+        text += QStringLiteral("\n\nDeze aanmeldingen van deze computer staan niet in de ronde op de clubserver:\n")
+                + missing.join(QLatin1Char('\n'));
+        const QString file = keepMissingAside(missing);
+        if (!file.isEmpty())
+            text += QStringLiteral("\n\nZe zijn bewaard in %1.").arg(QDir::toNativeSeparators(file));
+    }
+    platform::showMessage(text, QStringLiteral("Ronde overgenomen"), platform::MessageIcon::Exclamation);
+}
+
+QString RoundSeat::keepMissingAside(const QStringList &lines)
+{
+    if (missingFolder_.isEmpty())
+        return QString();
+    const QString path = QDir(missingFolder_).filePath(
+        QStringLiteral("aanmeldingen-niet-op-server-%1.txt")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    QString reason;
+    if (!platform::writeFileWhole(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &reason))
+        return QString();
+    return path;
 }
 
 QString RoundSeat::thisComputersSeat()
@@ -219,15 +348,17 @@ void RoundSeat::start()
 {
     if (writer_) {
         // Before any claim of this run, in the writer's order.
-        writer_->runOnServer([seat = seats_.seatName()](store::Database &club) {
-            store::Seats(club, seat).releaseAll();
+        writer_->runOnServer([seat = seats_.seat()](store::Database &club) {
+            store::Seats(club, seat).releaseStale();
             return QString();
         });
     } else {
-        seats_.releaseAll();
+        seats_.releaseStale();
     }
     const std::optional<store::LiveClaim> claim = seats_.liveRound();
-    if (claim && claim->seat != seats_.seatName()) {
+    if (claim && heldElsewhere(*claim) && claim->silentSeconds < store::Seats::StaleSeconds)
+        otherNet_ = claim;
+    if (claim && heldElsewhere(*claim)) {
         beginFollowing(claim->roundId);
         setFollowLine(followLineFor(*claim));
     }
@@ -295,9 +426,24 @@ void RoundSeat::followTick()
     claimRead(claim.has_value(), claim.value_or(store::LiveClaim()));
 }
 
+bool RoundSeat::heldElsewhere(const store::LiveClaim &claim) const
+{
+    if (claim.seatId != seats_.seat().id)
+        return true;
+    // This folder's own: this run's, or an earlier run's that is given up
+    // at start once stale, or else followed like any other seat's.
+    return claim.roundId != held_ && claim.silentSeconds < store::Seats::StaleSeconds;
+}
+
 void RoundSeat::claimRead(bool found, const store::LiveClaim &claim)
 {
-    const bool others = found && claim.seat != seats_.seatName();
+    const bool others = found && heldElsewhere(claim);
+    if (found)
+        lastClaim_ = claim;
+    if (others && claim.silentSeconds < store::Seats::StaleSeconds)
+        otherNet_ = claim;
+    else
+        otherNet_.reset();
     if (!live_.isFollowing()) {
         if (followTimer_->isActive())
             endFollowing();
@@ -370,6 +516,20 @@ void RoundSeat::askToTakeOver(const store::LiveClaim &claim)
         endFollowing();
         live_.takeOver(claim.roundId);
         return;
+    }
+    if (answer == platform::MessageAnswer::Yes) {
+        // Too late: another seat's Ja came first, or the silent seat is back.
+        QString error;
+        const std::optional<store::LiveClaim> now = seats_.liveRound(&error);
+        if (now && now->roundId == claim.roundId && heldElsewhere(*now)) {
+            const QString text = now->seatId != claim.seatId
+                                     ? QStringLiteral("%1 nam de ronde al over; je volgt nu").arg(now->seat)
+                                     : QStringLiteral("De computer van netvoerder %1 (%2) geeft weer teken van leven; "
+                                                      "je volgt de ronde nu")
+                                           .arg(controller, now->seat);
+            setFollowLine(followLineFor(*now));
+            platform::showMessage(text, QStringLiteral("Ronde overnemen"), platform::MessageIcon::Information);
+        }
     }
     if (live_.isFollowing())
         followTimer_->start();

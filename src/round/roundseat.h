@@ -1,9 +1,11 @@
 #pragma once
 
+#include "round/roundvalue.h"
 #include "store/seats.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QTimer;
 
@@ -36,10 +38,10 @@ public:
     static constexpr int HeartbeatIntervalMs = 10000;
     static constexpr int FollowIntervalMs = 1000;
 
-    RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, QString seatName,
+    RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database &database, store::SeatIdentity seat,
               QObject *parent = nullptr);
 
-    // This computer and its user, e.g. "radiokamer/jan".
+    // This computer and its user, e.g. "radiokamer/jan": the seat's name.
     static QString thisComputersSeat();
 
     // Club database with a round writer: the claim and its release go with
@@ -48,7 +50,8 @@ public:
     void writeThrough(store::RoundWriter *writer);
 
     // At program start: gives up what this seat still held after a run that
-    // ended without doing so, and follows a net that another seat runs.
+    // ended without doing so (when its heartbeat is stale), and follows a
+    // net that another seat runs.
     void start();
     // Renews the heartbeat of the round this seat runs, now (the timer has
     // the watch's thread do it).
@@ -60,6 +63,13 @@ public:
     void claimRead(bool found, const store::LiveClaim &claim);
     // At close: gives up the round this seat runs.
     void release();
+    // Where check-ins the server lacks after a take-over are kept aside:
+    // the program folder; none without it.
+    void keepMissingIn(const QString &folder) { missingFolder_ = folder; }
+    // Before a net of this seat's own is begun: while another seat's net
+    // runs, asks whether to follow that one instead (the default). True:
+    // begin one of its own; false: this seat follows the running net now.
+    bool mayBeginOwnNet();
 
     // The round this seat holds the claim of; -1 when none.
     qint64 heldRound() const { return held_; }
@@ -73,6 +83,9 @@ public:
 
     // "Volgen (alleen lezen) — netvoerder X, ronde begonnen om ..." for a claim.
     static QString followLineFor(const store::LiveClaim &claim);
+    // "PA3XYZ voert al ronde 45 (145,575 MHz) — wil je die volgen, of toch
+    // een eigen ronde beginnen?" for a running net and its number.
+    static QString otherNetQuestion(const store::LiveClaim &claim, int number);
 
 signals:
     void followLineChanged(const QString &line);
@@ -86,11 +99,24 @@ private:
     void setFollowLine(const QString &line);
     QString writeRefusal();
     void roundTakenOver(qint64 roundId);
+    // The server's round as read after a take-over: tells which of this
+    // seat's check-ins it lacks.
+    void tellWhatDidNotGetIn(const QVariantList &stored);
+    QString keepMissingAside(const QStringList &lines);
     void offer(const store::LiveClaim &claim);
     void withdrawOffer();
     void reachableChanged(bool reachable);
     void heartbeatDone(qint64 roundId, bool heldByThisSeat);
     void writeTakenOver(qint64 roundId);
+    // A claim this run does not hold: another seat's, or one an earlier
+    // run of this folder left whose heartbeat is still fresh (a stale one
+    // is being given up).
+    bool heldElsewhere(const store::LiveClaim &claim) const;
+    // The server found another seat's net running as this seat's new net
+    // was to be claimed: the controller chooses.
+    void anotherNetFirst(qint64 roundId, const store::LiveClaim &running);
+    // Asks the question of otherNetQuestion; true: a net of this seat's own.
+    bool askOwnNetBeside(const store::LiveClaim &running);
 
     LiveRound &live_;
     store::RecordSet &rounds_;
@@ -105,6 +131,11 @@ private:
     qint64 lostRound_ = -1;   // taken over by another seat; refused until the window has told
     qint64 askedFor_ = -1;   // the silent round already asked about
     QString followLine_;
+    std::optional<store::LiveClaim> otherNet_;   // another seat's net with a fresh heartbeat, as last read
+    std::optional<store::LiveClaim> lastClaim_;  // the claim as last read
+    qint64 returningRound_ = -1;                 // taken over; told once the server's round is read
+    QVector<Slot> returningSlots_;               // this seat's check-ins of it
+    QString missingFolder_;
 };
 
 } // namespace ronde

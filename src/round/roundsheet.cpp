@@ -56,6 +56,26 @@ QRect onScreen(const QWidget *control)
     return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
 }
 
+// Ctrl+Z in a box with nothing of its own to undo goes to the window's
+// "Ongedaan maken" (a removal taken back), not to the box.
+class UndoPassesOn : public QObject {
+public:
+    explicit UndoPassesOn(QLineEdit *box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->matches(QKeySequence::Undo) || box_->isUndoAvailable())
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QLineEdit *box_;
+};
+
 } // namespace
 
 RoundSheet::RoundSheet(QWidget *parent) : QGroupBox(QStringLiteral("Deelnemers"), parent)
@@ -123,6 +143,8 @@ void RoundSheet::watchRow(int row)
             callKeyReleased(row, event->key(), event->modifiers());
         return false;
     });
+    for (QLineEdit *box : {call_[row], name_[row], qth_[row], remark_[row], distance_[row]})
+        new UndoPassesOn(box);
     platform::onDoubleClick(call_[row], [this, row] { emit callDoubleClicked(row); });
     platform::onDoubleClick(name_[row], [this, row] { emit nameDoubleClicked(row); });
     for (QLineEdit *box : {name_[row], qth_[row], remark_[row], distance_[row]})
@@ -221,33 +243,37 @@ void RoundSheet::showRound(const RoundValue &round)
 void RoundSheet::setReadOnlySheet(bool readOnly)
 {
     readOnlySheet_ = readOnly;
-    applyDistanceBoxRule();
+    applyReadOnlyRules();
+}
+
+void RoundSheet::setLiveRoundShown(bool live)
+{
+    if (live == liveShown_)
+        return;
+    liveShown_ = live;
+    applyReadOnlyRules();
+}
+
+void RoundSheet::applyReadOnlyRules()
+{
+    // A button or mark that only shows takes no click and no focus.
+    const auto showOnly = [](QWidget *control, bool only) {
+        control->setAttribute(Qt::WA_TransparentForMouseEvents, only);
+        control->setFocusPolicy(only ? Qt::NoFocus : Qt::StrongFocus);
+        if (only && control->hasFocus())
+            control->clearFocus();
+    };
+    const bool turnsOnly = readOnlySheet_ || !liveShown_;
     for (int k = 0; k < Rows; ++k) {
         for (QLineEdit *box : {name_[k], qth_[k], remark_[k]})
-            box->setReadOnly(readOnly);
-        for (QWidget *button : std::initializer_list<QWidget *>{turn_[k], away_[k], listening_[k]}) {
-            button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
-            button->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
-        }
-    }
-}
-
-void RoundSheet::setDistanceBoxesOpen(bool open)
-{
-    if (open == distancesOpen_)
-        return;
-    distancesOpen_ = open;
-    applyDistanceBoxRule();
-}
-
-void RoundSheet::applyDistanceBoxRule()
-{
-    const bool open = distancesOpen_ && !readOnlySheet_;
-    for (QLineEdit *box : distance_) {
-        box->setReadOnly(!open);
-        box->setFocusPolicy(distancesOpen_ ? Qt::StrongFocus : Qt::NoFocus);
-        if (!distancesOpen_ && box->hasFocus())
-            box->clearFocus();
+            box->setReadOnly(readOnlySheet_);
+        distance_[k]->setReadOnly(turnsOnly);
+        distance_[k]->setFocusPolicy(liveShown_ ? Qt::StrongFocus : Qt::NoFocus);
+        if (!liveShown_ && distance_[k]->hasFocus())
+            distance_[k]->clearFocus();
+        showOnly(turn_[k], turnsOnly);
+        showOnly(away_[k], turnsOnly);
+        showOnly(listening_[k], readOnlySheet_);
     }
 }
 
@@ -286,14 +312,6 @@ void RoundSheet::keepFocusOffCallBoxes(const QWidget *focusBefore)
             return;
         }
     }
-}
-
-std::array<output::SlotLine, RoundSheet::Rows> RoundSheet::printLines() const
-{
-    std::array<output::SlotLine, Rows> lines;
-    for (int i = 0; i < Rows; ++i)
-        lines[i] = {call_[i]->text(), name_[i]->text(), qth_[i]->text(), distance_[i]->text(), turn_[i]->text()};
-    return lines;
 }
 
 std::array<QWidget *, 6> RoundSheet::rowColouredControls(int row) const

@@ -12,10 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace output {
-struct SlotLine;
-}
-
 namespace ronde {
 
 // The round sheet: the frame "Deelnemers" with its column headings and the
@@ -52,17 +48,16 @@ public:
     // then, and no box disabled by the move hands the focus to a neighbour.
     // Leaving a box this way runs no row rule (the round is already moving).
     void releaseFocus();
-    // A stored round shows its distance boxes blank: they take no keys and
-    // no focus then.
-    void setDistanceBoxesOpen(bool open);
+    // Whether the sheet shows the live round. A stored round shows its
+    // distance boxes blank: they take no keys and no focus then; its turn
+    // buttons and "Weg" marks show its own turns and marks, read-only.
+    void setLiveRoundShown(bool live);
     // A key pressed before a move never empties a slot after it.
     void forgetPressedKeys();
     // A box disabled by a move hands the focus on; it must not end up in a
     // call box it was not in before (focusBefore), where the next key would
     // empty a slot.
     void keepFocusOffCallBoxes(const QWidget *focusBefore);
-    // The participant lines of the printout, as the sheet shows them.
-    std::array<output::SlotLine, Rows> printLines() const;
 
     // Colours follow the events, not the value: the row given the turn, a
     // marked row faded (its distance box and turn button keep their colour),
@@ -111,8 +106,8 @@ private:
     std::array<int, Rows> pressedKey_{};         // the key last pressed in each call box
     bool showing_ = false;
     bool readOnlySheet_ = false;
-    bool distancesOpen_ = true;
-    void applyDistanceBoxRule();
+    bool liveShown_ = true;
+    void applyReadOnlyRules();
 };
 
 } // namespace ronde

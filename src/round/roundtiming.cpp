@@ -73,6 +73,17 @@ void RoundTiming::startRound()
     progress_->showPaused(false);
 }
 
+void RoundTiming::endRound()
+{
+    const qint64 now = platform::clock().monotonicMs();
+    setRunning(false);
+    count_.set(0.0, now);
+    lastCount_ = 0.0;
+    progress_->showPaused(false);
+    progress_->showUsed(0);
+    progress_->setLine(QStringLiteral("Voortgang geplande tijd"));
+}
+
 void RoundTiming::warnWhenPassing(double before, double now, double max)
 {
     const double warningAt = max - WarningMinutes * UnitsPerMinute;

@@ -44,6 +44,9 @@ public:
     void beginRound(const QDateTime &now);
     // Starting the count of a new round: from 0.
     void startRound();
+    // The live round was deleted: no count, no bar, no end message, and the
+    // line as designed.
+    void endRound();
     void tick();
     void barClicked();
     void newPlannedTime();   // the menu "Ronde Tijd"

@@ -175,13 +175,32 @@ QString checkInTip(const QDateTime &utc)
         .arg(utc.toLocalTime().toString(QStringLiteral("HH:mm")), utc.toUTC().toString(QStringLiteral("HH:mm")));
 }
 
-void keepRowMarks(RoundValue &shown, const RoundValue &before)
+QVector<store::SlotTurns> turnsOf(const RoundValue &round)
 {
+    QVector<store::SlotTurns> turns;
     for (int row = 0; row < SlotCount; ++row) {
-        shown.rows[row].turns = before.rows[row].turns;
-        shown.rows[row].away = before.rows[row].away;
+        const Slot &slot = round.rows[row];
+        if (slot.turns > 0 || slot.away || round.activeRow == row)
+            turns.append({row, slot.turns, slot.away, round.activeRow == row});
     }
-    shown.activeRow = before.activeRow;
+    return turns;
+}
+
+void takeTurns(RoundValue &round, const QVector<store::SlotTurns> &turns)
+{
+    for (Slot &slot : round.rows) {
+        slot.turns = 0;
+        slot.away = false;
+    }
+    round.activeRow = -1;
+    for (const store::SlotTurns &slot : turns) {
+        if (slot.slotIndex < 0 || slot.slotIndex >= SlotCount)
+            continue;
+        round.rows[slot.slotIndex].turns = slot.turns;
+        round.rows[slot.slotIndex].away = slot.away;
+        if (slot.active)
+            round.activeRow = slot.slotIndex;
+    }
 }
 
 } // namespace ronde

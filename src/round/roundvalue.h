@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <array>
+
+#include "store/roundturnsstore.h"
 
 namespace store {
 class RecordSet;
@@ -14,7 +17,7 @@ constexpr int SlotCount = 30;
 
 // One participant slot of a round. The call, name, place, distance, remark
 // and listening mark are stored with the round; the turn count and the away
-// mark belong to the row of the sheet and outlast the round shown in it. The
+// mark too, beside it (store::RoundTurnsStore). The
 // check-in time is the one the check-in times keep (history::CheckInTimes),
 // handed to the live round whenever they change.
 struct Slot {
@@ -51,7 +54,7 @@ struct RoundValue {
 };
 
 // The stored columns of the current record of a round set. The turn counts,
-// away marks, active row and check-in times are not stored; changes go back
+// away marks, active row and check-in times are kept beside it; changes go back
 // column by column through the live round's requests.
 RoundValue readRound(const store::RecordSet &rounds);
 // The column of a slot field ("call7", "on3" ...).
@@ -90,8 +93,9 @@ QString turnCaption(int turns);
 // The tool tip of a call box with a check-in time: "Aangemeld om 20:31 uur
 // (19:31 UTC)"; empty for a null time.
 QString checkInTip(const QDateTime &utc);
-// Turn counts, away marks and the active row belong to the sheet's rows:
-// a round shown in them keeps them.
-void keepRowMarks(RoundValue &shown, const RoundValue &before);
+// Turn counts, away marks and the active row belong to their round: what
+// the store keeps of them (the slots that have any), and a round taking them.
+QVector<store::SlotTurns> turnsOf(const RoundValue &round);
+void takeTurns(RoundValue &round, const QVector<store::SlotTurns> &turns);
 
 } // namespace ronde

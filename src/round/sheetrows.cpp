@@ -17,6 +17,12 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
 {
     live_.setStationFiller([this](Slot &slot) { fillFromDirectory(slot); });
     connect(&stations_, &directory::Directory::answeringAgain, this, &SheetRows::lookUpUnansweredAgain);
+    // A server that was gone (not only slow) answers again when the round's
+    // writes get through once more.
+    connect(&live_, &LiveRound::saveNoticeChanged, this, [this](const QString &notice) {
+        if (notice.isEmpty() && !unansweredCalls_.isEmpty())
+            lookUpUnansweredAgain();
+    });
     connect(&live_, &LiveRound::slotChanged, this, [this](int row) {
         if (row >= 0 && row < RoundSheet::Rows)
             sheet_.showRow(row, live_.round().rows[row]);
@@ -24,10 +30,10 @@ SheetRows::SheetRows(RoundSheet &sheet, LiveRound &live, directory::Directory &s
     // Nothing typed before a move goes along with it.
     connect(&live_, &LiveRound::movingToRound, &sheet_, &RoundSheet::releaseFocus);
     connect(&live_, &LiveRound::roundShown, this, [this] {
-        sheet_.setDistanceBoxesOpen(live_.showsLiveRound());
+        sheet_.setLiveRoundShown(live_.showsLiveRound());
         sheet_.showRound(live_.round());
     });
-    connect(&live_, &LiveRound::modeChanged, this, [this] { sheet_.setDistanceBoxesOpen(live_.showsLiveRound()); });
+    connect(&live_, &LiveRound::modeChanged, this, [this] { sheet_.setLiveRoundShown(live_.showsLiveRound()); });
     // What the user asks of a row goes to the live round; what it answers is
     // shown back.
     connect(&sheet_, &RoundSheet::slotEditRequested, this,

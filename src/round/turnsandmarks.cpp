@@ -22,6 +22,17 @@ TurnsAndMarks::TurnsAndMarks(RoundSheet &sheet, LiveRound &live) : QObject(&shee
     // Colours follow the events, not the value: a mark taken off leaves them
     // as they are until the next turn.
     connect(&live_, &LiveRound::begun, &sheet_, &RoundSheet::clearRowColours);
+    // A round shown has its own active row and marks.
+    connect(&live_, &LiveRound::roundShown, this, [this] {
+        const RoundValue &round = live_.round();
+        if (round.activeRow >= 0)
+            sheet_.colourActiveRow(round.activeRow);
+        else
+            sheet_.clearRowColours();
+        for (int row = 0; row < SlotCount; ++row)
+            if (round.rows[row].isLocked())
+                sheet_.fadeMarkedRow(row);
+    });
     connect(&live_, &LiveRound::turnGiven, this, [this](int row) {
         sheet_.colourActiveRow(row);
         const Slot &slot = live_.round().rows[row];

@@ -12,8 +12,8 @@
 
 namespace store {
 
-ClubWatchWorker::ClubWatchWorker(ServerAddress address, QString seatName)
-    : address_(std::move(address)), seatName_(std::move(seatName))
+ClubWatchWorker::ClubWatchWorker(ServerAddress address, SeatIdentity seat)
+    : address_(std::move(address)), seat_(std::move(seat))
 {
 }
 
@@ -44,7 +44,7 @@ bool ClubWatchWorker::connected()
         lost(error);
         return false;
     }
-    seats_ = std::make_unique<Seats>(*database_, seatName_);
+    seats_ = std::make_unique<Seats>(*database_, seat_);
     QSqlDriver *driver = database_->sql().driver();
     connect(driver, &QSqlDriver::notification, this,
             [this](const QString &name, QSqlDriver::NotificationSource, const QVariant &payload) {
@@ -135,8 +135,8 @@ void ClubWatchWorker::notified(const QString &name, const QVariant &payload)
     poll();   // a claim came, went or changed hands
 }
 
-ClubWatch::ClubWatch(const ServerAddress &address, const QString &seatName, QObject *parent)
-    : QObject(parent), thread_(new QThread), worker_(new ClubWatchWorker(address, seatName)),
+ClubWatch::ClubWatch(const ServerAddress &address, const SeatIdentity &seat, QObject *parent)
+    : QObject(parent), thread_(new QThread), worker_(new ClubWatchWorker(address, seat)),
       silenceTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("clubWatch"));

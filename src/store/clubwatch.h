@@ -20,7 +20,7 @@ class Database;
 class ClubWatchWorker : public QObject {
     Q_OBJECT
 public:
-    ClubWatchWorker(ServerAddress address, QString seatName);
+    ClubWatchWorker(ServerAddress address, SeatIdentity seat);
     ~ClubWatchWorker() override;
 
     // The channel on which the club database announces changes (a trigger
@@ -52,7 +52,7 @@ private:
     void notified(const QString &name, const QVariant &payload);
 
     ServerAddress address_;
-    QString seatName_;
+    SeatIdentity seat_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<Seats> seats_;
     QTimer *pollTimer_ = nullptr;
@@ -74,7 +74,7 @@ public:
     static constexpr int PollIntervalMs = 1000;
     static constexpr int SilentLimitMs = 4000;
 
-    ClubWatch(const ServerAddress &address, const QString &seatName, QObject *parent = nullptr);
+    ClubWatch(const ServerAddress &address, const SeatIdentity &seat, QObject *parent = nullptr);
     ~ClubWatch() override;
 
     void start();

@@ -12,6 +12,8 @@ namespace store {
 
 namespace {
 
+constexpr int StreamProbeCap = 4000;
+
 struct StatementFinalizer {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
@@ -62,8 +64,8 @@ QString phraseQuery(const QString &column, const QString &text)
 // through the index; a look-up that stops early tells which case this is,
 // and for a rare text it already holds the keys of every candidate row, as
 // a JSON array of numbers. False when the text is common.
-bool indexCandidates(sqlite3 *connection, const QString &searchIndex, qint64 rowsHint, const QString &phrase,
-                     QByteArray *keys)
+bool indexCandidates(sqlite3 *connection, const QString &searchIndex, qint64 rowsHint, int probeCap,
+                     const QString &phrase, QByteArray *keys)
 {
     const Statement statement =
         prepare(connection, QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ? LIMIT ?")
@@ -71,7 +73,9 @@ bool indexCandidates(sqlite3 *connection, const QString &searchIndex, qint64 row
                                 .toUtf8());
     if (!statement)
         return false;
-    const int limit = int(std::max<qint64>(1000, rowsHint / 20));
+    int limit = int(std::max<qint64>(1000, rowsHint / 20));
+    if (probeCap > 0)
+        limit = std::min(limit, probeCap);
     const QByteArray text = phrase.toUtf8();
     sqlite3_bind_text(statement.get(), 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(statement.get(), 2, limit);
@@ -103,7 +107,8 @@ QString searchIndexOf(sqlite3 *connection, const QString &table)
 }
 
 QString readFoundInFile(sqlite3 *connection, const QString &table, const QString &searchIndex, qint64 rowsHint,
-                        const FindCriterion &criterion, const QStringList &columns, const FoundInFileVisitor &visit)
+                        const FindCriterion &criterion, const QStringList &columns, const FoundInFileVisitor &visit,
+                        int probeCap)
 {
     if (!connection)
         return QStringLiteral("Geen toegang tot het databasebestand");
@@ -111,8 +116,8 @@ QString readFoundInFile(sqlite3 *connection, const QString &table, const QString
     const QString indexed = searchIndex.isEmpty() ? QString() : indexedPart(criterion.parts);
     QByteArray candidates;
     const bool narrowed = !indexed.isEmpty()
-                          && indexCandidates(connection, searchIndex, rowsHint, phraseQuery(criterion.column, indexed),
-                                             &candidates);
+                          && indexCandidates(connection, searchIndex, rowsHint, probeCap,
+                                             phraseQuery(criterion.column, indexed), &candidates);
     QString where;
     if (narrowed)
         where = QStringLiteral("id IN (SELECT value FROM json_each(?)) AND ");
@@ -206,7 +211,9 @@ QString FileSearch::run(const QString &table, const FindCriterion &criterion, co
                 ++position;
             }
             return key != id || visit(position, values);
-        });
+        },
+        // A text in more rows than this is read by a pass, whose first hits come at once.
+        StreamProbeCap);
     sqlite3_exec(opened, "COMMIT", nullptr, nullptr, nullptr);
     return done(error.isEmpty() ? keyError : error);
 }

@@ -22,8 +22,11 @@ using FoundInFileVisitor = std::function<bool(qint64 id, const QAnyStringView *v
 // text down first; rowsHint is about how many rows the table holds. The
 // connection must know nv_match (registerTextMatch). Returns an empty text
 // on success, otherwise SQLite's words.
+// probeCap, when given, bounds the look-up that decides between the index and
+// a pass over the table, so the first rows of a common text come at once.
 QString readFoundInFile(sqlite3 *connection, const QString &table, const QString &searchIndex, qint64 rowsHint,
-                        const FindCriterion &criterion, const QStringList &columns, const FoundInFileVisitor &visit);
+                        const FindCriterion &criterion, const QStringList &columns, const FoundInFileVisitor &visit,
+                        int probeCap = 0);
 
 // The name of the table's trigram search index in the file, or empty.
 QString searchIndexOf(sqlite3 *connection, const QString &table);

@@ -123,6 +123,8 @@ void RecordSet::clearValues()
         values_[i] = columns_.at(i).startsWith(QLatin1String("luis")) ? QVariant(0) : textValue(QString());
 }
 
+RecordSet::~RecordSet() = default;
+
 bool RecordSet::open()
 {
     QSqlQuery query(database_.sql());
@@ -222,19 +224,44 @@ void RecordSet::setProposal(const QString &column, const QVariant &value)
     values_[index] = textValue(value.toString());
 }
 
+QSqlQuery &RecordSet::preparedQuery(Prepared &prepared, const QString &sql, bool *ok)
+{
+    // The file keeps its statements between uses, so a look-up costs no
+    // compiling; a club server's session prepares each one afresh.
+    if (database_.isServer() || !prepared.query || prepared.sql != sql) {
+        prepared.query = std::make_unique<QSqlQuery>(database_.sql());
+        prepared.query->setForwardOnly(true);
+        prepared.sql = sql;
+        *ok = prepared.query->prepare(sql);
+        if (!*ok) {
+            QSqlQuery &failed = *prepared.query;
+            prepared.sql.clear();
+            return failed;
+        }
+        return *prepared.query;
+    }
+    *ok = true;
+    return *prepared.query;
+}
+
 bool RecordSet::load()
 {
     clearValues();
-    QSqlQuery query(database_.sql());
     const QString version = versionColumn_.isEmpty() ? QString() : QStringLiteral(", \"%1\"").arg(versionColumn_);
+    bool prepared = false;
+    QSqlQuery &query = preparedQuery(
+        loadQuery_, QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_),
+        &prepared);
     // A prepare the server refused (a lock or statement time-out) is the
     // failure to report: executing it anyway only adds a syntax error.
-    if (!query.prepare(QStringLiteral("SELECT %1%2 FROM \"%3\" WHERE id = ?").arg(quotedColumns(), version, table_)))
+    if (!prepared)
         return fail(prepareFailure(query, database_.sql()));
-    query.addBindValue(currentId_);
+    query.bindValue(0, currentId_);
     if (!query.exec()) {
         unread_ = isNoTimelyAnswer(query.lastError().text());
-        return fail(query.lastError().text());
+        const QString error = query.lastError().text();
+        query.finish();
+        return fail(error);
     }
     unread_ = false;
     if (query.next()) {
@@ -243,6 +270,8 @@ bool RecordSet::load()
         if (!versionColumn_.isEmpty())
             loadedVersion_ = query.value(columns_.size()).toLongLong();
     }
+    // No read stays open between uses.
+    query.finish();
     return true;
 }
 
@@ -514,15 +543,25 @@ bool RecordSet::findFrom(qint64 afterId, const FindCriterion &criterion)
     if (criterion.kind == FindCriterion::Kind::Equals) {
         QVariantList bound;
         const QString condition = dialect.equalsIgnoringCase(criterion.column, criterion.value, &bound);
-        query.prepare(QStringLiteral("SELECT id FROM \"%1\" WHERE %2 AND id > ? ORDER BY id LIMIT 1")
-                          .arg(table_, condition));
+        bool prepared = false;
+        QSqlQuery &equal = preparedQuery(
+            findQuery_,
+            QStringLiteral("SELECT id FROM \"%1\" WHERE %2 AND id > ? ORDER BY id LIMIT 1").arg(table_, condition),
+            &prepared);
+        if (!prepared)
+            return fail(prepareFailure(equal, database_.sql()));
+        int at = 0;
         for (const QVariant &value : bound)
-            query.addBindValue(value);
-        query.addBindValue(afterId);
-        if (!query.exec())
-            return fail(query.lastError().text());
-        if (query.next())
-            found = query.value(0).toLongLong();
+            equal.bindValue(at++, value);
+        equal.bindValue(at, afterId);
+        if (!equal.exec()) {
+            const QString error = equal.lastError().text();
+            equal.finish();
+            return fail(error);
+        }
+        if (equal.next())
+            found = equal.value(0).toLongLong();
+        equal.finish();
     } else {
         // Compared here rather than by SQL LIKE, which folds only ASCII letters.
         QString filter;

@@ -8,6 +8,9 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
+
+class QSqlQuery;
 
 namespace store {
 
@@ -45,6 +48,7 @@ class RecordSet : public QObject {
     Q_OBJECT
 public:
     RecordSet(Database &database, QString table, QStringList columns, QObject *parent = nullptr);
+    ~RecordSet() override;
 
     // Makes the first row current (or none). The keys of all rows, which
     // positions and counts need, are read only when first needed, so a large
@@ -175,6 +179,12 @@ private:
     // The keys of all rows in stored order, read at the first call.
     const QVector<qint64> &rowIds() const;
     bool load();
+    // A statement kept prepared between uses (SQLite file only).
+    struct Prepared {
+        std::unique_ptr<QSqlQuery> query;
+        QString sql;
+    };
+    QSqlQuery &preparedQuery(Prepared &prepared, const QString &sql, bool *ok);
     // The current row could not be read for want of an answer; it is read
     // again once the server answers.
     void readAgainIfUnread();
@@ -216,6 +226,8 @@ private:
     // A trigram full-text index over the table, when the file has one.
     QString searchIndex_;
     QString lastError_;
+    Prepared loadQuery_;
+    Prepared findQuery_;
     // Where several seats write the table: the column counting a row's
     // writes, and its value when the current row was read.
     QString versionColumn_;

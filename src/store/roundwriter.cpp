@@ -27,7 +27,7 @@ QString upsertRoundStatement()
     // A round another seat took over after this one fell silent is theirs:
     // it is not written (no row affected). A new round has no claim yet.
     return QStringLiteral("INSERT INTO ronde (id, %1) VALUES (?, %2) ON CONFLICT (id) DO UPDATE SET %3 "
-                          "WHERE NOT EXISTS (SELECT 1 FROM zetel WHERE zetel.ronde_id = ronde.id AND zetel.plek <> ?)")
+                          "WHERE NOT EXISTS (SELECT 1 FROM zetel WHERE zetel.ronde_id = ronde.id AND zetel.zetel_id <> ?)")
         .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
 }
 
@@ -47,6 +47,8 @@ void RoundWrite::merge(const RoundWrite &later)
         times = later.times;
     if (later.facts)
         facts = later.facts;
+    if (later.turns)
+        turns = later.turns;
     if (later.claimFor) {
         claimFor = later.claimFor;
         release = false;
@@ -55,11 +57,12 @@ void RoundWrite::merge(const RoundWrite &later)
         release = true;
         claimFor.reset();
     }
+    alongside = alongside || later.alongside;
     handOvers += later.handOvers;
 }
 
-RoundWriterWorker::RoundWriterWorker(ServerAddress address, QString seatName, std::shared_ptr<RoundWriterShared> shared)
-    : address_(std::move(address)), seatName_(std::move(seatName)), shared_(std::move(shared))
+RoundWriterWorker::RoundWriterWorker(ServerAddress address, SeatIdentity seat, std::shared_ptr<RoundWriterShared> shared)
+    : address_(std::move(address)), seat_(std::move(seat)), shared_(std::move(shared))
 {
 }
 
@@ -126,6 +129,7 @@ void RoundWriterWorker::reserveKey()
 
 void RoundWriterWorker::forget(qint64 roundId)
 {
+    held_.remove(roundId);
     for (int i = 0; i < pending_.size(); ++i) {
         if (pending_.at(i).roundId == roundId) {
             countWritten(pending_.at(i).handOvers);
@@ -133,6 +137,16 @@ void RoundWriterWorker::forget(qint64 roundId)
             return;
         }
     }
+}
+
+void RoundWriterWorker::claimAlongside(qint64 roundId)
+{
+    held_.remove(roundId);
+    for (RoundWrite &waiting : pending_)
+        if (waiting.roundId == roundId)
+            waiting.alongside = true;
+    if (!retryTimer_->isActive())
+        retryTimer_->start(0);
 }
 
 void RoundWriterWorker::run(const std::function<QString(Database &)> &job)
@@ -183,15 +197,26 @@ void RoundWriterWorker::writeAll()
     // A key that cannot be had now holds up no write of a round that has one.
     if (keyWanted_)
         reserveKey();
-    while (!pending_.isEmpty()) {
-        const RoundWrite write = pending_.first();
+    for (int i = 0; i < pending_.size();) {
+        const RoundWrite write = pending_.at(i);
+        if (held_.contains(write.roundId)) {
+            ++i;
+            continue;
+        }
         QString error;
-        const Outcome outcome = writeOne(write, &error);
+        LiveClaim running;
+        const Outcome outcome = writeOne(write, &error, &running);
         if (outcome == Outcome::Failed) {
             failedWith(error);
             return;
         }
-        pending_.removeFirst();
+        if (outcome == Outcome::AnotherNetRuns) {
+            held_.insert(write.roundId);
+            emit anotherNetRuns(write.roundId, running);
+            ++i;
+            continue;
+        }
+        pending_.remove(i);
         countWritten(write.handOvers);
         if (outcome == Outcome::TakenOver)
             emit takenOver(write.roundId);
@@ -200,14 +225,14 @@ void RoundWriterWorker::writeAll()
     }
 }
 
-RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, QString *error)
+RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, QString *error, LiveClaim *running)
 {
     if (!connected(error))
         return Outcome::Failed;
     QSqlDatabase &db = database_->sql();
     QSqlQuery query(db);
     // The round's values alone are one statement; with more, all of it or nothing.
-    const bool inTransaction = !write.values || write.times || write.facts || write.claimFor || write.release;
+    const bool inTransaction = !write.values || write.times || write.facts || write.turns || write.claimFor || write.release;
     auto failed = [&](const QString &reason) {
         *error = reason.trimmed().isEmpty() ? QStringLiteral("no connection to the server") : reason;
         if (inTransaction)
@@ -227,18 +252,18 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         query.addBindValue(write.roundId);
         for (const QVariant &value : *write.values)
             query.addBindValue(value);
-        query.addBindValue(seatName_);
+        query.addBindValue(seat_.id);
         if (!query.exec())
             return failed(query.lastError().text());
         if (query.numRowsAffected() == 0)
             return takenOver();
     } else {
         // A round another seat took over after this one fell silent is theirs.
-        query.prepare(QStringLiteral("SELECT plek FROM zetel WHERE ronde_id = ?"));
+        query.prepare(QStringLiteral("SELECT zetel_id FROM zetel WHERE ronde_id = ?"));
         query.addBindValue(write.roundId);
         if (!query.exec())
             return failed(query.lastError().text());
-        if (query.next() && query.value(0).toString() != seatName_)
+        if (query.next() && query.value(0).toString() != seat_.id)
             return takenOver();
     }
     if (write.times) {
@@ -280,9 +305,22 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         if (!query.exec())
             return failed(query.lastError().text());
     }
-    Seats seats(*database_, seatName_);
-    if (write.claimFor && !seats.claim(write.roundId, *write.claimFor, error) && !error->isEmpty())
+    if (write.turns && !replaceRoundTurns(query, write.roundId, *write.turns))
+        return failed(query.lastError().text());
+    Seats seats(*database_, seat_);
+    if (write.claimFor && write.alongside && !seats.claim(write.roundId, *write.claimFor, error) && !error->isEmpty())
         return failed(*error);
+    if (write.claimFor && !write.alongside) {
+        switch (seats.claimAsOnlyNet(write.roundId, *write.claimFor, running, error)) {
+        case Seats::Claimed::Yes:
+            break;
+        case Seats::Claimed::AnotherNetRuns:
+            db.rollback();   // nothing of the round: it may never be a net
+            return Outcome::AnotherNetRuns;
+        case Seats::Claimed::Failed:
+            return failed(*error);
+        }
+    }
     if (write.release && !seats.release(write.roundId, error))
         return failed(*error);
     if (inTransaction && !db.commit())
@@ -290,9 +328,9 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
     return Outcome::Written;
 }
 
-RoundWriter::RoundWriter(const ServerAddress &address, const QString &seatName, QObject *parent)
+RoundWriter::RoundWriter(const ServerAddress &address, const SeatIdentity &seat, QObject *parent)
     : QObject(parent), shared_(std::make_shared<RoundWriterShared>()), thread_(new QThread),
-      worker_(new RoundWriterWorker(address, seatName, shared_))
+      worker_(new RoundWriterWorker(address, seat, shared_))
 {
     setObjectName(QStringLiteral("roundWriter"));
     thread_->setObjectName(QStringLiteral("roundWriterThread"));
@@ -302,6 +340,7 @@ RoundWriter::RoundWriter(const ServerAddress &address, const QString &seatName, 
     connect(worker_, &RoundWriterWorker::stored, this, &RoundWriter::stored);
     connect(worker_, &RoundWriterWorker::failed, this, &RoundWriter::failed);
     connect(worker_, &RoundWriterWorker::takenOver, this, &RoundWriter::takenOver);
+    connect(worker_, &RoundWriterWorker::anotherNetRuns, this, &RoundWriter::anotherNetRuns);
     connect(worker_, &RoundWriterWorker::keyReady, this, &RoundWriter::keyReady);
     connect(worker_, &RoundWriterWorker::jobDone, this, &RoundWriter::jobDone);
 }
@@ -347,6 +386,14 @@ void RoundWriter::writeTimes(qint64 roundId, const QVector<CheckInTime> &times)
     hand(write);
 }
 
+void RoundWriter::writeTurns(qint64 roundId, const QVector<SlotTurns> &turns)
+{
+    RoundWrite write;
+    write.roundId = roundId;
+    write.turns = turns;
+    hand(write);
+}
+
 void RoundWriter::writeFacts(qint64 roundId, const RoundFacts &facts)
 {
     RoundWrite write;
@@ -370,6 +417,12 @@ void RoundWriter::release(qint64 roundId)
     write.roundId = roundId;
     write.release = true;
     hand(write);
+}
+
+void RoundWriter::claimAlongside(qint64 roundId)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, roundId] { worker->claimAlongside(roundId); },
+                              Qt::QueuedConnection);
 }
 
 void RoundWriter::reserveKey()

@@ -2,9 +2,12 @@
 
 #include "store/checkinstore.h"
 #include "store/roundfactsstore.h"
+#include "store/roundturnsstore.h"
+#include "store/seats.h"
 #include "store/serveraddress.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -28,8 +31,10 @@ struct RoundWrite {
     std::optional<QVariantList> values;          // every column, in rondeColumns() order
     std::optional<QVector<CheckInTime>> times;   // every check-in time of the round
     std::optional<RoundFacts> facts;             // a begin the server holds already stays
+    std::optional<QVector<SlotTurns>> turns;     // every slot's turns and marks
     std::optional<QString> claimFor;             // this seat claims the round for this controller
     bool release = false;                        // this seat gives the round up
+    bool alongside = false;                      // claimed even while another seat runs a net
     quint64 handOvers = 0;                       // how many hand-overs this write holds
 
     // The later write's parts replace this one's.
@@ -50,7 +55,7 @@ struct RoundWriterShared {
 class RoundWriterWorker : public QObject {
     Q_OBJECT
 public:
-    RoundWriterWorker(ServerAddress address, QString seatName, std::shared_ptr<RoundWriterShared> shared);
+    RoundWriterWorker(ServerAddress address, SeatIdentity seat, std::shared_ptr<RoundWriterShared> shared);
     ~RoundWriterWorker() override;
 
     void begin();
@@ -58,27 +63,30 @@ public:
     void reserveKey();
     void forget(qint64 roundId);
     void run(const std::function<QString(Database &)> &job);
+    void claimAlongside(qint64 roundId);
 
 signals:
     void jobDone(const QString &result);
     void stored(qint64 roundId);
     void failed(const QString &error);
     void takenOver(qint64 roundId);
+    void anotherNetRuns(qint64 roundId, const store::LiveClaim &running);
     void keyReady();
 
 private:
     bool connected(QString *error);
     void writeAll();
-    enum class Outcome { Written, Failed, TakenOver };
-    Outcome writeOne(const RoundWrite &write, QString *error);
+    enum class Outcome { Written, Failed, TakenOver, AnotherNetRuns };
+    Outcome writeOne(const RoundWrite &write, QString *error, LiveClaim *running);
     void failedWith(const QString &error);
     void countWritten(quint64 handOvers);
 
     ServerAddress address_;
-    QString seatName_;
+    SeatIdentity seat_;
     std::shared_ptr<RoundWriterShared> shared_;
     std::unique_ptr<Database> database_;
     QVector<RoundWrite> pending_;   // one per round, in the order first handed over
+    QSet<qint64> held_;             // rounds whose net waits for the window's answer: not written meanwhile
     QVector<std::function<QString(Database &)>> jobs_;   // before the writes, once connected
     QTimer *retryTimer_ = nullptr;
     bool keyWanted_ = false;
@@ -95,17 +103,20 @@ class RoundWriter : public QObject {
 public:
     static constexpr int RetryIntervalMs = 1000;
 
-    RoundWriter(const ServerAddress &address, const QString &seatName, QObject *parent = nullptr);
+    RoundWriter(const ServerAddress &address, const SeatIdentity &seat, QObject *parent = nullptr);
     ~RoundWriter() override;
 
     void start();
     void writeValues(qint64 roundId, const QVariantList &values);
     void writeTimes(qint64 roundId, const QVector<CheckInTime> &times);
     void writeFacts(qint64 roundId, const RoundFacts &facts);
+    void writeTurns(qint64 roundId, const QVector<SlotTurns> &turns);
     // This seat runs the round from now on, or gives it up: with the round's
     // writes, in order, so a claim never comes before its round.
     void claim(qint64 roundId, const QString &controller);
     void release(qint64 roundId);
+    // The controller chose a net of their own beside the one running.
+    void claimAlongside(qint64 roundId);
     // The live round's facts of now, before the round can be handed over
     // (a new round without its key): only told on, by factsNoted.
     void noteFacts(const RoundFacts &facts) { emit factsNoted(facts); }
@@ -134,6 +145,10 @@ signals:
     void failed(const QString &error);
     // Another seat holds the round now: its writes from here were dropped.
     void takenOver(qint64 roundId);
+    // A new net's first write found another seat's net running (the server
+    // decides, under a lock): nothing of the round was written, and it waits
+    // for claimAlongside (a net of this seat's own after all) or forget.
+    void anotherNetRuns(qint64 roundId, const store::LiveClaim &running);
     // A key asked for is there.
     void keyReady();
     // A job given to runOnServer is done; what it returned.

@@ -115,13 +115,26 @@ QStringList migrateTo5(QSqlDatabase &)
     };
 }
 
+// Turns, the away mark and the active row of each slot belong to their
+// round: one row per slot that has any of them; they go with their round.
+QStringList migrateTo6(QSqlDatabase &)
+{
+    return {
+        QStringLiteral("CREATE TABLE rondebeurt (ronde_id INTEGER NOT NULL, slot INTEGER NOT NULL, "
+                       "beurten INTEGER NOT NULL DEFAULT 0, weg INTEGER NOT NULL DEFAULT 0, "
+                       "actief INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (ronde_id, slot))"),
+        QStringLiteral("CREATE TRIGGER ronde_delete_rondebeurt AFTER DELETE ON ronde "
+                       "BEGIN DELETE FROM rondebeurt WHERE ronde_id = OLD.id; END"),
+    };
+}
+
 QStringList createVersion1(QSqlDatabase &) { return version1Statements(); }
 
 // Steps[v] brings a database from version v to v + 1; a new version adds
 // its migrateTo<N> at the end.
 using MigrationStep = QStringList (*)(QSqlDatabase &);
-const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5};
-static_assert(SchemaVersion == 5, "every version needs its step in Steps");
+const QList<MigrationStep> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5, &migrateTo6};
+static_assert(SchemaVersion == 6, "every version needs its step in Steps");
 
 // Keeps the file as it was before the first step, beside it and named after
 // its version, e.g. netvoerderbase-versie1-2026-12-16.mdb. VACUUM INTO
@@ -208,6 +221,10 @@ QList<PromisedTable> promisedTables(int version)
         tables << PromisedTable{CallbookCacheTable,
                                 {QStringLiteral("call"), QStringLiteral("naam"), QStringLiteral("qth"),
                                  QStringLiteral("grid"), QStringLiteral("land"), QStringLiteral("opgehaald")}};
+    if (version >= 6)
+        tables << PromisedTable{QStringLiteral("rondebeurt"),
+                                {QStringLiteral("ronde_id"), QStringLiteral("slot"), QStringLiteral("beurten"),
+                                 QStringLiteral("weg"), QStringLiteral("actief")}};
     return tables;
 }
 

@@ -9,7 +9,7 @@ class QSqlError;
 namespace store {
 
 // The version of the table layout this program writes (PRAGMA user_version).
-constexpr int SchemaVersion = 5;
+constexpr int SchemaVersion = 6;
 // The stations an online callbook described (both stores).
 inline const QString CallbookCacheTable = QStringLiteral("callbook_cache");
 

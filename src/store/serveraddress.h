@@ -5,8 +5,9 @@
 namespace store {
 
 // Where a club database lives: a PostgreSQL address of the form
-// postgresql://user@host:5432/dbname (a Unix-socket folder may be given as
-// "?host=/folder"). The password is never part of it: the PostgreSQL client
+// postgresql://user@host:5432/dbname; a Unix-socket folder is given as
+// libpq takes it, "?host=/folder" (with "&port=") or percent-encoded as the
+// host, postgresql://user@%2Ffolder:5432/dbname. The password is never part of it: the PostgreSQL client
 // library takes it from ~/.pgpass or the PG* environment.
 struct ServerAddress {
     QString user;

@@ -118,9 +118,33 @@ bool migrateTo6(QSqlQuery &query)
     return query.exec(QStringLiteral("CREATE TABLE draaiboek (id integer PRIMARY KEY CHECK (id = 1), tekst text NOT NULL)"));
 }
 
+// Turns, away marks and the active row per round, as in the program's own
+// file; a change tells following seats as a written round does.
+bool migrateTo7(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE rondebeurt (ronde_id bigint NOT NULL REFERENCES ronde (id) "
+                                     "ON DELETE CASCADE, slot integer NOT NULL, beurten integer NOT NULL DEFAULT 0, "
+                                     "weg integer NOT NULL DEFAULT 0, actief integer NOT NULL DEFAULT 0, "
+                                     "PRIMARY KEY (ronde_id, slot))"))
+           && query.exec(QStringLiteral(
+               "CREATE FUNCTION netvoerder_meld_beurten() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "PERFORM pg_notify('netvoerder', 'ronde ' || COALESCE(NEW.ronde_id, OLD.ronde_id)); RETURN NULL; END $$"))
+           && query.exec(QStringLiteral("CREATE TRIGGER rondebeurt_gewijzigd AFTER INSERT OR UPDATE OR DELETE ON rondebeurt "
+                                        "FOR EACH ROW EXECUTE FUNCTION netvoerder_meld_beurten()"));
+}
+
+// A seat is a program folder, told apart by the id kept in it; the host and
+// user stay as the name people see. A claim made before the ids is that
+// seat's by its name.
+bool migrateTo8(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("ALTER TABLE zetel ADD COLUMN zetel_id text NOT NULL DEFAULT ''"))
+           && query.exec(QStringLiteral("UPDATE zetel SET zetel_id = plek"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
 const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5,
-                                           &migrateTo6};
+                                           &migrateTo6, &migrateTo7, &migrateTo8};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/roundfactsstore.h"
+#include "store/roundturnsstore.h"
 #include "store/schema.h"
 
 #include <QHash>
@@ -175,7 +176,8 @@ CopyReport copyStore(Database &from, Database &to)
         }
     }
     if (!copyCheckInTimes(from, to, roundKeys, &report.checkInTimes, &error)
-        || !copyRoundFacts(from, to, roundKeys, &report.roundFacts, &error)) {
+        || !copyRoundFacts(from, to, roundKeys, &report.roundFacts, &error)
+        || !copyRoundTurns(from, to, roundKeys, &report.roundTurns, &error)) {
         to.sql().rollback();
         return failed(error);
     }

@@ -11,6 +11,7 @@ struct CopyReport {
     int rounds = 0;
     int checkInTimes = 0;
     int roundFacts = 0;   // rounds with their own radio facts
+    int roundTurns = 0;   // slots with turns or an away mark kept
     int stations = 0;
     int notes = 0;
     QString message;   // Dutch, for the user

@@ -1,4 +1,5 @@
 #include "settings/codepage.h"
+#include "settings/seatid.h"
 #include "app/commandline.h"
 #include "app/greeting.h"
 #include "app/programfolder.h"
@@ -6,6 +7,7 @@
 #include "settings/webaddresses.h"
 #include "round/calendar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +27,38 @@ class AppRulesTest : public QObject {
     }
 
 private slots:
+    // A program folder is one seat at a club database: its id stays with
+    // the folder, another folder (a copy too) is another seat.
+    void programFolderKeepsOneSeatIdAndACopyGetsItsOwn()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QString id = settings::programFolderSeatId(first.path());
+        QCOMPARE(id.size(), 32);
+        QCOMPARE(settings::programFolderSeatId(first.path()), id);
+        const QString other = settings::programFolderSeatId(second.path());
+        QVERIFY(other != id);
+
+        // A folder copied with its files keeps no seat of the one it came from.
+        QTemporaryDir copy;
+        QVERIFY(QFile::copy(QDir(first.path()).filePath(settings::SeatIdFileName),
+                            QDir(copy.path()).filePath(settings::SeatIdFileName)));
+        const QString copied = settings::programFolderSeatId(copy.path());
+        QVERIFY(copied != id);
+        QCOMPARE(settings::programFolderSeatId(copy.path()), copied);
+        QCOMPARE(settings::programFolderSeatId(first.path()), id);
+
+        // A damaged file gives a fresh id, kept from then on.
+        QFile damaged(QDir(second.path()).filePath(settings::SeatIdFileName));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("niet een id\r\n");
+        damaged.close();
+        const QString fresh = settings::programFolderSeatId(second.path());
+        QCOMPARE(fresh.size(), 32);
+        QVERIFY(fresh != other);
+        QCOMPARE(settings::programFolderSeatId(second.path()), fresh);
+    }
+
     void greetingByHour_data()
     {
         QTest::addColumn<int>("hour");

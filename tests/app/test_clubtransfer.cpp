@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/roundfactsstore.h"
+#include "store/roundturnsstore.h"
 #include "store/schema.h"
 
 #include <QDir>
@@ -52,7 +53,10 @@ class ClubTransferTest : public QObject {
         times.record(rounds.currentId(), 4, "ON4BEL", QDateTime(QDate(2025, 3, 4), QTime(19, 41, 7), Qt::UTC));
         RoundFactsStore(db).record(rounds.currentId(), {"10489,550", "MHz", "3cm", "SSB",
                                                         QDateTime(QDate(2025, 3, 4), QTime(19, 30, 0), Qt::UTC)});
+        // Turns and marks of two rounds, one of them the round deleted next.
+        RoundTurnsStore(db).record(rounds.currentId(), {{-1, 0, false, false}, {0, 12, false, false}, {4, 3, true, true}});
         rounds.moveTo(1);
+        RoundTurnsStore(db).record(rounds.currentId(), {{0, 1, false, true}});
         rounds.removeCurrent();
         RecordSet stations(db, QrzTable, qrzColumns());
         stations.open();
@@ -117,8 +121,25 @@ class ClubTransferTest : public QObject {
         return result;
     }
 
+    // The turns and marks of each round, rounds in stored order.
+    static QStringList roundTurns(Database &db)
+    {
+        RecordSet set(db, RondeTable, {"rondecall"});
+        set.open();
+        QStringList result;
+        for (int i = 0; i < set.count(); ++i) {
+            set.moveTo(i);
+            for (const SlotTurns &t : RoundTurnsStore(db).forRound(set.currentId()))
+                result << QStringLiteral("%1 %2 %3%4%5").arg(set.text("rondecall")).arg(t.slotIndex).arg(t.turns)
+                              .arg(t.away ? " weg" : "", t.active ? " actief" : "");
+        }
+        return result;
+    }
+
     static void compareStores(Database &a, Database &b)
     {
+        QCOMPARE(roundTurns(a), roundTurns(b));
+        QCOMPARE(roundTurns(a), (QStringList{"PD5MMM -1 0", "PD5MMM 0 12", "PD5MMM 4 3 weg actief"}));
         QCOMPARE(roundFacts(a), roundFacts(b));
         QCOMPARE(roundFacts(a), QStringList{"PD5MMM 10489,550 MHz 3cm SSB 2025-03-04T19:30:00Z"});
         QCOMPARE(checkInTimes(a), checkInTimes(b));

@@ -232,12 +232,15 @@ private slots:
         QFETCH(bool, message);
         fakes->clock.setLocal(QDateTime(QDate(2025, 1, 13), QTime(18, 0, 0)));
         Program program(dir->path());
-        storeRounds(*program.database, {"R1"});
+        QStringList stored;
+        for (int n = 1; n <= 58; ++n)
+            stored << QStringLiteral("R%1").arg(n);
+        storeRounds(*program.database, stored);
         program.context->settings.writeFlag(flag);
         frmMain &w = program.quietWindow();
+        w.tmrRondeTick();   // round 58 of 58 on the sheet
         if (changed)
             testsupport::sheetBox(w, "Text4", 0)->setText("Nieuwe antenne");
-        headerBox(w, "txtRondeNR")->setText("58");
         menuItem(w, "exitprogramma")->trigger();
         QCOMPARE(fakes->dialogs.messages.size(), message ? 1 : 0);
         if (message) {
@@ -279,7 +282,7 @@ private slots:
         for (QAction *action : testsupport::menu(w, "opties")->actions())
             items << platform::withoutMenuLetter(action->text()) + "|" + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Nieuwe Ronde Starten|Ctrl+S", "Ronde Uitprinten|Ctrl+P", "Printer Setup|",
-                                     "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Spraakinstellingen…|", "Verwijder onderliggende ronde|Ctrl+D",
+                                     "Ronde Exporteren naar PDF|Ctrl+E", "Spraak |", "Spraakinstellingen…|", "Verwijder onderliggende ronde|Ctrl+D", "Ongedaan maken|Ctrl+Z",
                                      "|", "Geschiedenis|", "Nog niet aangemeld|F9", "Draaiboek…|", "Handleiding|", "Callbook…|",
                                      "Live meekijken|", "|", "Exit  programma|Ctrl+X"}));
         QCOMPARE(testsupport::menu(w, "apps")->actions().size(), 2);

@@ -207,12 +207,15 @@ private slots:
         auto *focused = main->findChild<QLineEdit *>(box);
         makeActive(main);
         focused->setText(QStringLiteral("PA3ABC"));
+        // A stored round's distance box holds nothing typed: it shows blank.
+        const QString held = box == QLatin1String("Text5_1") ? QString() : QStringLiteral("PA3ABC");
+        QCOMPARE(focused->text(), held);
         focused->setFocus(Qt::OtherFocusReason);
         focused->selectAll();
         const QKeySequence keys(shortcut);
         QTest::keyClick(focused, keys[0].key(), keys[0].keyboardModifiers());
         QCOMPARE(triggered.count(), 1);
-        QCOMPARE(focused->text(), QStringLiteral("PA3ABC"));
+        QCOMPARE(focused->text(), held);
     }
 
     void cuttingStaysWithShiftDelete()

@@ -34,7 +34,7 @@ sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
 everything() {
     sql "SELECT * FROM ronde ORDER BY id"
     if [ "$(sql "SELECT count(*) FROM sqlite_master WHERE name = 'rondebeurt'")" = 1 ]; then
-        sql "SELECT * FROM rondebeurt ORDER BY ronde, plek"
+        sql "SELECT * FROM rondebeurt ORDER BY ronde_id, slot"
     fi
 }
 

@@ -104,15 +104,15 @@ int main(int argc, char **argv)
     qsizetype position = 0;
     bool first = true;
     for (int item = 3; item < args.size(); ++item) {
-        QString spec = args[item];
-        const bool optional = spec.startsWith('?');
+        QString wanted = args[item];
+        const bool optional = wanted.startsWith('?');
         if (optional)
-            spec.remove(0, 1);
-        QStringList ways = spec.split('|');
-        if (spec.startsWith(QLatin1String("checkin "))) {
+            wanted.remove(0, 1);
+        QStringList ways = wanted.split('|');
+        if (wanted.startsWith(QLatin1String("checkin "))) {
             ways.clear();
-            const QString call = spec.section(' ', 1, 1);
-            const QString name = spec.section(' ', 2);
+            const QString call = wanted.section(' ', 1, 1);
+            const QString name = wanted.section(' ', 2);
             for (const ronde::AnnouncementQueue::Way &way : ronde::AnnouncementQueue::checkInWays())
                 ways << QStringLiteral("%1:%2").arg(way.pacePercent).arg(ronde::checkInAnnouncement(call, name, way.form));
         }
@@ -152,20 +152,25 @@ int main(int argc, char **argv)
                     break;
             }
             const auto heardWhole = [](const Match &m) { return m.whole >= WholeMatch && m.end >= EndMatch; };
-            // The way heard earliest wins; then the closer match.
+            // The way heard earliest wins (a shorter way may match the tail of
+            // a fuller one); ways beginning at the same place, the closer match
+            // ("Alfa Alfa Alfa" and "Alfa Alfa Alfa, JAN" differ only at the end).
+            const auto earlier = [](const Match &a, const Match &b) {
+                return std::abs(a.at - b.at) <= 5 ? a.whole > b.whole : a.at < b.at;
+            };
             if (best.at < 0 || (heardWhole(candidate) && !heardWhole(best)) ||
                 (heardWhole(candidate) == heardWhole(best) &&
-                 (heardWhole(candidate) ? candidate.at < best.at : candidate.whole > best.whole)))
+                 (heardWhole(candidate) ? earlier(candidate, best) : candidate.whole > best.whole)))
                 best = candidate;
         }
         const bool whole = best.at >= 0 && best.whole >= WholeMatch && best.end >= EndMatch;
         if (!whole && optional) {
-            std::printf("not heard (may be missing): %s\n", qPrintable(spec));
+            std::printf("not heard (may be missing): %s\n", qPrintable(wanted));
             continue;
         }
         if (!whole) {
             std::printf("NOT HEARD WHOLE after %.2f s: %s (best: \"%s\" at %.2f s, r %.3f, end r %.3f)\n",
-                        position * FrameMs / 1000.0, qPrintable(spec), qPrintable(best.text),
+                        position * FrameMs / 1000.0, qPrintable(wanted), qPrintable(best.text),
                         best.at * FrameMs / 1000.0, best.whole, best.end);
             return 1;
         }

@@ -407,10 +407,14 @@ private slots:
         QCOMPARE(shownRow(w, 4), (QStringList{"QQ9ZZZ", "BRAM", "KAMPEN", "", "Eerste keer in de ronde"}));
         QCOMPARE(shownRow(w, 11), (QStringList{"QQ2XYZ", "LIES", "HATTEM", "", "Nieuw lid"}));
         QCOMPARE(shownRow(w, 12), (QStringList{"", "", "", "", ""}));
-        // Listening is kept with the round; away marks and turns belong to the run that set them.
+        // Listening, away marks and turns are kept with the round: the stored
+        // round shows its own, read-only.
         QVERIFY(testsupport::markBox(w, "Check2", 9)->isChecked() && !testsupport::sheetBox(w, "Text1", 9)->isEnabled());
-        QVERIFY(!testsupport::markBox(w, "Check1", 7)->isChecked() && testsupport::sheetBox(w, "Text1", 7)->isEnabled());
-        QCOMPARE(testsupport::turnButton(w, 1)->text(), QStringLiteral("Beurt"));
+        QVERIFY(testsupport::markBox(w, "Check1", 7)->isChecked() && !testsupport::sheetBox(w, "Text1", 7)->isEnabled());
+        QVERIFY(testsupport::markBox(w, "Check1", 7)->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(testsupport::turnButton(w, 1)->text(), QStringLiteral("Beurt  2"));
+        QCOMPARE(testsupport::turnButton(w, 3)->text(), QStringLiteral("Beurt  1"));
+        QCOMPARE(testsupport::turnButton(w, 2)->text(), QStringLiteral("Beurt"));
         QCOMPARE((QStringList{headerBox(w, "txtGroepsCall")->text(), headerBox(w, "txtLocatie")->text(),
                               headerBox(w, "txtFrequentie")->text(),
                               headerBox(w, "txtBand")->text(), headerBox(w, "txtGridHome")->text()}),

@@ -294,7 +294,8 @@ keys a
 in_window "Deelnemer verwijderen uit ronde 4" Escape        # the question: No
 focus "$main"
 keys ctrl+x
-in_window "Afsluiten en opslaan van ronde 4" Return
+# The close saves the net, round 5, also while round 4 is shown.
+in_window "Afsluiten en opslaan van ronde 5" Return
 wait_for_exit 0
 
 check "rounds after the keys" "$(sql 'SELECT count(*) FROM ronde')" 5

@@ -132,21 +132,30 @@ private slots:
             round(5, "maandag 10 maart 2025", {"PB1NET", "PA3ABC"}),
             round(6, "maandag 07 april 2025", {"PA0NET"}),                            // after the period
         };
-        const history::Attendance a = history::computeAttendance(rounds, QDate(2025, 2, 1), QDate(2025, 3, 31));
+        // Turns count in the period's rounds only; round 3 keeps none for PA0NET.
+        const QHash<qint64, QVector<store::SlotTurns>> turns = {
+            {10, {{1, 5, false, false}}},
+            {20, {{-1, 0, false, false}, {0, 4, false, false}, {1, 2, false, true}}},
+            {30, {{-1, 0, false, false}, {1, 1, true, false}}},
+            {40, {{1, 7, false, false}}},
+            {50, {{1, 3, false, false}}},
+        };
+        const history::Attendance a = history::computeAttendance(rounds, QDate(2025, 2, 1), QDate(2025, 3, 31), turns);
         QCOMPARE(a.roundsInPeriod, 3);
         QCOMPARE(a.undatedRounds, 1);
 
         QStringList order;
         for (const auto &s : a.stations)
-            order << QStringLiteral("%1 %2 %3 %4..%5 +%6")
+            order << QStringLiteral("%1 %2 %3 %4..%5 +%6 b%7")
                          .arg(s.call).arg(s.rounds).arg(qRound(s.share * 100))
-                         .arg(s.first.toString(Qt::ISODate), s.last.toString(Qt::ISODate)).arg(s.undatedRounds);
+                         .arg(s.first.toString(Qt::ISODate), s.last.toString(Qt::ISODate)).arg(s.undatedRounds)
+                         .arg(s.turns);
         QCOMPARE(order, (QStringList{
-                            "PA0NET 2 67 2025-02-03..2025-02-16 +1",
-                            "PA3ABC 2 67 2025-02-03..2025-03-10 +1",
-                            "PD1XYZ 2 67 2025-02-03..2025-02-16 +0",
-                            "PA9LIS 1 33 2025-02-16..2025-02-16 +0",
-                            "PB1NET 1 33 2025-03-10..2025-03-10 +0",
+                            "PA0NET 2 67 2025-02-03..2025-02-16 +1 b4",
+                            "PA3ABC 2 67 2025-02-03..2025-03-10 +1 b5",
+                            "PD1XYZ 2 67 2025-02-03..2025-02-16 +0 b1",
+                            "PA9LIS 1 33 2025-02-16..2025-02-16 +0 b0",
+                            "PB1NET 1 33 2025-03-10..2025-03-10 +0 b0",
                         }));
 
         QStringList rows;
@@ -553,6 +562,8 @@ private slots:
             QVERIFY(q.exec("DROP TABLE aanmelding"));
             QVERIFY(q.exec("DROP TRIGGER ronde_delete_rondegegevens"));
             QVERIFY(q.exec("DROP TABLE rondegegevens"));
+            QVERIFY(q.exec("DROP TRIGGER ronde_delete_rondebeurt"));
+            QVERIFY(q.exec("DROP TABLE rondebeurt"));
             QVERIFY(q.exec("DROP TABLE callbook_cache"));
             QVERIFY(q.exec("PRAGMA user_version = 2"));
             db.reset();
@@ -561,7 +572,7 @@ private slots:
         QSqlQuery q(db->sql());
         QVERIFY(q.exec("PRAGMA user_version") && q.next());
         QCOMPARE(q.value(0).toInt(), store::SchemaVersion);
-        QCOMPARE(store::SchemaVersion, 5);
+        QCOMPARE(store::SchemaVersion, 6);
 
         store::RecordSet rounds(*db, store::RondeTable, store::rondeColumns());
         rounds.open();

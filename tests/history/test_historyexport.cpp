@@ -1,5 +1,6 @@
 #include "history/roundexport.h"
 #include "store/checkinstore.h"
+#include "store/roundturnsstore.h"
 #include "store/database.h"
 #include "store/historystore.h"
 #include "store/recordset.h"
@@ -134,10 +135,11 @@ private slots:
         QVERIFY(q.exec("INSERT INTO qrz (\"call\", naam, grid) VALUES ('ON4OBR', 'O''BRIEN', 'JO11ab'), "
                        "('PD1XYZ', 'PIET', 'onzin')"));
 
-        input.rounds = history::exportRounds(store::readRounds(*db, {}), times.all());
-        input.rounds[1].participants[0].turns = "3";
-        input.rounds[1].participants[0].away = "nee";
-        input.rounds[1].participants[1].away = "ja";
+        // The newer round keeps its turns and marks (its round-level row
+        // first); the older one was recorded before they were kept.
+        store::RoundTurnsStore turns(*db);
+        QVERIFY(turns.record(id, {{-1, 0, false, false}, {0, 3, false, true}, {2, 0, true, false}}));
+        input.rounds = history::exportRounds(store::readRounds(*db, {}), times.all(), {}, turns.all());
         input.grids = store::gridsByCall(*db);
         input.contacts.radio = history::readRadioFields("3,630", "Mhz");
         input.contacts.usualStart = QTime(20, 0);
@@ -179,7 +181,7 @@ private slots:
                             "1|2025-02-03|2|PA1ZOE|Zoë|DÜSSELDORF|12|zegt \"hallo\", en meer|||nee|",
                             "2|2026-12-16|1|PA0NET|KEES|ENSCHEDE||Netvoerder|3|nee|nee|2026-12-16 19:30:02",
                             "2|2026-12-16|3|ON4OBR|O'Brien|GENT|250|twee\nregels||ja|ja|2026-12-16 19:31:07",
-                            "2|2026-12-16|4|PD1XYZ|PIET|ARNHEM|||||nee|",
+                            "2|2026-12-16|4|PD1XYZ|PIET|ARNHEM||||nee|nee|",
                         }));
     }
 
@@ -206,9 +208,9 @@ private slots:
         const QStringList expected = {
             "BAND=80m CALL=PA1ZOE COMMENT=zegt \"hallo\", en meer FREQ=3.63 MODE=FM NAME=Zoe OPERATOR=PA3NCS "
             "QSO_DATE=20250203 QTH=DUSSELDORF STATION_CALLSIGN=PA3NCS TIME_ON=190000",
-            "BAND=80m CALL=ON4OBR COMMENT=twee regels FREQ=3.63 GRIDSQUARE=JO11ab MODE=FM NAME=O'Brien "
-            "OPERATOR=PA0NET QSO_DATE=20261216 QTH=GENT STATION_CALLSIGN=PA0NET TIME_ON=193107",
-            "BAND=80m CALL=PD1XYZ FREQ=3.63 MODE=FM NAME=PIET OPERATOR=PA0NET QSO_DATE=20261216 QTH=ARNHEM "
+            "APP_NETVOERDER_WEG=Y BAND=80m CALL=ON4OBR COMMENT=twee regels FREQ=3.63 GRIDSQUARE=JO11ab MODE=FM "
+            "NAME=O'Brien OPERATOR=PA0NET QSO_DATE=20261216 QTH=GENT STATION_CALLSIGN=PA0NET TIME_ON=193107",
+            "APP_NETVOERDER_WEG=N BAND=80m CALL=PD1XYZ FREQ=3.63 MODE=FM NAME=PIET OPERATOR=PA0NET QSO_DATE=20261216 QTH=ARNHEM "
             "STATION_CALLSIGN=PA0NET TIME_ON=193002",
         };
         QCOMPARE(recordLines(parsed.value("records").toArray()), expected);

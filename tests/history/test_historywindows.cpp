@@ -148,7 +148,7 @@ private slots:
             opties << (action->isSeparator() ? QStringLiteral("-")
                                              : action->menu() ? action->menu()->objectName() : action->objectName());
         QCOMPARE(opties, (QStringList{"nieuweronde", "rondeuitprinten", "printerselect", "rondeexporteren", "spraak",
-                                      "spraakinstellingen", "verwijderronde", "-", "geschiedenis", "nognietaangemeld", "draaiboek", "handleiding",
+                                      "spraakinstellingen", "verwijderronde", "ongedaanmaken", "-", "geschiedenis", "nognietaangemeld", "draaiboek", "handleiding",
                                       "callbookinstellen", "livemeekijken", "-", "exitprogramma"}));
         auto *menu = w.findChild<QMenu *>("geschiedenis");
         QCOMPARE(platform::withoutMenuLetter(menu->title()), QStringLiteral("Geschiedenis"));
@@ -262,6 +262,9 @@ private slots:
                 QCOMPARE(stats->tblStations->model()->headerData(7, Qt::Horizontal).toString(),
                          QStringLiteral("Alleen geluisterd"));
                 QCOMPARE(column(stats->tblStations, 7), (QStringList{"0", "0", "1"}));
+                // Rounds kept before turns were kept count none.
+                QCOMPARE(stats->tblStations->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Beurten"));
+                QCOMPARE(column(stats->tblStations, 8), (QStringList{"0", "0", "0"}));
                 // Sorting by a number column sorts by the number.
                 stats->tblStations->sortByColumn(2, Qt::AscendingOrder);
                 QCOMPARE(column(stats->tblStations, 2), (QStringList{"2", "2", "3"}));

@@ -188,6 +188,154 @@ private slots:
         QVERIFY(!a.seat->heartbeatTimer()->isActive());
     }
 
+    // Two program folders of one user on one computer: one name, two seats.
+    void twoFoldersOfOneUserAreTwoSeats()
+    {
+        Seat a(club, SeatIdentity("map-a", "keuken/jan"));
+        a.beginNet("PA3JAN", "Jan");
+        a.checkIn(2, "PD0AAA");
+        a.save();
+        const qint64 round = a.live->liveId();
+
+        Seat b(club, SeatIdentity("map-b", "keuken/jan"));
+        QTRY_VERIFY(b.writer->isIdle());   // the start's giving up of its own leftovers ran
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->followedId(), round);
+        b.seat->followTick();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+
+        // The running seat keeps its net: its heartbeat, its writes.
+        a.seat->heartbeatTick();
+        a.seat->heartbeatTick();
+        QTRY_VERIFY(claimOn(club) && claimOn(club)->silentSeconds < 5);
+        QCOMPARE(claimOn(club)->seatId, QStringLiteral("map-a"));
+        QCOMPARE(claimOn(club)->seat, QStringLiteral("keuken/jan"));
+        QCOMPARE(a.seat->heldRound(), round);
+        a.checkIn(3, "PD0BBB");
+        a.save();
+        QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "PD0BBB"}));
+        QTRY_COMPARE_WITH_TIMEOUT(b.rounds->text("call3"), QStringLiteral("PD0BBB"), 3000);
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM zetel").toInt(), 1);
+        for (const platform::Message &m : dialogs.messages)
+            QVERIFY2(m.title != QStringLiteral("Ronde overgenomen"), qPrintable(m.text));
+        a.seat->release();
+    }
+
+    // A run of this folder that ended without giving its claim up (a crash,
+    // a close while the server was away): a fresh claim is left alone and
+    // followed; only a stale one is given up by the next start.
+    void leftoverClaimOfThisFolderIsGivenUpOnlyWhenStale()
+    {
+        QTemporaryDir folder;
+        Seat a(club, SeatIdentity("map-a", "keuken/jan"), folder.path());
+        a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        a.seat->heartbeatTimer()->stop();   // as if the program died here
+
+        {
+            Seat again(club, SeatIdentity("map-a", "keuken/jan"), folder.path());
+            QTRY_VERIFY(again.writer->isIdle());
+            QCOMPARE(claimedRound(club), round);
+            QCOMPARE(again.live->mode(), LiveRound::Mode::Following);
+            QCOMPARE(again.live->followedId(), round);
+        }
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        Seat later(club, SeatIdentity("map-a", "keuken/jan"), folder.path());
+        QTRY_VERIFY(!claimOn(club).has_value());
+        QCOMPARE(later.live->mode(), LiveRound::Mode::Idle);
+    }
+
+    // A controller beginning a net while another seat's runs is asked
+    // first; following is the default.
+    void beginningANetWhileAnotherRunsAsksFirst_data()
+    {
+        QTest::addColumn<bool>("ownNet");
+        QTest::newRow("Volgen") << false;
+        QTest::newRow("Eigen ronde") << true;
+    }
+
+    void beginningANetWhileAnotherRunsAsksFirst()
+    {
+        QFETCH(bool, ownNet);
+        Seat a(club, "keuken/jan");
+        a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        Seat b(club, "zolder/piet");
+        b.live->viewStored();
+        b.seat->followTick();
+        dialogs.clear();
+        if (ownNet)
+            dialogs.answers.enqueue(platform::MessageAnswer::No);
+        QCOMPARE(b.seat->mayBeginOwnNet(), ownNet);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const int number = testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt();
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("PA3JAN voert al ronde %1 (145.500 MHz) — wil je die volgen, of toch een eigen ronde "
+                                "beginnen?").arg(number));
+        QCOMPARE(dialogs.messages.first().yesText, QStringLiteral("Volgen"));
+        QCOMPARE(dialogs.messages.first().noText, QStringLiteral("Eigen ronde"));
+        if (ownNet) {
+            QVERIFY(b.live->beginNew());   // the window goes on with a net of its own
+        } else {
+            QVERIFY(b.live->isFollowing());
+            QCOMPARE(b.live->followedId(), round);
+            QVERIFY(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan")));
+        }
+        a.seat->release();
+    }
+
+    // Two seats that begin a net at about the same moment: the server gives
+    // the net to one, the other is asked and follows it (the default).
+    void twoSeatsBeginningAtOnceRunOneNet_data()
+    {
+        QTest::addColumn<int>("apartMs");
+        QTest::addColumn<bool>("zolderFirst");
+        QTest::newRow("at once, keuken first") << 0 << false;
+        QTest::newRow("at once, zolder first") << 0 << true;
+        QTest::newRow("0.1 s apart, keuken first") << 100 << false;
+        QTest::newRow("0.1 s apart, zolder first") << 100 << true;
+        QTest::newRow("2 s apart, keuken first") << 1900 << false;
+        QTest::newRow("2 s apart, zolder first") << 1900 << true;
+    }
+
+    void twoSeatsBeginningAtOnceRunOneNet()
+    {
+        QFETCH(int, apartMs);
+        QFETCH(bool, zolderFirst);
+        Seat keuken(club, "keuken/jan");
+        Seat zolder(club, "zolder/piet");
+        Seat &first = zolderFirst ? zolder : keuken;
+        Seat &second = zolderFirst ? keuken : zolder;
+        // Neither window had heard of the other's net when it began.
+        beginNetWithoutWaiting(first);
+        if (apartMs > 0)
+            QTest::qWait(apartMs);
+        QVERIFY(second.live->beginNew());
+        QVERIFY(second.live->begin());
+        QVERIFY(second.live->fillNewRound("PD0ZZZ", "Zus", "woensdag 16 december 2026"));
+        second.live->saveNow();
+        QTRY_VERIFY_WITH_TIMEOUT(first.writer->isIdle() && dialogs.messages.size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(second.writer->isIdle(), 5000);
+
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM zetel").toInt(), 1);
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
+        const qint64 net = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
+        QCOMPARE(claimedRound(club), net);
+        QCOMPARE(first.live->liveId(), net);
+        QCOMPARE(first.seat->heldRound(), net);
+        QVERIFY(dialogs.messages.first().text.startsWith(QStringLiteral("PA3JAN voert al ronde 1")));
+        QCOMPARE(second.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(second.live->followedId(), net);
+        QCOMPARE(second.seat->heldRound(), -1);
+        QVERIFY(second.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan")));
+        // The first seat's check-ins go on into the one net, and the second sees them.
+        first.checkIn(2, "PD0AAA");
+        first.save();
+        QTRY_COMPARE_WITH_TIMEOUT(second.rounds->text("call2"), QStringLiteral("PD0AAA"), 3000);
+        QVERIFY(!QFile::exists(QDir(second.folder).filePath(ronde::RoundJournal::FileName)));
+        first.seat->release();
+    }
+
     void secondSeatFollowsEachCheckInWithinTwoSeconds()
     {
         Seat a(club, "keuken/jan");
@@ -307,6 +455,32 @@ private slots:
         QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
     }
 
+    // Turns and away marks belong to their round: the writer's thread puts
+    // them on the server beside it, and a seat that follows shows them.
+    void turnsAndMarksGoToTheServerWithTheirRound()
+    {
+        auto a = std::make_unique<Seat>(club, "keuken/jan");
+        beginNetWithoutWaiting(*a);
+        QVERIFY(a->live->checkIn(QStringLiteral("PD0AAA")));
+        QVERIFY(a->live->giveTurn(1));
+        QVERIFY(a->live->giveTurn(1));
+        QVERIFY(a->live->giveTurn(0));
+        QVERIFY(a->live->markAway(1, true));
+        a->save();
+        const qint64 round = a->live->liveId();
+        QVERIFY(round >= 0);
+        QTRY_COMPARE(testsupport::execIn(club, QStringLiteral(
+                         "SELECT string_agg(slot || ':' || beurten || ':' || weg || ':' || actief, ',' ORDER BY slot) "
+                         "FROM rondebeurt WHERE ronde_id = %1").arg(round)).toString(),
+                     QStringLiteral("0:0:0:0,1:1:0:1,2:2:1:0"));
+        Seat b(club, "zolder/piet");
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->round().rows[1].turns, 2);
+        QVERIFY(b.live->round().rows[1].away);
+        QCOMPARE(b.live->round().rows[0].turns, 1);
+        QCOMPARE(b.live->round().activeRow, 0);
+    }
+
     void aFollowingSeatRefusesEveryRequestBeforeATakeOverAndKeepsTheRoundAfterIt()
     {
         auto a = std::make_unique<Seat>(club, "keuken/jan");
@@ -353,10 +527,50 @@ private slots:
         QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL"}));
     }
 
-    void seatBackAfterATakeOverWritesNothingOverTheNewSeat()
+    // Two seats say Ja to "Ronde overnemen" of one silent net: the first
+    // gets it, the second is told who did and follows.
+    void takeOverRaceLoserIsToldWhoTookTheNet()
     {
         Seat a(club, "keuken/jan");
         a.beginNet("PA3JAN", "Jan");
+        const qint64 round = a.live->liveId();
+        Seat b(club, "zolder/piet");
+        Seat c(club, "kelder/ans");
+        a.seat->heartbeatTimer()->stop();
+        QTRY_VERIFY(b.writer->isIdle() && c.writer->isIdle());
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        const std::optional<LiveClaim> silent = claimOn(club);
+        QVERIFY(silent && silent->silentSeconds >= Seats::StaleSeconds);
+
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        c.seat->claimRead(true, *silent);
+        QCOMPARE(c.seat->heldRound(), round);
+        QCOMPARE(claimHolder(club), QStringLiteral("kelder/ans"));
+
+        // B read the same silence before C's Ja reached the server.
+        dialogs.clear();
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        b.seat->claimRead(true, *silent);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages.at(0).title, QStringLiteral("Ronde overnemen"));
+        QCOMPARE(dialogs.messages.at(1).text, QStringLiteral("kelder/ans nam de ronde al over; je volgt nu"));
+        QCOMPARE(b.seat->heldRound(), -1);
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(b.live->followedId(), round);
+        QVERIFY(b.seat->followTimer()->isActive());
+        QVERIFY(!b.seat->followLine().contains(QStringLiteral("geen contact")));
+        QCOMPARE(claimHolder(club), QStringLiteral("kelder/ans"));
+        c.seat->release();
+    }
+
+    void seatBackAfterATakeOverWritesNothingOverTheNewSeat()
+    {
+        QTemporaryDir aFolder;
+        Seat a(club, "keuken/jan", aFolder.path());
+        a.seat->keepMissingIn(aFolder.path());
+        a.beginNet("PA3JAN", "Jan");
+        a.checkIn(2, "PD0AAA");
+        a.save();
         const qint64 round = a.live->liveId();
         Seat b(club, "zolder/piet");
         // A falls silent (its network away); B takes over and goes on.
@@ -367,27 +581,41 @@ private slots:
         testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         b.seat->followTick();
         QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
-        b.checkIn(2, "ON4BEL");
+        b.checkIn(3, "ON4BEL");
         b.save();
 
-        // A is back with a check-in of its own: it is not written over B's
-        // round (its writer finds the claim B's); A is told what did not get
-        // in, and follows B.
-        a.checkIn(2, "PD0LOS");
+        // A is back with check-ins of its own: they are not written over B's
+        // round (its writer finds the claim B's); A is told exactly those
+        // the server lacks, not the ones it holds, and follows B.
         dialogs.clear();
+        QVERIFY(a.live->checkIn("PD0LOS"));
+        QVERIFY(a.live->checkIn("PD0LAT"));
         a.live->saveNow();
         QTRY_COMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().title, QStringLiteral("Ronde overgenomen"));
+        // Each with its check-in time where this seat kept one.
+        const QRegularExpressionMatch listed =
+            QRegularExpression("\n(PD0LOS(, \\d\\d:\\d\\d UTC)?\nPD0LAT(, \\d\\d:\\d\\d UTC)?)\n")
+                .match(dialogs.messages.first().text);
+        QVERIFY2(listed.hasMatch(), qPrintable(dialogs.messages.first().text));
+        const QString missing = listed.captured(1);
+        const QStringList aside = QDir(aFolder.path()).entryList({"aanmeldingen-niet-op-server-*.txt"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = QDir(aFolder.path()).filePath(aside.first());
         QCOMPARE(dialogs.messages.first().text,
                  QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen door "
-                                "zolder/piet. Deze computer volgt de ronde nu.\n\nNog niet in de ronde (meld ze aan op "
-                                "de computer die de ronde nu voert): PD0LOS"));
+                                "zolder/piet. Deze computer volgt de ronde nu.\n\nDeze aanmeldingen van deze computer "
+                                "staan niet in de ronde op de clubserver:\n%1\n\nZe zijn bewaard in %2.")
+                     .arg(missing, asidePath));
+        QFile kept(asidePath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), QString(missing).replace("\n", "\r\n") + "\r\n");
         QCOMPARE(a.live->mode(), LiveRound::Mode::Following);
         QCOMPARE(a.live->saveNotice(), QString());
         QCOMPARE(a.seat->heldRound(), -1);
         QVERIFY(a.seat->followTimer()->isActive());
-        QCOMPARE(a.rounds->text("call2"), QStringLiteral("ON4BEL"));
-        QCOMPARE(storedCalls(club, round, 2), (QStringList{"PA3JAN", "ON4BEL"}));
+        QTRY_COMPARE(a.rounds->text("call3"), QStringLiteral("ON4BEL"));
+        QCOMPARE(storedCalls(club, round, 4), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL", ""}));
         QTRY_COMPARE(claimHolder(club), QStringLiteral("zolder/piet"));
     }
 
@@ -433,7 +661,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(line->isHidden(), 2000);
         QCOMPARE(window.liveRound().mode(), LiveRound::Mode::Viewing);
         QVERIFY(!window.findChild<QLineEdit *>("Text2_1")->isReadOnly());
-        QVERIFY(!window.findChild<QWidget *>("cmdBeurt_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(!window.findChild<QWidget *>("Check2_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // A stored round's turns and away marks only show: they belong to it.
+        QVERIFY(window.findChild<QWidget *>("cmdBeurt_1")->testAttribute(Qt::WA_TransparentForMouseEvents));
         window.closeProgram();
     }
 
@@ -527,6 +757,9 @@ private slots:
         }
         QVERIFY(QFile::exists(journalFile));
         QVERIFY(server.resume());
+        // The close could not give the claim up; by the next start its
+        // heartbeat is stale (a fresh one stays: leftoverClaimOfThisFolder...).
+        testsupport::execIn(away, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
         {
             // The next start writes the kept round and leaves no seat behind.
             Seat again(away, "keuken/jan", folder.path());
@@ -1109,8 +1342,16 @@ private slots:
     // A check-in while the server is paused is placed at once, without the
     // station's details; they follow once the server answers, into fields
     // nobody typed in meanwhile.
+    void checkInsWhileTheServerIsPausedGetTheirDetailsOnceItAnswers_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("paused (SIGSTOP)") << false;
+        QTest::newRow("stopped") << true;
+    }
+
     void checkInsWhileTheServerIsPausedGetTheirDetailsOnceItAnswers()
     {
+        QFETCH(bool, stopped);
         OwnServer server;
         QVERIFY(server.started());
         const ServerAddress own = server.clubDatabase("nv_details");
@@ -1133,7 +1374,7 @@ private slots:
         QVERIFY(live.begin());
         QVERIFY(live.fillNewRound("PA3JAN", "Jan", "woensdag 16 december 2026"));
 
-        QVERIFY(server.freeze());
+        QVERIFY(stopped ? server.pause() : server.freeze());
         const qint64 stall = longestStallDuring(1500, [&] {
             QVERIFY(live.checkIn("PD0XYZ"));
             QVERIFY(live.checkIn("PD0ABC"));
@@ -1143,7 +1384,7 @@ private slots:
         const int xyz = ronde::rowHolding(live.round(), "PD0XYZ");
         const int abc = ronde::rowHolding(live.round(), "PD0ABC");
         const QString nameWhilePaused = live.round().rows[xyz].name;
-        QVERIFY(server.thaw());
+        QVERIFY(stopped ? server.resume() : server.thaw());
         QVERIFY2(stall >= 0 && stall < NetworkWaitMs, qPrintable(QString::number(stall)));
         QVERIFY(xyz >= 0 && abc >= 0);
         QCOMPARE(nameWhilePaused, QString());

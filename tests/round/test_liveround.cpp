@@ -8,8 +8,10 @@
 #include "app/frmNewOld.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
+#include "store/roundturnsstore.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
+#include "store/roundturnsstore.h"
 #include "round/roundtiming.h"
 #include "round/sheetrows.h"
 #include "round/turnsandmarks.h"
@@ -372,11 +374,11 @@ private slots:
         QCOMPARE(w.liveRound().round().rows[4].turns, 1001);
     }
 
-    void marksExcludeEachOtherAndListeningIsStored()
+    void marksExcludeEachOtherAndBelongToTheirRound()
     {
         Program setup(dir->path());
         testsupport::storeRounds(*setup.database, {"R1", "R2"});
-        frmMain &w = start();
+        frmMain &w = startInEntry();   // the live round is round 3
         testsupport::sheetBox(w, "Text1", 2)->setText("PA3ABC");
         testsupport::markBox(w, "Check1", 2)->setChecked(true);
         QVERIFY(!testsupport::sheetBox(w, "Text1", 2)->isEnabled());
@@ -386,15 +388,32 @@ private slots:
         testsupport::markBox(w, "Check1", 2)->setChecked(false);
         QVERIFY(testsupport::sheetBox(w, "Text1", 2)->isEnabled() && testsupport::markBox(w, "Check2", 2)->isEnabled());
 
-        testsupport::markBox(w, "Check2", 3)->setChecked(true);   // listening on round 1, row 4
+        testsupport::sheetBox(w, "Text1", 3)->setText("PD1XYZ");
+        testsupport::sheetBox(w, "Text1", 7)->setText("PE1AAA");
+        testsupport::turnButton(w, 2)->click();
+        testsupport::markBox(w, "Check2", 3)->setChecked(true);   // listening on row 4
         testsupport::markBox(w, "Check1", 7)->setChecked(true);   // away on row 8
-        w.rounds().moveNext();
+        w.rounds().moveFirst();   // round 1 has marks and turns of its own: none
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Viewing);
         QVERIFY(!testsupport::markBox(w, "Check2", 3)->isChecked());
-        QVERIFY(testsupport::markBox(w, "Check1", 7)->isChecked());
-        w.rounds().movePrevious();
+        QVERIFY(!testsupport::markBox(w, "Check1", 7)->isChecked());
+        QCOMPARE(testsupport::turnButton(w, 2)->text(), QStringLiteral("Beurt"));
+        // Its "Beurt" and "Weg" only show.
+        QVERIFY(testsupport::turnButton(w, 0)->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(testsupport::markBox(w, "Check1", 0)->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(!w.liveRound().giveTurn(0));
+        QVERIFY(!w.liveRound().markAway(0, true));
+        w.rounds().moveLast();
+        QCOMPARE(w.liveRound().mode(), ronde::LiveRound::Mode::Entry);
         QVERIFY(testsupport::markBox(w, "Check2", 3)->isChecked());
         QVERIFY(!testsupport::sheetBox(w, "Text1", 3)->isEnabled());
         QVERIFY(testsupport::markBox(w, "Check1", 7)->isChecked());
+        QCOMPARE(testsupport::turnButton(w, 2)->text(), QStringLiteral("Beurt  1"));
+        QVERIFY(!testsupport::turnButton(w, 2)->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // Kept beside the round: slot 3 had the last turn, slot 8 is away.
+        const QVector<store::SlotTurns> kept = store::RoundTurnsStore(*setup.database).forRound(w.liveRound().liveId());
+        // The round-level row first (slot 0): this round keeps its turns.
+        QCOMPARE(kept, (QVector<store::SlotTurns>{{-1, 0, false, false}, {2, 1, false, true}, {7, 0, true, false}}));
     }
 
     void roundTimerEndsOncePausesAndResumes()

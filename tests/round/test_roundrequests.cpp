@@ -87,8 +87,8 @@ private slots:
             {"idle check-in", Mode::Idle, Request::CheckIn, true, "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ", 0},
             {"idle empty slot asks", Mode::Idle, Request::EmptySlot, true, "R1:R1,PB1OLD|R2:R2", 1},
             {"idle edit", Mode::Idle, Request::EditSlot, true, "R1:R1,PB1OLD|R2:R2,PA3ABC[Nieuw]", 0},
-            {"idle turn", Mode::Idle, Request::GiveTurn, true, untouched, 0},
-            {"idle away", Mode::Idle, Request::MarkAway, true, untouched, 0},
+            {"idle turn", Mode::Idle, Request::GiveTurn, false, untouched, 0},
+            {"idle away", Mode::Idle, Request::MarkAway, false, untouched, 0},
             {"idle listening", Mode::Idle, Request::MarkListening, true, "R1:R1,PB1OLD|R2:R2,PA3ABC*", 0},
             {"idle wis asks", Mode::Idle, Request::EmptyAll, true, "R1:R1,PB1OLD|R2:", 1},
             {"idle delete", Mode::Idle, Request::DeleteRound, true, "R1:R1,PB1OLD", 0},
@@ -105,8 +105,8 @@ private slots:
             {"viewing check-in", Mode::Viewing, Request::CheckIn, false, untouched, 0},
             {"viewing empty slot asks", Mode::Viewing, Request::EmptySlot, true, "R1:R1|R2:R2,PA3ABC", 1},
             {"viewing edit", Mode::Viewing, Request::EditSlot, true, "R1:R1,PB1OLD[Nieuw]|R2:R2,PA3ABC", 0},
-            {"viewing turn", Mode::Viewing, Request::GiveTurn, true, untouched, 0},
-            {"viewing away", Mode::Viewing, Request::MarkAway, true, untouched, 0},
+            {"viewing turn", Mode::Viewing, Request::GiveTurn, false, untouched, 0},
+            {"viewing away", Mode::Viewing, Request::MarkAway, false, untouched, 0},
             {"viewing listening", Mode::Viewing, Request::MarkListening, true, "R1:R1,PB1OLD*|R2:R2,PA3ABC", 0},
             {"viewing wis", Mode::Viewing, Request::EmptyAll, false, untouched, 0},
             {"viewing delete", Mode::Viewing, Request::DeleteRound, true, "R2:R2,PA3ABC", 0},
@@ -213,6 +213,58 @@ private slots:
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         QCOMPARE(live.round(), before);
         QVERIFY(!rounds.isDirty());
+        QCOMPARE(storedRounds(*setup.db), QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC"));
+    }
+
+    // Every removal can be taken back: a slot emptied by a key, "wis", a
+    // deleted round; the store and the value are as before, the status says
+    // what went and how it comes back. Following refuses undo.
+    void undoBringsEachRemovalBackExactly_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("entry key") << Mode::Entry << "slot" << "PA3ABC uit plek 2 gehaald — Ctrl+Z zet terug";
+        QTest::newRow("idle key") << Mode::Idle << "slot" << "PA3ABC uit plek 2 gehaald — Ctrl+Z zet terug";
+        QTest::newRow("viewing key") << Mode::Viewing << "slot" << "PB1OLD uit plek 2 gehaald — Ctrl+Z zet terug";
+        QTest::newRow("entry wis") << Mode::Entry << "wis" << "2 deelnemers weggehaald — Ctrl+Z zet terug";
+        QTest::newRow("viewing delete") << Mode::Viewing << "delete" << "Ronde 1 verwijderd — Ctrl+Z zet terug";
+    }
+    void undoBringsEachRemovalBackExactly()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(QString, removal);
+        QFETCH(QString, hint);
+        TwoRounds setup(mode);
+        LiveRound &live = *setup.live;
+        store::RecordSet &rounds = *setup.rounds;
+        const QString untouched = QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC");
+        QSignalSpy hints(&live, &LiveRound::removalHint);
+        const RoundValue before = live.round();
+        if (removal == QLatin1String("slot")) {
+            QVERIFY(live.emptySlot(1));
+        } else if (removal == QLatin1String("wis")) {
+            QVERIFY(live.emptyAll());
+        } else {
+            live.deleteShown();
+            QCOMPARE(rounds.count(), 1);
+        }
+        QVERIFY(live.saveNow());
+        QVERIFY(storedRounds(*setup.db) != untouched);
+        QVERIFY(!hints.isEmpty());
+        QCOMPARE(hints.last().first().toString(), hint);
+        QVERIFY(live.undoRemoval());
+        QVERIFY(live.saveNow());
+        QCOMPARE(storedRounds(*setup.db), untouched);
+        QCOMPARE(live.round(), before);
+        QCOMPARE(hints.last().first().toString(), QString());
+        QVERIFY(!live.undoRemoval());   // nothing more to take back
+    }
+
+    void followingRefusesUndo()
+    {
+        TwoRounds setup(Mode::Following);
+        QVERIFY(!setup.live->undoRemoval());
         QCOMPARE(storedRounds(*setup.db), QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC"));
     }
 

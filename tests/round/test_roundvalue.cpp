@@ -206,20 +206,33 @@ private slots:
         QCOMPARE(canSetMark(slot, markAway, on), allowed);
     }
 
-    void rowMarksStayWithTheRows()
+    // Turns, away marks and the active row go with their round: what the
+    // store keeps of them is only the slots that have any, and a round
+    // taking them has exactly those (its listening marks are its own).
+    void turnsAndMarksGoWithTheirRound()
     {
         RoundValue live = roundOf({"PA0NET", "PA3ABC"});
         live.rows[1].turns = 4;
         live.rows[7].away = true;
         live.rows[3].listening = true;
         live.activeRow = 1;
+        const QVector<store::SlotTurns> kept = turnsOf(live);
+        QCOMPARE(kept, (QVector<store::SlotTurns>{{1, 4, false, true}, {7, 0, true, false}}));
         RoundValue stored = roundOf({"PD1XYZ"});
-        keepRowMarks(stored, live);
+        stored.rows[2].turns = 9;
+        stored.rows[4].away = true;
+        stored.rows[5].listening = true;
+        takeTurns(stored, kept);
         QCOMPARE(stored.rows[1].turns, 4);
         QCOMPARE(stored.rows[7].away, true);
-        QCOMPARE(stored.rows[3].listening, false);   // stored with each round
+        QCOMPARE(stored.rows[2].turns, 0);
+        QCOMPARE(stored.rows[4].away, false);
+        QCOMPARE(stored.rows[3].listening, false);
+        QCOMPARE(stored.rows[5].listening, true);
         QCOMPARE(stored.activeRow, 1);
-        QCOMPARE(stored.rows[0].call, QStringLiteral("PD1XYZ"));
+        takeTurns(stored, {});
+        QCOMPARE(stored.activeRow, -1);
+        QCOMPARE(stored.rows[1].turns, 0);
     }
 };
 

@@ -468,8 +468,10 @@ private slots:
         QTest::newRow("-1") << qint64(-1) << "unknown";
         QTest::newRow("smallest") << qint64(std::numeric_limits<int>::min()) << "unknown";
         QTest::newRow("0") << qint64(0) << (backend == Backend::Server ? "unknown" : "foreign");
-        QTest::newRow("current") << qint64(SchemaVersion) << "opens";
-        QTest::newRow("one newer") << qint64(SchemaVersion + 1) << "newer";
+        // The club server's layout counts its own versions.
+        const int current = backend == Backend::Server ? ServerSchemaVersion : SchemaVersion;
+        QTest::newRow("current") << qint64(current) << "opens";
+        QTest::newRow("one newer") << qint64(current + 1) << "newer";
         QTest::newRow("largest") << qint64(std::numeric_limits<int>::max()) << "newer";
     }
 
@@ -623,6 +625,10 @@ private slots:
     static void turnBackTo(QSqlDatabase &sql, int version)
     {
         QSqlQuery query(sql);
+        if (version < 6) {
+            for (const char *statement : {"DROP TRIGGER ronde_delete_rondebeurt", "DROP TABLE rondebeurt"})
+                QVERIFY2(query.exec(QString::fromLatin1(statement)), statement);
+        }
         if (version < 5)
             QVERIFY(query.exec(QStringLiteral("DROP TABLE callbook_cache")));
         if (version < 4) {
@@ -648,6 +654,7 @@ private slots:
         QTest::newRow("version 2") << 2;
         QTest::newRow("version 3") << 3;
         QTest::newRow("version 4") << 4;
+        QTest::newRow("version 5") << 5;
     }
 
     void olderFileIsBroughtUpToDateAndKeptAside()
@@ -765,11 +772,19 @@ private slots:
         QTest::newRow("plain") << "postgresql://pa3abc@club.example.nl:5432/ronde" << "postgresql://pa3abc@club.example.nl:5432/ronde" << "";
         QTest::newRow("default port") << "postgres://pa3abc@club/ronde" << "postgresql://pa3abc@club:5432/ronde" << "";
         QTest::newRow("socket folder") << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "";
+        QTest::newRow("socket folder and port") << "postgresql://pa3abc@/ronde?host=/run/postgresql&port=5433" << "postgresql://pa3abc@/ronde?host=/run/postgresql&port=5433" << "";
+        QTest::newRow("socket folder percent-encoded") << "postgresql://pa3abc@%2Frun%2Fpostgresql/ronde" << "postgresql://pa3abc@/ronde?host=/run/postgresql" << "";
+        QTest::newRow("socket folder percent-encoded, lower case, port") << "postgresql://pa3abc@%2frun%2fpostgresql:5433/ronde" << "postgresql://pa3abc@/ronde?host=/run/postgresql&port=5433" << "";
+        QTest::newRow("socket folder percent-encoded, no user") << "postgresql://%2Fvar%2Frun%2Fpostgresql/ronde" << "postgresql:///ronde?host=/var/run/postgresql" << "";
+        QTest::newRow("server name as an option") << "postgresql:///ronde?host=club.example.nl" << "" << "na ?host= hoort de map van de socket";
+        QTest::newRow("two servers") << "postgresql://pa3abc@club/ronde?host=/run/postgresql" << "" << "de server staat er twee keer in";
+        QTest::newRow("no server") << "postgresql:///ronde" << "" << "de naam van de server (of de map van de socket) ontbreekt";
+        QTest::newRow("bad port option") << "postgresql://pa3abc@/ronde?host=/run/postgresql&port=vijf" << "" << "de poort \"vijf\"";
         QTest::newRow("password in address") << "postgresql://pa3abc:geheim@club/ronde" << "" << "";
         QTest::newRow("password option") << "postgresql://pa3abc@club/ronde?password=geheim" << "" << "";
         QTest::newRow("other option") << "postgresql://pa3abc@club/ronde?sslmode=disable" << "" << "de instelling \"sslmode\"";
         QTest::newRow("no database") << "postgresql://pa3abc@club" << "" << "de naam van de database ontbreekt";
-        QTest::newRow("other scheme") << "mysql://pa3abc@club/ronde" << "" << "schrijf het als";
+        QTest::newRow("other scheme") << "mysql://pa3abc@club/ronde" << "" << "het is geen postgresql://-adres.";
         // The address as shown reads back as the same address (cases the address fuzz target found).
         QTest::newRow("IPv6 between brackets") << "postgresql://net@[::1]/netvoerder" << "postgresql://net@[::1]:5432/netvoerder" << "";
         QTest::newRow("escaped characters stay escaped")
@@ -792,6 +807,12 @@ private slots:
         } else if (shown.isEmpty()) {
             QVERIFY2(error.startsWith(QStringLiteral("Het adres van de clubdatabase \"%1\" is niet bruikbaar: %2")
                                           .arg(text, reason)), qPrintable(error));
+            // Every refusal shows the forms that are taken.
+            QVERIFY2(error.endsWith(QStringLiteral("\n\nBruikbare vormen: postgresql://gebruiker@server:5432/database, "
+                                                   "of met de map van de socket: postgresql://gebruiker@/database?"
+                                                   "host=/var/run/postgresql (met &port=5433 voor een andere poort) of "
+                                                   "postgresql://gebruiker@%2Fvar%2Frun%2Fpostgresql:5432/database.")),
+                     qPrintable(error));
         } else {
             QCOMPARE(address.shown(), shown);
             ServerAddress again;

@@ -31,7 +31,7 @@ inline const store::RoundFacts NetFacts{QStringLiteral("145.500"), QStringLitera
 // seat looks for a net that another seat runs.
 struct ClubSeat {
     // writerAt: where the round's writer connects, when not to the club itself.
-    ClubSeat(const store::ServerAddress &club, const QString &name, const QString &folderPath = QString(),
+    ClubSeat(const store::ServerAddress &club, const store::SeatIdentity &name, const QString &folderPath = QString(),
              const std::optional<store::ServerAddress> &writerAt = std::nullopt)
     {
         folder = folderPath.isEmpty() ? ownFolder.path() : folderPath;

@@ -12,6 +12,9 @@ platform::MessageAnswer ScriptedDialogs::message(const platform::Message &messag
         whileShown(message);
     if (!answers.isEmpty())
         return answers.dequeue();
+    // A retry nobody answered would ask forever.
+    if (message.buttons == platform::MessageButtons::RetryOrClose)
+        return platform::MessageAnswer::Cancel;
     const bool yesNo = message.buttons == platform::MessageButtons::YesNo
                        || message.buttons == platform::MessageButtons::YesNoSafe;
     return yesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;

@@ -1,0 +1,135 @@
+// What one check-in costs the file store as the program runs it now: the
+// live round's request, the check-in times that follow its echo, and the
+// save. Reported per check-in as counters (statements, transactions), and
+// timed against its anchor in the same run: one UPDATE of one column of the
+// round in SQLite's own autocommit, the least a check-in can write.
+
+#include "fakeplatform.h"
+#include "history/checkintimes.h"
+#include "round/liveround.h"
+#include "store/database.h"
+#include "store/recordset.h"
+#include "store/schema.h"
+#include "store/sqliteconnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+// Counts the statements a connection runs, and its transactions: each
+// BEGIN, and each writing statement run outside one (its own autocommit).
+struct StatementCount {
+    long statements = 0;
+    long transactions = 0;
+};
+
+int countStatement(unsigned, void *context, void *statement, void *)
+{
+    auto *count = static_cast<StatementCount *>(context);
+    auto *stmt = static_cast<sqlite3_stmt *>(statement);
+    ++count->statements;
+    const char *sql = sqlite3_sql(stmt);
+    const bool begins = sql && sqlite3_strnicmp(sql, "BEGIN", 5) == 0;
+    if (begins || (!sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(sqlite3_db_handle(stmt))))
+        ++count->transactions;
+    return 0;
+}
+
+struct Net {
+    testsupport::FakePlatform fakes;
+    QTemporaryDir dir;
+    std::unique_ptr<store::Database> db;
+    std::unique_ptr<store::RecordSet> rounds;
+    std::unique_ptr<ronde::LiveRound> live;
+    std::unique_ptr<history::CheckInTimes> times;
+
+    Net()
+    {
+        QString error;
+        db = store::Database::open(QDir(dir.path()).filePath(store::DatabaseFileName), &error);
+        rounds = std::make_unique<store::RecordSet>(*db, store::RondeTable, store::rondeColumns());
+        rounds->open();
+        live = std::make_unique<ronde::LiveRound>(*rounds, [](const QString &) { return true; });
+        times = std::make_unique<history::CheckInTimes>(*db, *rounds,
+                                                        [this] { return live->mode() == ronde::LiveRound::Mode::Entry; });
+        live->setCheckInTimeSource([this](int row) { return times->timeOf(row); });
+        live->beginNew();
+        live->begin();
+        live->fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"), QStringLiteral("maandag 04 januari 2027"));
+        live->saveNow();
+    }
+};
+
+void BM_CheckInAsTheProgramRunsIt(benchmark::State &state)
+{
+    StatementCount count;
+    long checkIns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<Net>();
+        sqlite3 *handle = store::sqliteConnection(net->db->sql());
+        count = {};
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
+        state.ResumeTiming();
+        for (int i = 1; i < ronde::SlotCount; ++i) {
+            net->live->checkIn(QStringLiteral("PD%1ABC").arg(i));
+            net->live->saveNow();
+        }
+        state.PauseTiming();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        checkIns = ronde::SlotCount - 1;
+        net.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements_per_checkin"] = double(count.statements) / checkIns;
+    state.counters["transactions_per_checkin"] = double(count.transactions) / checkIns;
+    state.SetItemsProcessed(state.iterations() * checkIns);
+}
+BENCHMARK(BM_CheckInAsTheProgramRunsIt)->Unit(benchmark::kMillisecond);
+
+// The anchor: one UPDATE of a call column per check-in, in autocommit.
+void BM_OneUpdatePerCheckIn(benchmark::State &state)
+{
+    long checkIns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<Net>();
+        sqlite3 *handle = store::sqliteConnection(net->db->sql());
+        sqlite3_stmt *update = nullptr;
+        sqlite3_prepare_v2(handle, "UPDATE ronde SET call2 = ? WHERE id = ?", -1, &update, nullptr);
+        const qint64 id = net->live->liveId();
+        state.ResumeTiming();
+        for (int i = 1; i < ronde::SlotCount; ++i) {
+            const QByteArray call = QStringLiteral("PD%1ABC").arg(i).toUtf8();
+            sqlite3_bind_text(update, 1, call.constData(), int(call.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(update, 2, id);
+            sqlite3_step(update);
+            sqlite3_reset(update);
+        }
+        state.PauseTiming();
+        sqlite3_finalize(update);
+        checkIns = ronde::SlotCount - 1;
+        net.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements_per_checkin"] = 1;
+    state.counters["transactions_per_checkin"] = 1;
+    state.SetItemsProcessed(state.iterations() * checkIns);
+}
+BENCHMARK(BM_OneUpdatePerCheckIn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
