@@ -485,7 +485,7 @@ void frmMain::buildFooter(QWidget *central)
     lblCallbook->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCallbook->setAutoFillBackground(false);
     lblCallbook->raise();
-    lblMelding = new PassingNote(central, twRect(11500, 1150, 7000, 250));
+    lblMelding = new PassingNote(central, twRect(11500, 1150, 4400, 250));   // short of the clock
 }
 
 void frmMain::buildMenu()

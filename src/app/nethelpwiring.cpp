@@ -9,6 +9,7 @@
 #include "notes/netscriptwindow.h"
 #include "platform/services.h"
 #include "round/checkin.h"
+#include "round/roundannouncer.h"
 #include "round/liveround.h"
 #include "round/roundsheet.h"
 #include "store/recordset.h"
@@ -53,6 +54,9 @@ void wireNetHelp(frmMain &main, QMenu &options)
         *history, live, const_cast<ronde::RoundSheet &>(main.roundSheet()),
         [&main] { return main.rounds().currentId(); }, &main);
     marks->setObjectName(QStringLiteral("firstTimerMarks"));
+    // Said too, when speech is on.
+    if (auto *announcer = main.findChild<ronde::RoundAnnouncer *>(QStringLiteral("roundAnnouncer")))
+        announcer->setFirstTime([marks](int, const QString &call) { return marks->isFirstTime(call); });
     QObject::connect(marks, &history::FirstTimerMarks::firstTimerCheckedIn, &main, [&main](int, const QString &call) {
         main.passingNote().tell(QStringLiteral("%1 doet voor het eerst mee").arg(call));
     });

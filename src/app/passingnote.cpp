@@ -12,7 +12,6 @@ PassingNote::PassingNote(QWidget *parent, const QRect &geometry) : QLabel(parent
     setObjectName(QStringLiteral("lblMelding"));
     setGeometry(geometry);
     setFont(platform::verdana(9, true));
-    setAutoFillBackground(true);
     platform::setFixedTextColour(this, QColor(0, 110, 30));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hide();

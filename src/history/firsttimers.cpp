@@ -13,30 +13,45 @@ bool earlier(qint64 day, qint64 roundId, const auto &than)
 
 } // namespace
 
+void FirstTimers::note(Earliest &seen, qint64 roundId, qint64 day)
+{
+    if (seen.byStore[0] == roundId || seen.byStore[1] == roundId)
+        return;   // twice in one round
+    // Stored order is key order, so the first two stored are the first two met.
+    if (seen.byStore[0] < 0)
+        seen.byStore[0] = roundId;
+    else if (seen.byStore[1] < 0)
+        seen.byStore[1] = roundId;
+    if (earlier(day, roundId, seen.byDay[0])) {
+        seen.byDay[1] = seen.byDay[0];
+        seen.byDay[0] = {roundId, day};
+    } else if (earlier(day, roundId, seen.byDay[1])) {
+        seen.byDay[1] = {roundId, day};
+    }
+}
+
+bool FirstTimers::before(const Earliest &seen, qint64 roundId, const std::optional<QDate> &day)
+{
+    if (day) {
+        const Appearance &other = seen.byDay[0].roundId == roundId ? seen.byDay[1] : seen.byDay[0];
+        return other.roundId >= 0 && other.day < day->toJulianDay();
+    }
+    const qint64 other = seen.byStore[0] == roundId ? seen.byStore[1] : seen.byStore[0];
+    return other >= 0 && other < roundId;
+}
+
 FirstTimers::FirstTimers(const QVector<store::RoundCalls> &rounds)
 {
     earliest_.reserve(1024);
     for (const store::RoundCalls &round : rounds) {
         const std::optional<QDate> date = readRoundDate(round.datum);
         const qint64 day = date ? date->toJulianDay() : 0;
+        note(anyRound_, round.id, day);
         for (int slot = 0; slot < int(round.calls.size()); ++slot) {
             const QString normal = round.calls[size_t(slot)].trimmed().toUpper();
             if (normal.isEmpty())
                 continue;
-            Earliest &seen = earliest_[normal];
-            if (seen.byStore[0] == round.id || seen.byStore[1] == round.id)
-                continue;   // twice in one round
-            // Stored order is key order, so the first two stored are the first two met.
-            if (seen.byStore[0] < 0)
-                seen.byStore[0] = round.id;
-            else if (seen.byStore[1] < 0)
-                seen.byStore[1] = round.id;
-            if (earlier(day, round.id, seen.byDay[0])) {
-                seen.byDay[1] = seen.byDay[0];
-                seen.byDay[0] = {round.id, day};
-            } else if (earlier(day, round.id, seen.byDay[1])) {
-                seen.byDay[1] = {round.id, day};
-            }
+            note(earliest_[normal], round.id, day);
         }
     }
 }
@@ -44,18 +59,10 @@ FirstTimers::FirstTimers(const QVector<store::RoundCalls> &rounds)
 bool FirstTimers::isFirstTime(const QString &call, qint64 roundId, const std::optional<QDate> &day) const
 {
     const QString normal = call.trimmed().toUpper();
-    if (normal.isEmpty())
+    if (normal.isEmpty() || !before(anyRound_, roundId, day))
         return false;
     const auto found = earliest_.constFind(normal);
-    if (found == earliest_.constEnd())
-        return true;
-    const Earliest &seen = *found;
-    if (day) {
-        const Appearance &other = seen.byDay[0].roundId == roundId ? seen.byDay[1] : seen.byDay[0];
-        return other.roundId < 0 || other.day >= day->toJulianDay();
-    }
-    const qint64 other = seen.byStore[0] == roundId ? seen.byStore[1] : seen.byStore[0];
-    return other < 0 || other > roundId;
+    return found == earliest_.constEnd() || !before(*found, roundId, day);
 }
 
 } // namespace history

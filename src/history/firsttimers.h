@@ -14,6 +14,8 @@ namespace history {
 // dated before that round's day holds. A round whose date cannot be read
 // counts as before every dated day; for a round that is itself undated, the
 // rounds stored before it count instead. Calls compare trimmed, in upper case.
+// Without any earlier round at all (the first net kept in this database)
+// nobody is new: there is no history to be new to.
 class FirstTimers {
 public:
     FirstTimers() = default;
@@ -36,7 +38,12 @@ private:
         Appearance byDay[2];
         qint64 byStore[2] = {-1, -1};
     };
+    static void note(Earliest &seen, qint64 roundId, qint64 day);
+    // Whether one of the rounds kept comes before the round asked about.
+    static bool before(const Earliest &seen, qint64 roundId, const std::optional<QDate> &day);
+
     QHash<QString, Earliest> earliest_;
+    Earliest anyRound_;   // the earliest rounds of all, with or without calls
 };
 
 } // namespace history

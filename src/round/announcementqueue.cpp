@@ -21,14 +21,14 @@ const QList<AnnouncementQueue::Way> &AnnouncementQueue::checkInWays()
     return ways;
 }
 
-Utterance AnnouncementQueue::checkedIn(qint64 nowMs, int slot, const QString &call, const QString &name)
+Utterance AnnouncementQueue::checkedIn(qint64 nowMs, int slot, const QString &call, const QString &name, bool firstTime)
 {
     // A slot that received another call before its first was said: only the
     // latest call is news. One being said is never cut off.
     const auto sameSlot = [slot](const Item &item) { return item.kind == Kind::CheckIn && item.slot == slot; };
     checkIns_.removeIf(sameSlot);
     again_.removeIf(sameSlot);
-    checkIns_.append({Kind::CheckIn, slot, call, name, nowMs, {}});
+    checkIns_.append({Kind::CheckIn, slot, call, name, nowMs, {}, firstTime});
     return next(nowMs);
 }
 
@@ -87,6 +87,12 @@ QString AnnouncementQueue::nameOf(const Item &item) const
     return item.name;
 }
 
+QString AnnouncementQueue::checkInText(const Item &item, CheckInForm form) const
+{
+    const QString text = checkInAnnouncement(item.call, nameOf(item), form);
+    return item.firstTime ? text + firstTimeEnding() : text;
+}
+
 int AnnouncementQueue::wayFor(qint64 nowMs) const
 {
     const QList<Way> &ways = checkInWays();
@@ -98,7 +104,7 @@ int AnnouncementQueue::wayFor(qint64 nowMs) const
         qint64 endsMs = nowMs;
         bool inTime = true;
         for (const Item &item : checkIns_) {
-            endsMs += lengthOf_(checkInAnnouncement(item.call, nameOf(item), way.form), way.pacePercent);
+            endsMs += lengthOf_(checkInText(item, way.form), way.pacePercent);
             if (endsMs > item.arrivedMs + budget) {
                 inTime = false;
                 break;
@@ -123,7 +129,7 @@ Utterance AnnouncementQueue::next(qint64 nowMs)
     fullestWay_ = wayFor(nowMs);
     const Way way = checkInWays().at(fullestWay_);
     Item item = checkIns_.takeFirst();
-    item.said = {checkInAnnouncement(item.call, nameOf(item), way.form), way.pacePercent};
+    item.said = {checkInText(item, way.form), way.pacePercent};
     current_ = item;
     return item.said;
 }

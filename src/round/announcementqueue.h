@@ -65,7 +65,9 @@ public:
 
     // Each returns what to say now; an empty utterance: nothing new. A
     // returned utterance cuts off whatever the service is saying.
-    Utterance checkedIn(qint64 nowMs, int slot, const QString &call, const QString &name);
+    // firstTime: the station is there for the first time; its check-in ends
+    // with firstTimeEnding() in every way of saying it.
+    Utterance checkedIn(qint64 nowMs, int slot, const QString &call, const QString &name, bool firstTime = false);
     Utterance turn(qint64 nowMs, const QString &text);
     Utterance notice(qint64 nowMs, const QString &text);   // time warnings, the save warning, "Spraak aan"
     // The utterance handed out last was said to its end.
@@ -88,11 +90,13 @@ private:
         QString name;
         qint64 arrivedMs = 0;
         Utterance said;   // set once it is handed out
+        bool firstTime = false;
     };
 
     Utterance interrupt(qint64 nowMs, Kind kind, const QString &text);
     Utterance next(qint64 nowMs);
     QString nameOf(const Item &item) const;
+    QString checkInText(const Item &item, CheckInForm form) const;
     int wayFor(qint64 nowMs) const;   // an index into checkInWays()
 
     LengthOf lengthOf_;

@@ -68,6 +68,11 @@ QString turnAnnouncement(const QString &call, const QString &name)
     return withName(QStringLiteral("Beurt: ") + spelledCall(call), name);
 }
 
+QString firstTimeEnding()
+{
+    return QStringLiteral(", voor het eerst in de ronde");
+}
+
 QString speechOnAnnouncement()
 {
     return QStringLiteral("Spraak aan");

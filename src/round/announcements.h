@@ -35,6 +35,10 @@ QString checkInAnnouncement(const QString &call, const QString &name, CheckInFor
 // A station was given the turn: "Beurt", its spelled call and its name.
 QString turnAnnouncement(const QString &call, const QString &name);
 
+// The end of a check-in of a station there for the first time:
+// ", voor het eerst in de ronde".
+QString firstTimeEnding();
+
 QString speechOnAnnouncement();            // "Spraak aan"
 QString fiveMinutesLeftAnnouncement();     // "Nog vijf minuten"
 QString plannedTimeUpAnnouncement();       // "De geplande tijd is om"

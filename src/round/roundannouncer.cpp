@@ -71,7 +71,7 @@ void RoundAnnouncer::stationCheckedIn(int slot, const QString &call)
         pendingSlot_ = 0;
     }
     sayPendingCheckIn();
-    handOver(queue_.checkedIn(now(), slot, call, nameOf(slot, call)));
+    handOver(queue_.checkedIn(now(), slot, call, nameOf(slot, call), firstTime_ && firstTime_(slot, call)));
 }
 
 void RoundAnnouncer::callPlaced(int slot, const QString &call)
@@ -102,7 +102,8 @@ void RoundAnnouncer::sayPendingCheckIn()
         return;
     const int slot = std::exchange(pendingSlot_, 0);
     if (speaking_)
-        handOver(queue_.checkedIn(now(), slot, pendingCall_, nameOf(slot, pendingCall_)));
+        handOver(queue_.checkedIn(now(), slot, pendingCall_, nameOf(slot, pendingCall_),
+                                  firstTime_ && firstTime_(slot, pendingCall_)));
 }
 
 void RoundAnnouncer::turnGiven(const QString &call, const QString &name)

@@ -37,6 +37,10 @@ public:
     static constexpr int OverdueMs = 3000;
 
     explicit RoundAnnouncer(NameNow nameNow, QObject *parent = nullptr);
+    // Whether the station checking in to this slot is there for the first
+    // time: its check-in then ends with ", voor het eerst in de ronde".
+    using FirstTime = std::function<bool(int slot, const QString &call)>;
+    void setFirstTime(FirstTime firstTime) { firstTime_ = std::move(firstTime); }
 
     bool speaking() const { return speaking_; }
     // The tick mark was read or turned over; off silences at once.
@@ -70,6 +74,7 @@ private:
     QString nameOf(int slot, const QString &call) const;
 
     NameNow nameNow_;
+    FirstTime firstTime_;
     platform::Speech &speech_;
     AnnouncementQueue queue_;
     QTimer *settle_;

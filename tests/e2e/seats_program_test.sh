@@ -285,11 +285,14 @@ server_slots() {   # server_slots N
 # The distances the seat's sheet shows, top down, blank rows left out.
 sheet_distances() { read_screen distances 521 133 60 722 -l eng --psm 6 -c tessedit_char_whitelist=0123456789 | tr -d ' \r' | grep -v '^$' | paste -sd ','; }
 # The titles of the seat's other windows on the screen (a question, the
-# greeting picture shown at the start).
+# greeting picture shown at the start); the list of regulars not yet in,
+# which stands beside the sheet of a net, is part of the main window's view.
 visible_others() {
-    local w
+    local w name
     for w in $(xdotool search --onlyvisible --class '.' 2>/dev/null); do
-        [ "$w" = "$(main_now)" ] || echo "[$(xdotool getwindowname "$w" 2>/dev/null)]"
+        [ "$w" = "$(main_now)" ] && continue
+        name=$(xdotool getwindowname "$w" 2>/dev/null)
+        [ "$name" = "Nog niet aangemeld" ] || echo "[$name]"
     done
 }
 # Waits until the main window is the seat's only window on the screen.

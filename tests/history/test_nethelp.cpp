@@ -177,7 +177,7 @@ private slots:
         QTest::addColumn<bool>("first");
         QTest::newRow("a regular") << "PA1BBB" << qint64(10) << "02-02-2027" << false;
         QTest::newRow("never seen") << "PD9NEW" << qint64(10) << "02-02-2027" << true;
-        QTest::newRow("seen only in this round") << "PD1EEE" << qint64(1) << "01-12-2026" << true;
+        QTest::newRow("the oldest round: no history to be new to") << "PD1EEE" << qint64(1) << "01-12-2026" << false;
         QTest::newRow("seen later only") << "PA1CCC" << qint64(6) << "05-01-2027" << true;
         QTest::newRow("seen before") << "PA1CCC" << qint64(7) << "12-01-2027" << false;
         QTest::newRow("letter case and blanks") << " pa1ddd" << qint64(4) << "22-12-2026" << false;
@@ -195,6 +195,15 @@ private slots:
         const QDate date = QDate::fromString(day, "dd-MM-yyyy");
         QCOMPARE(firstTimers.isFirstTime(call, roundId, date.isValid() ? std::optional<QDate>(date) : std::nullopt),
                  first);
+    }
+
+    void theFirstNetOfADatabaseHasNoFirstTimers()
+    {
+        const QVector<store::RoundCalls> rounds{round(1, "02-02-2027", {"PA1AAA", "PD1NEW"})};
+        const history::FirstTimers firstTimers(rounds);
+        QVERIFY(!firstTimers.isFirstTime("PD1NEW", 1, QDate(2027, 2, 2)));
+        QVERIFY(!firstTimers.isFirstTime("PD9XYZ", -1, QDate(2027, 2, 2)));
+        QVERIFY(firstTimers.isFirstTime("PD9XYZ", -1, QDate(2027, 2, 9)));   // a week later it is history
     }
 
     void anUndatedRoundBeforeCountsAsEarlier()

@@ -109,6 +109,28 @@ private slots:
         QVERIFY(fakes.speech.heard[3].whole);
     }
 
+    // A station there for the first time is welcomed in every way of saying
+    // its check-in, also when a series is said short.
+    void aFirstTimersCheckInEndsWithIt()
+    {
+        FakePlatform fakes;
+        fakes.speech.useTiming(&fakes.clock);
+        ronde::RoundAnnouncer announcer([](int, const QString &) { return std::optional<QString>(QStringLiteral("Jan")); });
+        announcer.setFirstTime([](int slot, const QString &) { return slot != 2; });
+        announcer.setSpeaking(true);
+        announcer.stationCheckedIn(1, "PA3ADF");
+        announcer.stationCheckedIn(2, "PE1CRB");
+        announcer.stationCheckedIn(3, "PD2XYZ");
+        fakes.speech.advanceMs(60000);
+        QCOMPARE(fakes.speech.said.size(), 3);
+        QCOMPARE(fakes.speech.said[0], QString("Papa Alfa drie Alfa Delta Foxtrot, Jan, voor het eerst in de ronde"));
+        QVERIFY(!fakes.speech.said[1].endsWith("voor het eerst in de ronde"));
+        // Said short after the two before it, still with its welcome.
+        QVERIFY2(fakes.speech.said[2].endsWith(", voor het eerst in de ronde"), qPrintable(fakes.speech.said[2]));
+        for (const auto &heard : fakes.speech.heard)
+            QVERIFY(heard.whole);
+    }
+
     void turningSpeechOffDropsWhatWaits()
     {
         FakePlatform fakes;
