@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace history {
 
@@ -21,12 +22,18 @@ FirstTimerMarks::FirstTimerMarks(NetHistory &history, ronde::LiveRound &live, QW
     : QObject(parent), history_(history), live_(live), sheet_(sheet), shownRoundId_(std::move(shownRoundId))
 {
     for (int row = 0; row < ronde::SheetRowCount; ++row) {
-        auto *mark = new QLabel(QStringLiteral("\u2605"), &sheet);
+        // A child of the call box, at its right end: always drawn over it,
+        // whatever the sheet raises or disables.
+        QWidget *callBox = ronde::sheetRowControl<QLineEdit>(sheet, "Text1", row);
+        auto *mark = new QLabel(QStringLiteral("\u2605"), callBox ? callBox : &sheet);
         mark->setObjectName(QStringLiteral("lblVoorHetEerst_%1").arg(row));
         mark->setToolTip(MarkText);
         mark->setAccessibleName(MarkText);
         mark->setAlignment(Qt::AlignCenter);
-        mark->setStyleSheet(QStringLiteral("QLabel { color: #007a1f; background: transparent; font-weight: bold; }"));
+        // In the call's own colours, which stay readable in a dark palette too.
+        QFont bold = mark->font();
+        bold.setBold(true);
+        mark->setFont(bold);
         // A click or double-click on the call box under it reaches the box.
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         mark->hide();
@@ -36,6 +43,8 @@ FirstTimerMarks::FirstTimerMarks(NetHistory &history, ronde::LiveRound &live, QW
     connect(&live_, &ronde::LiveRound::slotChanged, this, &FirstTimerMarks::showMarks);
     connect(&live_, &ronde::LiveRound::callPlaced, this, &FirstTimerMarks::callPlaced);
     connect(&history_, &NetHistory::historyRead, this, &FirstTimerMarks::showMarks);
+    // The round may be on the sheet already (a seat that follows a net from its start).
+    QTimer::singleShot(0, this, &FirstTimerMarks::showMarks);
 }
 
 bool FirstTimerMarks::isFirstTime(const QString &call) const
@@ -63,7 +72,8 @@ QStringList FirstTimerMarks::firstTimers() const
 void FirstTimerMarks::showMarks()
 {
     // A stored round shown before any net read the history is marked too.
-    if (!history_.isRead() && live_.mode() != ronde::LiveRound::Mode::Idle) {
+    // (A seat that follows a net from its start stays in Idle while it follows.)
+    if (!history_.isRead() && (live_.mode() != ronde::LiveRound::Mode::Idle || live_.isFollowing())) {
         history_.reload();
         return;   // the reading shows the marks
     }
@@ -73,12 +83,8 @@ void FirstTimerMarks::showMarks()
         const ronde::Slot &slot = round.rows.at(size_t(row));
         const bool first = !slot.isFree() && isFirstTime(slot.call);
         if (first) {
-            if (const auto *call = ronde::sheetRowControl<QLineEdit>(sheet_, "Text1", row)) {
-                const QRect box = call->geometry();
-                mark->setGeometry(box.right() - MarkSize - 2, box.top() + (box.height() - MarkSize) / 2, MarkSize,
-                                  MarkSize);
-            }
-            mark->raise();
+            const QWidget *box = mark->parentWidget();
+            mark->setGeometry(box->width() - MarkSize - 3, (box->height() - MarkSize) / 2, MarkSize, MarkSize);
         }
         mark->setVisible(first);
     }

@@ -16,8 +16,8 @@ namespace history {
 class NetHistory;
 
 // Marks the rows of the sheet whose station is in the round shown for the
-// first time (no round of an earlier day holds its call): a small green star
-// at the end of the call box, with the tool tip and accessible name "Voor
+// first time (no round of an earlier day holds its call): a small star at
+// the end of the call box, with the tool tip and accessible name "Voor
 // het eerst in de ronde". The round shown keeps its marks when it is shown
 // again later. A first-timer checking in during the live net is announced
 // (firstTimerCheckedIn) for the status line and the speech.

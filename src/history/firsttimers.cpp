@@ -36,8 +36,9 @@ bool FirstTimers::before(const Earliest &seen, qint64 roundId, const std::option
         const Appearance &other = seen.byDay[0].roundId == roundId ? seen.byDay[1] : seen.byDay[0];
         return other.roundId >= 0 && other.day < day->toJulianDay();
     }
+    // A round not stored yet (no key) comes after every stored one.
     const qint64 other = seen.byStore[0] == roundId ? seen.byStore[1] : seen.byStore[0];
-    return other >= 0 && other < roundId;
+    return other >= 0 && (roundId < 0 || other < roundId);
 }
 
 FirstTimers::FirstTimers(const QVector<store::RoundCalls> &rounds)

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace history {
@@ -70,12 +71,14 @@ RegularsWindow::RegularsWindow(NetHistory &history, ronde::LiveRound &live, QStr
     connect(&live_, &ronde::LiveRound::roundShown, this, &RegularsWindow::refresh);
     connect(&live_, &ronde::LiveRound::slotChanged, this, &RegularsWindow::refresh);
     connect(&history_, &NetHistory::historyRead, this, &RegularsWindow::historyRead);
+    // A net may run already (a seat that follows one from its start).
+    QTimer::singleShot(0, this, &RegularsWindow::followMode);
 }
 
 bool RegularsWindow::netRuns() const
 {
     const auto mode = live_.mode();
-    return mode == ronde::LiveRound::Mode::Entry || mode == ronde::LiveRound::Mode::Following;
+    return mode == ronde::LiveRound::Mode::Entry || mode == ronde::LiveRound::Mode::Following || live_.isFollowing();
 }
 
 void RegularsWindow::followMode()
@@ -87,10 +90,6 @@ void RegularsWindow::followMode()
     if (!history_.isRead())
         history_.reload();
     refresh();
-    if (settings_.shown && !isVisible()) {
-        placeBesideMainWindow();
-        show();
-    }
 }
 
 void RegularsWindow::historyRead()
@@ -108,6 +107,7 @@ void RegularsWindow::refresh()
     if (!netRuns()) {
         regulars_.clear();
         list_->clear();
+        hide();
         return;
     }
     const ronde::RoundValue &round = live_.round();
@@ -120,6 +120,15 @@ void RegularsWindow::refresh()
         list_->addItem(regularLine(station, names_.value(station.call)));
     if (current >= 0 && list_->count() > 0)
         list_->setCurrentRow(qMin(current, list_->count() - 1));
+    // Beside the sheet while it has something to say: shown by itself when
+    // regulars are missing, gone by itself once all are in (unless the
+    // controller went to it).
+    if (settings_.shown && !regulars_.isEmpty() && !isVisible()) {
+        placeBesideMainWindow();
+        show();
+    } else if (regulars_.isEmpty() && isVisible() && !isActiveWindow()) {
+        hide();
+    }
 }
 
 QStringList RegularsWindow::lines() const

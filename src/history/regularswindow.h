@@ -23,9 +23,9 @@ class NetHistory;
 // on a line asks for that station's check-in (checkInRequested), which the
 // main window hands to the check-in series as if the call were typed there;
 // the line goes once the call is in the round. While following, the list is
-// read-only. It shows by itself when a net begins without taking the focus,
-// unless the controller closed it; showList() brings it back with the focus
-// on the list. Its rule and whether it shows are kept in "vastedeelnemers".
+// read-only. It shows by itself, without taking the focus, while a net runs
+// and regulars are missing (unless the controller closed it), and goes once
+// all are in; showList() brings it back with the focus on the list. Its rule and whether it shows are kept in "vastedeelnemers".
 class RegularsWindow : public QWidget {
     Q_OBJECT
 public:

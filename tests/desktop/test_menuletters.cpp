@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(opties,
                  (QStringList{"&Nieuwe Ronde Starten|Ctrl+S", "Ronde &Uitprinten|Ctrl+P", "&Printer Setup|",
                               "Ronde &Exporteren naar PDF|Ctrl+E", "&Spraak |", "Spraak&instellingen…|",
-                              "&Verwijder onderliggende ronde|Ctrl+D", "&Geschiedenis|", "Nog niet &aangemeld|F9", "&Draaiboek…|",
+                              "&Verwijder onderliggende ronde|Ctrl+D", "&Ongedaan maken|Ctrl+Z", "&Geschiedenis|", "Nog niet &aangemeld|F9", "&Draaiboek…|",
                               "&Handleiding|", "&Callbook…|", "&Live meekijken|",
                               "E&xit  programma|Ctrl+X"}));
     }

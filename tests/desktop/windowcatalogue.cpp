@@ -5,6 +5,7 @@
 #include "maincontrols.h"
 
 #include "app/frmNewOld.h"
+#include "round/liveround.h"
 #include "app/frmSplash.h"
 #include "app/speechsettingsdialog.h"
 #include "directory/frmAmateur.h"
@@ -50,6 +51,9 @@ QWidget *WindowCatalogue::busyMainWindow()
 {
     app::frmMain &w = program_->quietWindow();
     emit testsupport::navigator(w)->lastClicked();
+    // Turns go only to the live round: the round shown becomes it, as with a
+    // check-in before the start choice.
+    w.liveRound().checkInStarting();
     for (int row : {2, 2, 1, 4, 1})
         testsupport::turnButton(w, row)->click();
     testsupport::turnButton(w, 3)->setText(QStringLiteral("Beurt  1000"));

@@ -92,7 +92,7 @@ check "the station fields were written" "$(test -f "$folder/basis" && echo yes)"
 # --- 3. the next start is a normal one ------------------------------------------------
 start_program after-term
 view_and_close
-grep -q "layout checked" <<<"$(opening after-term)" || fail "the start after SIGTERM read every page: $(opening after-term)"
+grep -q "tables checked" <<<"$(opening after-term)" || fail "the start after SIGTERM read every page: $(opening after-term)"
 
 # --- 4. after SIGKILL every page is read ------------------------------------------------
 start_program killed
@@ -100,7 +100,7 @@ window "Selecteer wat je wil gaan doen"
 kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=""
 start_program after-kill
 view_and_close
-grep -q "every page read" <<<"$(opening after-kill)" || fail "the start after SIGKILL did not read every page: $(opening after-kill)"
+grep -q "every page is read next" <<<"$(opening after-kill)" || fail "the start after SIGKILL did not read every page: $(opening after-kill)"
 
 echo "Opening the database with $stations stations more in the directory:"
 echo "  normal start:        $(opening_ms normal) ms"

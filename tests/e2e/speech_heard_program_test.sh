@@ -64,6 +64,11 @@ recording_began=$(now)
 
 "$prepare_folder" "$folder" || fail "the program folder could not be prepared"
 printf '1\r\n' >"$folder/stem"
+# Every station came before, so none is welcomed as new: each is said as a
+# regular check-in.
+sql "INSERT INTO ronde (rondecall, datum, call1, call2, call3, call4, call5, call6, call7, call8, call9, call10, call11)
+     VALUES ('QQ0NET', 'maandag 20 januari 2025', 'QQ0NET', 'QQ1AAA', 'QQ2BBB', 'QQ3CCC', 'QQ4DDD', 'QQ5EEE',
+             'QQ6FFF', 'QQ7GGG', 'QQ8HHH', 'QQ2XYZ', 'QQ1MAK')"
 printf '45\r\n' >"$folder/rondetijd"
 start_window_manager
 
@@ -84,7 +89,7 @@ check "check-ins stored" \
 window "VUD ozedevividuv"
 focus "$win"
 keys ctrl+x
-in_window "Afsluiten en opslaan van ronde 2" Return
+in_window "Afsluiten en opslaan van ronde 3" Return
 wait_for_exit 0
 stop_sound
 
