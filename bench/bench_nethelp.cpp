@@ -103,6 +103,16 @@ void BM_HistoryReadAtNetStart(benchmark::State &state)
 }
 BENCHMARK(BM_HistoryReadAtNetStart)->Unit(benchmark::kMillisecond);
 
+// The list of regulars from the history, as the figure names it:
+// the stored rounds read and the regulars found.
+void BM_RegularsListFromHistory(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            history::findRegulars(store::readRoundCalls(*generated().database), -1, QStringLiteral("PA0NET"), {}));
+}
+BENCHMARK(BM_RegularsListFromHistory)->Unit(benchmark::kMillisecond);
+
 // Of that: the read alone, and the first-timers' index alone.
 void BM_ReadAlone(benchmark::State &state)
 {
