@@ -11,12 +11,6 @@
 
 namespace history {
 
-namespace {
-
-constexpr int MarkSize = 16;
-
-} // namespace
-
 FirstTimerMarks::FirstTimerMarks(NetHistory &history, ronde::LiveRound &live, QWidget &sheet,
                                  std::function<qint64()> shownRoundId, QObject *parent)
     : QObject(parent), history_(history), live_(live), sheet_(sheet), shownRoundId_(std::move(shownRoundId))
@@ -83,8 +77,10 @@ void FirstTimerMarks::showMarks()
         const ronde::Slot &slot = round.rows.at(size_t(row));
         const bool first = !slot.isFree() && isFirstTime(slot.call);
         if (first) {
+            // As wide as the star needs in the font and scale in use.
             const QWidget *box = mark->parentWidget();
-            mark->setGeometry(box->width() - MarkSize - 3, (box->height() - MarkSize) / 2, MarkSize, MarkSize);
+            const int width = mark->sizeHint().width() + 2, height = qMin(box->height(), mark->sizeHint().height());
+            mark->setGeometry(box->width() - width - 2, (box->height() - height) / 2, width, height);
         }
         mark->setVisible(first);
     }

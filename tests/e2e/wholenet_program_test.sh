@@ -397,6 +397,9 @@ sleep 1
 kill -9 "$pid"
 wait_for_exit 137
 bash "$pgcluster" resume "$pgstate" || fail "the server did not start again"
+# The killed seat's claim is its own, and released at the next start once
+# it has been silent long enough (as after a crash some time ago).
+pg "UPDATE zetel SET hartslag = now() - interval '31 seconds'"
 
 start_program run8
 in_window "Selecteer wat je wil gaan doen" Tab Return       # "Oud bekijken"
