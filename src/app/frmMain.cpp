@@ -46,7 +46,7 @@
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "round/calendar.h"
-#include "round/roundbinding.h"
+#include "round/roundheader.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/roundwriter.h"
@@ -96,7 +96,6 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     setWindowIcon(QIcon(QPixmap::fromImage(Picture1)));
 
     rounds_ = std::make_unique<store::RecordSet>(context.database, store::RondeTable, store::rondeColumns());
-    binding_ = std::make_unique<ronde::RoundBinding>(*rounds_);
     directory_ = std::make_unique<directory::Directory>(context.database);
 
     live_ = new ronde::LiveRound(
@@ -184,11 +183,6 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
             lblMelding->clearNote();
         else
             lblMelding->tell(hint);
-    });
-    // The header of a round filled by the live round itself ("Begin Ronde").
-    connect(live_, &ronde::LiveRound::roundShown, this, [this] {
-        if (rounds_->hasCurrent())
-            binding_->showCurrent();
     });
     // The busy pointer shows while the round set works. It goes when the
     // round shows, and on every other path (an empty store, a write that
@@ -425,11 +419,9 @@ void frmMain::buildHeader(QWidget *central)
 void frmMain::buildSheet(QWidget *central)
 {
     roundSheet_ = new ronde::RoundSheet(central);
-    // The header is bound to the round set; the rows show the live round's
-    // value (SheetRows) and change it only through its requests.
-    binding_->bindText(txtNetvoerderCall, QStringLiteral("rondecall"));
-    binding_->bindText(txtNetvoerderNaam, QStringLiteral("netvoerder"));
-    binding_->bindText(txtDatum, QStringLiteral("datum"));
+    // The header and the rows show the live round's value (RoundHeader,
+    // SheetRows) and change it only through its requests.
+    header_ = new ronde::RoundHeader(*live_, *txtNetvoerderCall, *txtNetvoerderNaam, *txtDatum, this);
 }
 
 void frmMain::buildFooter(QWidget *central)
@@ -581,12 +573,6 @@ void frmMain::load()
 
 void frmMain::afterRoundBecameCurrent()
 {
-    binding_->showCurrent();
-    if (!rounds_->hasCurrent()) {
-        // No round to show (an empty store): the date box keeps today's date.
-        const QSignalBlocker blocker(txtDatum);
-        txtDatum->setText(ronde::longDate(platform::clock().localNow().date()));
-    }
     showNavigatorCaption();
     // A round being begun shows the number it will get.
     txtRondeNR->setText(QString::number(rounds_->isAdding() ? rounds_->count() + 1 : rounds_->position() + 1));
@@ -771,8 +757,10 @@ void frmMain::bandLeft()
 
 output::RoundHeaderFields frmMain::headerFields() const
 {
-    return {txtGroepsCall->text(), txtFrequentie->text(),     txtBand->text(),
-            txtDatum->text(),      txtNetvoerderCall->text(), txtNetvoerderNaam->text()};
+    // The round's own header comes from its value; the station fields are the window's.
+    const ronde::RoundValue &round = live_->round();
+    return {txtGroepsCall->text(), txtFrequentie->text(), txtBand->text(),
+            live_->showsRound() ? round.date : txtDatum->text(), round.controllerCall, round.controllerName};
 }
 
 int frmMain::shownRoundNumber() const

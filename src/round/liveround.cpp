@@ -121,6 +121,11 @@ void LiveRound::followCurrent(bool leaveIdle)
     setMode(currentIsLive() ? Mode::Entry : Mode::Viewing);
 }
 
+bool LiveRound::showsRound() const
+{
+    return rounds_.hasCurrent();
+}
+
 bool LiveRound::showsLiveRound() const
 {
     return rounds_.hasCurrent() && currentIsLive();
@@ -412,15 +417,15 @@ bool LiveRound::fillNewRound(const QString &controllerCall, const QString &first
     round_.controllerCall = controllerCall;
     round_.controllerName = firstName;
     round_.date = date;
-    rounds_.setValue(QStringLiteral("rondecall"), controllerCall);
-    rounds_.setValue(QStringLiteral("netvoerder"), firstName);
-    rounds_.setValue(QStringLiteral("datum"), date);
+    for (const HeaderField field : {HeaderField::ControllerCall, HeaderField::ControllerName, HeaderField::Date})
+        rounds_.setValue(columnOf(field), headerText(round_, field));
     placeAndFill(0, controllerCall);
     // Slot 1 is the controller's own, with the first name in capitals.
     Slot &own = round_.rows[0];
     own.remark = QStringLiteral("Netvoerder");
     own.name = firstName.toUpper();
     writeFields(0, {SlotField::Remark, SlotField::Name});
+    emit headerChanged();
     emit roundShown();
     return true;
 }
@@ -465,11 +470,19 @@ bool LiveRound::storeLiveTurns()
     return false;
 }
 
-void LiveRound::headerEdited()
+bool LiveRound::editHeader(HeaderField field, const QString &text)
 {
-    round_.controllerCall = rounds_.text(QStringLiteral("rondecall"));
-    round_.controllerName = rounds_.text(QStringLiteral("netvoerder"));
-    round_.date = rounds_.text(QStringLiteral("datum"));
+    if (!allows(Request::EditHeader)) {
+        emit headerChanged();   // the boxes show the value again
+        return false;
+    }
+    QString &kept = headerText(round_, field);
+    if (kept == text)
+        return true;
+    kept = text;
+    rounds_.setValue(columnOf(field), text);
+    emit headerChanged();
+    return true;
 }
 
 void LiveRound::keepRemoval(Removal removal, const QString &hint)
@@ -899,8 +912,6 @@ void LiveRound::setSaveNotice(const QString &notice)
 
 void LiveRound::valueChanged(const QString &column, const QVariant &value)
 {
-    if (column == QLatin1String("rondecall") || column == QLatin1String("netvoerder") || column == QLatin1String("datum"))
-        headerEdited();
     const int slot = slotOfCallColumn(column);
     if (!currentIsLive())
         return;

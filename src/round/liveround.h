@@ -44,6 +44,7 @@ class RoundJournal;
 //   CheckIn        yes (1)   yes       no        no
 //   EmptySlot      ask       yes       ask       no
 //   EditSlot       yes       yes       yes       no
+//   EditHeader     yes       yes       yes       no
 //   GiveTurn       no        yes       no        no
 //   MarkAway       no        yes       no        no
 //   MarkListening  yes       yes       yes       no
@@ -58,7 +59,7 @@ class LiveRound : public QObject {
 public:
     enum class Mode { Idle, Entry, Viewing, Following };
     Q_ENUM(Mode)
-    enum class Request { CheckIn, EmptySlot, EditSlot, GiveTurn, MarkAway, MarkListening, EmptyAll, DeleteRound, Undo };
+    enum class Request { CheckIn, EmptySlot, EditSlot, EditHeader, GiveTurn, MarkAway, MarkListening, EmptyAll, DeleteRound, Undo };
     Q_ENUM(Request)
     // Fills a slot whose call was just placed from the station directory
     // (name, place, remark, distance); set by the window that has the directory.
@@ -102,6 +103,8 @@ public:
     const RoundValue &round() const { return round_; }
     // The sheet shows the round this run is running (its distances show too).
     bool showsLiveRound() const;
+    // A round is on the sheet (false: the store holds none).
+    bool showsRound() const;
     // The number of the round shown: its place among the stored ones, or the
     // number it will get while it is being begun.
     int shownNumber() const;
@@ -143,8 +146,8 @@ public:
 
     // "Begin Ronde": header and slot 1 of the new round.
     bool fillNewRound(const QString &controllerCall, const QString &firstName, const QString &date);
-    // A round header box was edited (bound to the store by the window).
-    void headerEdited();
+    // The header of the round shown: "Ronde"'s controller call, its name, the date.
+    bool editHeader(HeaderField field, const QString &text);
 
     // --- transitions ------------------------------------------------------
     // The welcome dialog opens: the shown round is written and a blank one is
@@ -228,6 +231,8 @@ signals:
     void markChanged(int row, bool away, bool on);
     // The sheet must show this row of round() again (also after a refusal).
     void slotChanged(int row);
+    // The header of round() changed, or must be shown again after a refusal.
+    void headerChanged();
     // round() holds another round, or the same one read again.
     void roundShown();
     // The sheet is about to show another round (a move of any kind, also

@@ -43,6 +43,31 @@ QString columnOf(SlotField field, int row)
     return QString();
 }
 
+QString columnOf(HeaderField field)
+{
+    switch (field) {
+    case HeaderField::ControllerCall: return RondeCall;
+    case HeaderField::ControllerName: return Netvoerder;
+    case HeaderField::Date: return Datum;
+    }
+    return QString();
+}
+
+QString &headerText(RoundValue &round, HeaderField field)
+{
+    switch (field) {
+    case HeaderField::ControllerCall: return round.controllerCall;
+    case HeaderField::ControllerName: return round.controllerName;
+    case HeaderField::Date: break;
+    }
+    return round.date;
+}
+
+const QString &headerText(const RoundValue &round, HeaderField field)
+{
+    return headerText(const_cast<RoundValue &>(round), field);
+}
+
 RoundValue readRound(const store::RecordSet &rounds)
 {
     RoundValue round;
