@@ -131,8 +131,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     checkIn_ = new ronde::CheckIn(*roundSheet_, *live_, *Command1, *txtGridHome,
                                   [] { return settings::webAddresses().gridHelpAddress; });
     // A call landing in the live round is a check-in; its time shows on the call box.
-    checkInTimes_ = new history::CheckInTimes(
-        context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
+    checkInTimes_ = new history::CheckInTimes(context.database, *live_, this);
     if (roundWriter_)
         checkInTimes_->writeThrough(roundWriter_);
     history::showCheckInTips(*checkInTimes_, *live_);
@@ -204,7 +203,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, notBusy);
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, &frmMain::afterRoundBecameCurrent);
     // A new round gets its place among the stored ones once it is written.
-    connect(rounds_.get(), &store::RecordSet::written, this, [this](qint64, bool added) {
+    connect(live_, &ronde::LiveRound::saved, this, [this](qint64, bool added) {
         if (added)
             showNavigatorCaption();
     });

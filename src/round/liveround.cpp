@@ -33,16 +33,6 @@ bool isBusyError(const QString &storeError)
     return lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy"));
 }
 
-// The slot number of a call column ("call7" is slot 7), or 0.
-int slotOfCallColumn(const QString &column)
-{
-    if (!column.startsWith(QLatin1String("call")))
-        return 0;
-    bool ok = false;
-    const int slot = column.mid(4).toInt(&ok);
-    return ok ? slot : 0;
-}
-
 } // namespace
 
 LiveRound::LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *parent)
@@ -67,7 +57,6 @@ LiveRound::LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *pa
         followCurrent();
         readShown();
     });
-    connect(&rounds_, &store::RecordSet::valueChanged, this, &LiveRound::valueChanged);
     connect(&rounds_, &store::RecordSet::written, this, &LiveRound::written);
     connect(&rounds_, &store::RecordSet::errorRaised, this, &LiveRound::storeFailed);
     couldCheckIn_ = canCheckIn();
@@ -126,6 +115,16 @@ bool LiveRound::showsRound() const
     return rounds_.hasCurrent();
 }
 
+qint64 LiveRound::shownId() const
+{
+    return rounds_.currentId();
+}
+
+bool LiveRound::showsBlankNewRound() const
+{
+    return rounds_.isAdding() && !rounds_.isDirty();
+}
+
 bool LiveRound::showsLiveRound() const
 {
     return rounds_.hasCurrent() && currentIsLive();
@@ -149,10 +148,11 @@ void LiveRound::readShown()
     if (!showsLiveRound())
         for (Slot &slot : shown.rows)
             slot.distance.clear();
+    round_ = shown;
+    emit roundRead();
     if (checkInTimes_)
         for (int row = 0; row < SlotCount; ++row)
-            shown.rows[row].checkInTime = checkInTimes_(row);
-    round_ = shown;
+            round_.rows[row].checkInTime = checkInTimes_(row);
     emit roundShown();
 }
 
@@ -225,11 +225,35 @@ void LiveRound::writeFields(int row, std::initializer_list<SlotField> fields)
 void LiveRound::placeAndFill(int row, const QString &call)
 {
     Slot &slot = round_.rows[row];
+    const Slot before = slot;
     setField(slot, SlotField::Call, call);
     if (!slot.isFree() && filler_)
         filler_(slot);
     writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+    announce(row, before);
     emit slotChanged(row);
+}
+
+void LiveRound::announce(int row, const Slot &before)
+{
+    const Slot &now = round_.rows[row];
+    const SlotFields fields = fieldsChanged(before, now);
+    if (fields == 0)
+        return;
+    if (currentIsLive() && (fields & fieldBit(SlotField::Call))) {
+        if (now.isFree())
+            emit slotEmptied(row + 1);
+        else
+            emit callPlaced(row + 1, now.call);
+    }
+    emit slotEdited(row, fields);
+    keepIfLive();
+}
+
+void LiveRound::keepIfLive()
+{
+    if (currentIsLive())
+        keepInJournal();
 }
 
 bool LiveRound::checkIn(const QString &call)
@@ -289,8 +313,10 @@ bool LiveRound::emptySlot(int row)
     kept.distance = rounds_.text(columnOf(SlotField::Distance, row));   // as stored, also where it shows blank
     keepRemoval({shownKey_, {row}, {kept}, nullptr},
                 QStringLiteral("%1 uit plek %2 gehaald — Ctrl+Z zet terug").arg(call).arg(row + 1));
+    const Slot before = round_.rows[row];
     ronde::emptySlot(round_.rows[row]);
     writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+    announce(row, before);
     emit slotChanged(row);
     return true;
 }
@@ -313,8 +339,10 @@ bool LiveRound::editSlot(int row, SlotField field, const QString &text)
         emit slotChanged(row);
         return false;
     }
+    const Slot before = slot;
     setField(slot, field, text);
     writeFields(row, {field});
+    announce(row, before);
     emit slotChanged(row);
     return true;
 }
@@ -325,8 +353,11 @@ bool LiveRound::leaveRow(int row)
         return false;
     if (!mayChange(Request::EditSlot, row))
         return false;
-    if (applyEmptyCallRule(round_.rows[row]))
+    const Slot before = round_.rows[row];
+    if (applyEmptyCallRule(round_.rows[row])) {
         writeFields(row, {SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+        announce(row, before);
+    }
     emit slotChanged(row);
     return true;
 }
@@ -371,8 +402,10 @@ bool LiveRound::setMark(int row, bool away, bool on)
     // The listening mark is a column of the round, "Weg" is kept beside it.
     if (away)
         turnsChanged();
-    else
+    else {
         rounds_.setValue(store::slotColumn(QStringLiteral("luis"), row), on);
+        keepIfLive();
+    }
     emit markChanged(row, away, on);
     emit slotChanged(row);
     return true;
@@ -403,8 +436,10 @@ bool LiveRound::emptyAll()
                                        .arg(removal.removedSlots.first().call).arg(removal.rows.first() + 1)
                                  : QStringLiteral("%1 deelnemers weggehaald — Ctrl+Z zet terug").arg(removal.rows.size()));
     for (int row = 0; row < SlotCount; ++row) {
+        const Slot before = round_.rows[row];
         ronde::emptySlot(round_.rows[row]);
         writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+        announce(row, before);
         emit slotChanged(row);
     }
     return true;
@@ -419,12 +454,15 @@ bool LiveRound::fillNewRound(const QString &controllerCall, const QString &first
     round_.date = date;
     for (const HeaderField field : {HeaderField::ControllerCall, HeaderField::ControllerName, HeaderField::Date})
         rounds_.setValue(columnOf(field), headerText(round_, field));
+    keepIfLive();
     placeAndFill(0, controllerCall);
     // Slot 1 is the controller's own, with the first name in capitals.
     Slot &own = round_.rows[0];
+    const Slot before = own;
     own.remark = QStringLiteral("Netvoerder");
     own.name = firstName.toUpper();
     writeFields(0, {SlotField::Remark, SlotField::Name});
+    announce(0, before);
     emit headerChanged();
     emit roundShown();
     return true;
@@ -481,6 +519,7 @@ bool LiveRound::editHeader(HeaderField field, const QString &text)
         return true;
     kept = text;
     rounds_.setValue(columnOf(field), text);
+    keepIfLive();
     emit headerChanged();
     return true;
 }
@@ -523,6 +562,7 @@ bool LiveRound::undoRemoval()
         const int row = removal.rows.at(i);
         const Slot &saved = removal.removedSlots.at(i);
         Slot &slot = round_.rows[row];
+        const Slot before = slot;
         slot.call = saved.call;
         slot.name = saved.name;
         slot.qth = saved.qth;
@@ -532,6 +572,7 @@ bool LiveRound::undoRemoval()
         // A stored round shows its distance blank, as before the removal.
         if (!showsLiveRound())
             slot.distance.clear();
+        announce(row, before);
         // The call's landing took a new check-in time: the old one comes back.
         if (saved.checkInTime.isValid() && restoreCheckInTime_)
             restoreCheckInTime_(row, saved.call, saved.checkInTime);
@@ -762,8 +803,10 @@ void LiveRound::writerStored()
 
 void LiveRound::writerFailed(const QString &error)
 {
-    if (!writer_->isIdle())
+    if (!writer_->isIdle()) {
         setSaveNotice(noticeFor(error));
+        emit saveFailed(error);
+    }
 }
 
 bool LiveRound::saveNow()
@@ -868,6 +911,7 @@ void LiveRound::storeFailed()
         return;
     setSaveNotice(noticeFor(rounds_.lastError()));
     autosaveTimer_->start(RetryIntervalMs);
+    emit saveFailed(rounds_.lastError());
 }
 
 void LiveRound::written(qint64 id, bool added)
@@ -895,11 +939,12 @@ void LiveRound::written(qint64 id, bool added)
         // so a replay writes this very round and never a second one.
         if (added && id == liveId_)
             keepInJournal();
-        return;
+    } else {
+        if (journal_ && id == liveId_ && !rounds_.isDirty())
+            journal_->forget();
+        setSaveNotice(QString());
     }
-    if (journal_ && id == liveId_ && !rounds_.isDirty())
-        journal_->forget();
-    setSaveNotice(QString());
+    emit saved(id, added);
 }
 
 void LiveRound::setSaveNotice(const QString &notice)
@@ -908,21 +953,6 @@ void LiveRound::setSaveNotice(const QString &notice)
         return;
     saveNotice_ = notice;
     emit saveNoticeChanged(saveNotice_);
-}
-
-void LiveRound::valueChanged(const QString &column, const QVariant &value)
-{
-    const int slot = slotOfCallColumn(column);
-    if (!currentIsLive())
-        return;
-    keepInJournal();
-    if (slot == 0)
-        return;
-    const QString call = value.toString();
-    if (call.isEmpty())
-        emit slotEmptied(slot);
-    else if (call == call.trimmed().toUpper())   // the change rule's normal form, not the raw entry
-        emit callPlaced(slot, call);
 }
 
 void LiveRound::setLiveId(qint64 id)

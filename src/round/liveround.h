@@ -105,6 +105,10 @@ public:
     bool showsLiveRound() const;
     // A round is on the sheet (false: the store holds none).
     bool showsRound() const;
+    // The stored key of the round shown; -1 while it is new or none is shown.
+    qint64 shownId() const;
+    // The sheet shows a round being added that nothing was put into yet.
+    bool showsBlankNewRound() const;
     // The number of the round shown: its place among the stored ones, or the
     // number it will get while it is being begun.
     int shownNumber() const;
@@ -220,9 +224,13 @@ signals:
     void homeFieldsNeeded();
     // A new round was begun: turns, the active row and away marks start clean.
     void begun();
-    // Slot (1 to 30) of the live round received a call, or was emptied.
+    // Slot (1 to 30) of the live round received a call, or was emptied
+    // (told before slotEdited).
     void callPlaced(int slot, const QString &call);
     void slotEmptied(int slot);
+    // A request changed these fields (SlotFields) of row (0 to 29) of
+    // round(), in any round shown; the value holds them already.
+    void slotEdited(int row, unsigned fields);
     // A station came in through the add window: slot 1 to 30 of the live round.
     void stationCheckedIn(int slot, const QString &call);
     // Row (0 to 29) had a turn; turns is its count now.
@@ -233,8 +241,16 @@ signals:
     void slotChanged(int row);
     // The header of round() changed, or must be shown again after a refusal.
     void headerChanged();
+    // round() was read from the store: another round, or the same one read
+    // again. Its check-in times are taken right after (what keeps them per
+    // round reads its own now); roundShown follows.
+    void roundRead();
     // round() holds another round, or the same one read again.
     void roundShown();
+    // The changes of a round were written (added: it got its key now), or
+    // a write failed and is retried.
+    void saved(qint64 roundId, bool added);
+    void saveFailed(const QString &error);
     // The sheet is about to show another round (a move of any kind, also
     // the same round shown again by the start choice or the welcome dialog;
     // not a followed round read again): round() still holds the one before.
@@ -261,7 +277,9 @@ private:
     // The live round's turns or away marks changed: kept and written.
     void turnsChanged();
     bool storeLiveTurns();
-    void valueChanged(const QString &column, const QVariant &value);
+    // An accepted change of a row: told, and kept in the journal when live.
+    void announce(int row, const Slot &before);
+    void keepIfLive();
     void written(qint64 id, bool added);
     void storeFailed();
     void setSaveNotice(const QString &notice);

@@ -43,6 +43,22 @@ QString columnOf(SlotField field, int row)
     return QString();
 }
 
+SlotFields fieldsChanged(const Slot &before, const Slot &after)
+{
+    SlotFields fields = 0;
+    if (before.call != after.call)
+        fields |= fieldBit(SlotField::Call);
+    if (before.name != after.name)
+        fields |= fieldBit(SlotField::Name);
+    if (before.qth != after.qth)
+        fields |= fieldBit(SlotField::Qth);
+    if (before.distance != after.distance)
+        fields |= fieldBit(SlotField::Distance);
+    if (before.remark != after.remark)
+        fields |= fieldBit(SlotField::Remark);
+    return fields;
+}
+
 QString columnOf(HeaderField field)
 {
     switch (field) {

@@ -40,6 +40,12 @@ struct Slot {
 
 // The fields of a slot that can be edited on the sheet.
 enum class SlotField { Call, Name, Qth, Distance, Remark };
+// A set of slot fields, one bit per field (fieldBit).
+using SlotFields = unsigned;
+constexpr SlotFields fieldBit(SlotField field) { return 1u << static_cast<unsigned>(field); }
+constexpr SlotFields AllSlotFields = (1u << 5) - 1;
+// The fields whose text differs between two states of a slot.
+SlotFields fieldsChanged(const Slot &before, const Slot &after);
 // The fields of a round's header ("Ronde"): controller call and name, date.
 enum class HeaderField { ControllerCall, ControllerName, Date };
 

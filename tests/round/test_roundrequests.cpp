@@ -283,6 +283,51 @@ private slots:
         QVERIFY(!live.undoRemoval());   // nothing more to take back
     }
 
+    // What changed is told by the live round itself, once, where the request
+    // was accepted: the call placed or the slot emptied, the fields edited,
+    // the round saved. A value put into the store by anything else is no
+    // change of the round: nothing learns of it.
+    void theLiveRoundTellsWhatChangedAndNothingElseDoes()
+    {
+        TwoRounds setup(Mode::Entry);
+        LiveRound &live = *setup.live;
+        QSignalSpy placed(&live, &LiveRound::callPlaced);
+        QSignalSpy emptied(&live, &LiveRound::slotEmptied);
+        QSignalSpy edited(&live, &LiveRound::slotEdited);
+        QSignalSpy saved(&live, &LiveRound::saved);
+        const auto lastEdit = [&edited] {
+            return qMakePair(edited.last().at(0).toInt(), edited.last().at(1).toUInt());
+        };
+        QVERIFY(live.checkIn(QStringLiteral("PD1XYZ")));
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed.first(), (QVariantList{3, QStringLiteral("PD1XYZ")}));
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Call)));
+        QVERIFY(live.editSlot(2, SlotField::Name, QStringLiteral("Piet")));
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Name)));
+        QVERIFY(live.editSlot(2, SlotField::Qth, QStringLiteral("arnhem")));
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Qth)));
+        QVERIFY(live.editSlot(2, SlotField::Qth, QStringLiteral("ARNHEM")));   // the value it holds
+        QCOMPARE(edited.size(), 3);
+        QVERIFY(live.emptySlot(2));
+        QCOMPARE(emptied.size(), 1);
+        QCOMPARE(emptied.first().first().toInt(), 3);
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Call) | fieldBit(SlotField::Name) | fieldBit(SlotField::Qth)));
+        QVERIFY(saved.isEmpty());
+        QVERIFY(live.saveNow());
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first(), (QVariantList{live.liveId(), false}));
+
+        placed.clear();
+        edited.clear();
+        setup.rounds->setValue(QStringLiteral("call5"), QStringLiteral("PE1XXX"));
+        setup.rounds->setValue(QStringLiteral("rondecall"), QStringLiteral("PE1XXX"));
+        QVERIFY(placed.isEmpty());
+        QVERIFY(edited.isEmpty());
+        QCOMPARE(live.round().rows[4].call, QString());
+        QCOMPARE(live.round().controllerCall, QStringLiteral("R2"));
+    }
+
     void followingRefusesUndo()
     {
         TwoRounds setup(Mode::Following);
@@ -340,7 +385,7 @@ private slots:
         TwoRounds setup(mode);
         LiveRound &live = *setup.live;
         store::RecordSet &rounds = *setup.rounds;
-        history::CheckInTimes times(*setup.db, rounds, [&live] { return live.mode() == Mode::Entry; });
+        history::CheckInTimes times(*setup.db, live);
         history::showCheckInTips(times, live);
         const int row = 2;
         const QString call = QStringLiteral("PD1XYZ");
