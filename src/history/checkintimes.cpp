@@ -14,6 +14,11 @@ CheckInTimes::CheckInTimes(store::Database &database, ronde::LiveRound &live, QO
 {
     connect(&live_, &ronde::LiveRound::roundRead, this, &CheckInTimes::reload);
     connect(&live_, &ronde::LiveRound::saved, this, &CheckInTimes::saved);
+    // A save taken back as a whole took the times written in it along.
+    connect(&live_, &ronde::LiveRound::saveFailed, this, [this] {
+        if (!writer_)
+            unwritten_ = true;
+    });
     connect(&live_, &ronde::LiveRound::slotEdited, this, [this](int row, unsigned fields) {
         if (fields & ronde::fieldBit(ronde::SlotField::Call))
             callChanged(row, live_.round().rows[row].call);
@@ -28,10 +33,28 @@ void CheckInTimes::saved(qint64 id, bool added)
             handOver(id);
         return;
     }
+    // Written with the round, in its save's transaction.
     if (added)
         roundInserted(id);
-    else if (unwritten_ && id == live_.shownId())
+    else if (id != live_.shownId())
+        return;
+    else if (unwritten_)
         rewriteAll(id);   // the store is back: the times refused meanwhile follow the round
+    else
+        writePending(id);
+    pending_.fill(false);
+}
+
+void CheckInTimes::writePending(qint64 id)
+{
+    bool ok = true;
+    for (int i = 0; i < int(times_.size()); ++i) {
+        if (!pending_[i])
+            continue;
+        const store::CheckInTime &t = times_[i];
+        ok = (t.utc.isNull() ? store_.forget(id, i) : store_.record(id, i, t.call, t.utc)) && ok;
+    }
+    unwritten_ = !ok;
 }
 
 QDateTime CheckInTimes::timeOf(int slotIndex) const
@@ -59,36 +82,30 @@ void CheckInTimes::callChanged(int slotIndex, const QString &call)
         return;
     calls_[slotIndex] = call;
     const QString trimmed = call.trimmed();
-    // With a writer nothing is written here: the round's next write carries the times.
-    const qint64 id = writer_ ? -1 : live_.shownId();
+    // Nothing is written here: the round's next write carries the times.
     store::CheckInTime &t = times_[slotIndex];
     const store::CheckInTime before = t;
-    const auto noteChange = qScopeGuard([this, &t, before] {
-        if (t.utc != before.utc || t.call != before.call)
+    const auto noteChange = qScopeGuard([this, &t, before, slotIndex] {
+        if (t.utc != before.utc || t.call != before.call) {
             changedSinceHandOver_ = true;
+            pending_[slotIndex] = true;
+        }
     });
     if (trimmed.isEmpty()) {
         if (t.utc.isNull())
             return;
         t = {};
-        if (id >= 0 && !store_.forget(id, slotIndex))
-            unwritten_ = true;
     } else {
         // A call edited outside a live round keeps no time of another call.
         if (live_.mode() != ronde::LiveRound::Mode::Entry) {
-            if (!t.utc.isNull() && t.call != trimmed) {
+            if (!t.utc.isNull() && t.call != trimmed)
                 t = {};
-                if (id >= 0)
-                    store_.forget(id, slotIndex);
-            }
             emit timesChanged();
             return;
         }
         QDateTime now = platform::clock().utcNow().toUTC();
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
         t = {slotIndex, trimmed, now};
-        if (id >= 0 && !store_.record(id, slotIndex, trimmed, now))
-            unwritten_ = true;
     }
     emit timesChanged();
 }
@@ -100,15 +117,14 @@ void CheckInTimes::restore(int slotIndex, const QString &call, const QDateTime &
     calls_[slotIndex] = call;
     times_[slotIndex] = {slotIndex, call.trimmed(), utc};
     changedSinceHandOver_ = true;
-    const qint64 id = writer_ ? -1 : live_.shownId();
-    if (id >= 0 && !store_.record(id, slotIndex, call.trimmed(), utc))
-        unwritten_ = true;
+    pending_[slotIndex] = true;   // written with the round's next save
     emit timesChanged();
 }
 
 void CheckInTimes::reload()
 {
     times_.fill({});
+    pending_.fill(false);
     changedSinceHandOver_ = false;
     known_ = true;
     for (int i = 0; i < 30; ++i)

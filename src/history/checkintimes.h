@@ -21,7 +21,8 @@ namespace history {
 // Keeps, for the round on the sheet, when each call landed in its slot:
 // a call landing while the round is live records the moment (UTC, to the
 // second); emptying the slot forgets it; a call checked in again gets the new
-// moment. A round not yet written keeps its times here until it gets its key.
+// moment. The times go to the store with the round's save, in its
+// transaction; a round not yet written keeps them here until it gets its key.
 // It follows the live round's events: the round read, a slot's call edited,
 // the round saved.
 class CheckInTimes : public QObject {
@@ -55,6 +56,8 @@ private:
     void reload();
     void saved(qint64 id, bool added);
     void roundInserted(qint64 id);
+    // Writes the times of the slots changed since the round's last save.
+    void writePending(qint64 id);
     // Writes every time of the round again, after a write the store refused.
     void rewriteAll(qint64 id);
     void handOver(qint64 id);
@@ -64,6 +67,7 @@ private:
     std::array<store::CheckInTime, 30> times_{};   // utc null: none
     std::array<QString, 30> calls_{};
     bool unwritten_ = false;   // a time the store refused (a club server away)
+    std::array<bool, 30> pending_{};   // changed since the round's last save
     store::RoundWriter *writer_ = nullptr;
     bool changedSinceHandOver_ = false;
     bool known_ = true;   // the shown round's stored times could be read

@@ -9,11 +9,13 @@
 #include "store/roundrestore.h"
 #include "store/recordset.h"
 #include "store/roundturnsstore.h"
+#include "store/savetransaction.h"
 #include "store/roundwriter.h"
 #include "store/schema.h"
 #include "store/serversession.h"
 
 #include <QThread>
+#include <optional>
 #include <utility>
 #include <QTimer>
 
@@ -822,9 +824,32 @@ bool LiveRound::saveNow()
     // After a failed write a club server may be back: connect again first.
     if (!writer_ && !saveNotice_.isEmpty())
         rounds_.database().reconnectIfLost();
-    if (rounds_.update())
+    // A change of a stored round is written with what goes with it (its
+    // check-in times, facts, turns: the listeners of saved) in one
+    // transaction. A new round's first write stays on its own: its key
+    // must hold once it was handed out.
+    std::optional<store::SaveTransaction> transaction;
+    if (!rounds_.isAdding() && !writer_)
+        transaction.emplace(rounds_.database());
+    const qint64 id = rounds_.currentId();
+    if (!rounds_.update()) {
+        transaction.reset();   // rolled back
+        storeFailed();
+        return false;
+    }
+    QString error;
+    if (!transaction || transaction->commit(&error)) {
+        lastCommitError_.clear();
         return true;
-    storeFailed();
+    }
+    // Taken back as a whole: everything of it is written again.
+    lastCommitError_ = error;
+    rounds_.markUnwritten();
+    if (id == liveId_)
+        turnsUnwritten_ = true;
+    setSaveNotice(noticeFor(error));
+    autosaveTimer_->start(RetryIntervalMs);
+    emit saveFailed(error);
     return false;
 }
 
@@ -863,6 +888,8 @@ QString LiveRound::lastSaveError() const
         return writer_->lastError();
     if (turnsUnwritten_ && !lastTurnsError_.isEmpty())
         return lastTurnsError_;
+    if (!lastCommitError_.isEmpty() && rounds_.isDirty())
+        return lastCommitError_;
     return rounds_.lastError();
 }
 

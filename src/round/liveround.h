@@ -326,6 +326,7 @@ private:
     QVector<store::SlotTurns> liveTurnsBeforeNew_;
     bool turnsUnwritten_ = false;
     QString lastTurnsError_;
+    QString lastCommitError_;   // the save's transaction was refused at its end
     StationFiller filler_;
     CheckInTimeSource checkInTimes_;
 };
