@@ -5,6 +5,7 @@
 
 #include "clubserver.h"
 #include "history/checkintimes.h"
+#include "history/checkintips.h"
 #include "history/roundfacts.h"
 #include "round/liveround.h"
 #include "round/roundjournal.h"
@@ -49,6 +50,10 @@ struct ClubSeat {
         auto isLive = [this] { return live->mode() == ronde::LiveRound::Mode::Entry; };
         times = std::make_unique<history::CheckInTimes>(*database, *rounds, isLive);
         times->writeThrough(writer.get());
+        history::showCheckInTips(*times, *live);
+        live->setCheckInTimeRestorer([this](int row, const QString &call, const QDateTime &utc) {
+            times->restore(row, call, utc);
+        });
         QObject::connect(times.get(), &history::CheckInTimes::timesChanged, [this] {
             if (live->mode() == ronde::LiveRound::Mode::Entry)
                 journal->keepTimes(times->shownTimes());
