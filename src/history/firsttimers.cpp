@@ -6,7 +6,9 @@ namespace history {
 
 namespace {
 
-bool earlier(qint64 day, qint64 roundId, const auto &than)
+// C++17 has no auto parameters; the appearance type is the class's own.
+template <typename Appearance>
+bool earlier(qint64 day, qint64 roundId, const Appearance &than)
 {
     return than.roundId < 0 || day < than.day || (day == than.day && roundId < than.roundId);
 }

@@ -1,5 +1,6 @@
 #include "history/frmExport.h"
 
+#include "history/exportgathering.h"
 #include "history/progressrun.h"
 #include "history/rounddate.h"
 #include "history/attendance.h"
@@ -113,46 +114,81 @@ frmExport::frmExport(store::Database &database, ShownRound shown, QWidget *owner
     connect(cmdAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void frmExport::reject()
+{
+    // Closing the window while it works asks the work to stop first.
+    if (running_) {
+        cancelRunning_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+bool frmExport::runAside(ProgressRun &progress, const std::function<void(const ProgressRun::Step &)> &work)
+{
+    running_ = &progress;
+    cancelRunning_ = false;
+    const bool finished = progress.runAside([&](const ProgressRun::Step &step) {
+        work([&](int done, int total) { return !cancelRunning_ && step(done, total); });
+    });
+    running_ = nullptr;
+    progress.close();
+    return finished && !cancelRunning_;
+}
+
 bool frmExport::gather(ExportInput &input, QString &proposedName, int &undated)
 {
     undated = 0;
-    QString error;
-    QVector<store::StoredRound> rounds;
+    RoundChoice choice;
     if (optGetoond->isChecked()) {
-        const qint64 id = shown_.writtenId ? shown_.writtenId() : -1;
-        if (id < 0) {
+        choice.roundId = shown_.writtenId ? shown_.writtenId() : -1;
+        if (choice.roundId < 0) {
             platform::showMessage(QStringLiteral("Er wordt geen opgeslagen ronde getoond."), Title,
                                   platform::MessageIcon::Exclamation);
             return false;
         }
-        rounds = store::readRounds(database_, {id}, &error);
-        if (rounds.size() == 1)
-            proposedName = QStringLiteral("Ronde-%1").arg(rounds.first().number);
     } else {
-        const QDate from = dtpVan->date(), to = dtpTot->date();
-        for (store::StoredRound &round : store::readRounds(database_, {}, &error)) {
-            const std::optional<QDate> date = readRoundDate(round.datum);
-            if (!date)
-                ++undated;
-            else if (*date >= from && *date <= to)
-                rounds.append(std::move(round));
-        }
-        proposedName = QStringLiteral("Rondes-%1-%2").arg(from.toString(QStringLiteral("yyyyMMdd")),
-                                                          to.toString(QStringLiteral("yyyyMMdd")));
+        choice.from = dtpVan->date();
+        choice.to = dtpTot->date();
     }
-    if (!error.isEmpty()) {
-        platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error), Title,
-                              platform::MessageIcon::Critical);
+    // Read beside the window, over a connection of its own: thousands of
+    // rounds take a while.
+    GatheredRounds gathered;
+    const store::Backend backend = database_.backend();
+    const QString path = database_.path();
+    const store::ServerAddress server = database_.serverAddress();
+    ProgressRun progress(QStringLiteral("Rondes exporteren..."), this);
+    const bool read = runAside(progress, [&](const ProgressRun::Step &step) {
+        QString error;
+        const std::unique_ptr<store::Database> aside = store::Database::openAside(backend, path, server, &error);
+        if (!aside) {
+            gathered.error = error;
+            return;
+        }
+        gathered = gatherRounds(*aside, choice, step);
+    });
+    if (!read)
+        return false;
+    undated = gathered.undated;
+    if (choice.roundId >= 0) {
+        if (gathered.rounds.size() == 1)
+            proposedName = QStringLiteral("Ronde-%1").arg(gathered.rounds.first().number);
+    } else {
+        proposedName = QStringLiteral("Rondes-%1-%2").arg(choice.from.toString(QStringLiteral("yyyyMMdd")),
+                                                          choice.to.toString(QStringLiteral("yyyyMMdd")));
+    }
+    if (!gathered.error.isEmpty()) {
+        platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(gathered.error),
+                              Title, platform::MessageIcon::Critical);
         return false;
     }
-    if (rounds.isEmpty()) {
+    if (gathered.rounds.isEmpty()) {
         platform::showMessage(QStringLiteral("Er zijn geen rondes in deze periode."), Title,
                               platform::MessageIcon::Information);
         return false;
     }
-    input.rounds = exportRounds(rounds, store::CheckInStore(database_).all(), store::RoundFactsStore(database_).all(),
-                                store::RoundTurnsStore(database_).all());
-    if (optGetoond->isChecked()) {
+    input.rounds = std::move(gathered.rounds);
+    if (choice.roundId >= 0) {
         const QStringList turns = shown_.liveTurns ? shown_.liveTurns() : QStringList();
         const QVector<bool> away = shown_.liveAway ? shown_.liveAway() : QVector<bool>();
         // The live round's own value is fresher than the store's.
@@ -163,7 +199,7 @@ bool frmExport::gather(ExportInput &input, QString &proposedName, int &undated)
                 slot.away = away.at(slot.slot - 1) ? QStringLiteral("ja") : QStringLiteral("nee");
         }
     }
-    input.grids = store::gridsByCall(database_);
+    input.grids = std::move(gathered.grids);
     // Rounds without radio facts of their own get the station fields of now.
     input.contacts.radio = readRadioFields(shown_.frequency ? shown_.frequency() : QString(),
                                            shown_.band ? shown_.band() : QString());
@@ -177,6 +213,8 @@ bool frmExport::gather(ExportInput &input, QString &proposedName, int &undated)
 
 void frmExport::exportNow()
 {
+    if (running_)
+        return;   // the click before is still at work
     ExportInput input;
     QString name;
     int undated = 0;
@@ -196,9 +234,13 @@ void frmExport::exportNow()
         return;
     QString error;
     ContactCount contacts;
+    // Written beside the window too; a cancelled file is never put in place.
     ProgressRun progress(QStringLiteral("Rondes exporteren..."), this);
-    const WriteResult result = writeExport(path, format, input, progress.step(), &error, &contacts);
-    progress.close();
+    WriteResult result = WriteResult::Cancelled;
+    if (!runAside(progress, [&](const ProgressRun::Step &step) {
+            result = writeExport(path, format, input, step, &error, &contacts);
+        }))
+        return;
     if (result == WriteResult::Cancelled)
         return;
     if (result == WriteResult::Failed) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "history/progressrun.h"
 #include "history/roundexport.h"
 #include "history/shownround.h"
 
 #include <QDialog>
+#include <atomic>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -42,11 +45,18 @@ public:
     // once a file was written.
     void exportNow();
 
+    // While an export runs, closing the window cancels it instead.
+    void reject() override;
+
 private:
     bool gather(ExportInput &input, QString &proposedName, int &undated);
+    // Runs work beside the window under the progress box; false when cancelled.
+    bool runAside(ProgressRun &progress, const std::function<void(const ProgressRun::Step &)> &work);
 
     store::Database &database_;
     ShownRound shown_;
+    ProgressRun *running_ = nullptr;
+    std::atomic<bool> cancelRunning_{false};
 };
 
 } // namespace history

@@ -69,8 +69,34 @@ void HistoryMenu::showExport()
 
 void HistoryMenu::exportDirectory()
 {
+    if (exporting_)
+        return;   // the export before is still at work
+    exporting_ = true;
+    exportDirectoryAside();
+    exporting_ = false;
+}
+
+void HistoryMenu::exportDirectoryAside()
+{
+    // Read and written beside the window, the reading over a connection of
+    // its own: a directory of a hundred thousand stations takes a while.
     QString error;
-    const QVector<store::StationRow> stations = store::readStations(database_, &error);
+    QVector<store::StationRow> stations;
+    const store::Backend backend = database_.backend();
+    const QString databasePath = database_.path();
+    const store::ServerAddress server = database_.serverAddress();
+    {
+        ProgressRun reading(QStringLiteral("HAM-lijst exporteren..."), &owner_);
+        const bool read = reading.runAside([&](const ProgressRun::Step &step) {
+            const std::unique_ptr<store::Database> aside =
+                store::Database::openAside(backend, databasePath, server, &error);
+            if (aside)
+                stations = store::readStations(*aside, &error, [&](int) { return step(0, 0); });
+        });
+        reading.close();
+        if (!read)
+            return;
+    }
     if (!error.isEmpty()) {
         platform::showMessage(QStringLiteral("De HAM-lijst kon niet worden gelezen.\n\nReden: %1").arg(error),
                               ExportTitle, platform::MessageIcon::Critical);
@@ -81,7 +107,11 @@ void HistoryMenu::exportDirectory()
     if (path.isEmpty())
         return;
     ProgressRun progress(QStringLiteral("HAM-lijst exporteren..."), &owner_);
-    const WriteResult result = writeDirectoryCsv(path, stations, progress.step(), &error);
+    WriteResult result = WriteResult::Cancelled;
+    if (!progress.runAside([&](const ProgressRun::Step &step) {
+            result = writeDirectoryCsv(path, stations, step, &error);
+        }))
+        result = WriteResult::Cancelled;
     progress.close();
     if (result == WriteResult::Failed)
         platform::showMessage(platform::writeFailureMessage(path, error), ExportTitle, platform::MessageIcon::Critical);

@@ -40,6 +40,9 @@ public:
     void importMembers();
 
 private:
+    void exportDirectoryAside();
+
+    bool exporting_ = false;
     store::Database &database_;
     directory::Directory &directory_;
     QString folder_;

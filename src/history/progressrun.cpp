@@ -1,9 +1,20 @@
 #include "history/progressrun.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressDialog>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace history {
+
+namespace {
+// How often the box shows how far work beside the window has come.
+constexpr int AsideRedrawMs = 50;
+}
 
 struct ProgressRun::Impl {
     QProgressDialog dialog;
@@ -34,7 +45,12 @@ void ProgressRun::close()
     impl_->dialog.hide();
 }
 
-std::function<bool(int, int)> ProgressRun::step()
+bool ProgressRun::wasCancelled() const
+{
+    return impl_->dialog.wasCanceled();
+}
+
+ProgressRun::Step ProgressRun::step()
 {
     return [this](int done, int total) {
         QProgressDialog &d = impl_->dialog;
@@ -47,6 +63,57 @@ std::function<bool(int, int)> ProgressRun::step()
         }
         return !d.wasCanceled();
     };
+}
+
+bool ProgressRun::runAside(const std::function<void(const Step &step)> &work)
+{
+    // What the work's thread and the window share; the window only reads.
+    struct Shared {
+        std::atomic<int> done{0};
+        std::atomic<int> total{0};
+        std::atomic<bool> cancelled{false};
+        std::atomic<bool> ended{false};
+    };
+    const auto shared = std::make_shared<Shared>();
+    QProgressDialog &d = impl_->dialog;
+    QEventLoop waiting;
+    QTimer redraw;
+    redraw.setInterval(AsideRedrawMs);
+    QObject::connect(&redraw, &QTimer::timeout, &waiting, [&] {
+        const int total = shared->total;
+        const int done = shared->done;
+        // Until the work knows how much there is, the bar only moves.
+        if (d.maximum() != total)
+            d.setMaximum(total);
+        if (total > 0 && done != d.value() && !d.wasCanceled())
+            d.setValue(std::min(done, total));
+        if (d.wasCanceled())
+            shared->cancelled = true;
+        if (shared->ended)
+            waiting.quit();
+    });
+    const QMetaObject::Connection cancel =
+        QObject::connect(&d, &QProgressDialog::canceled, &waiting, [&] { shared->cancelled = true; });
+    if (d.wasCanceled())
+        shared->cancelled = true;
+    QEventLoop *const loop = &waiting;   // lives until the thread is joined
+    std::thread thread([&work, shared, loop] {
+        work([shared](int done, int total) {
+            shared->total = total;
+            shared->done = done;
+            return !shared->cancelled;
+        });
+        shared->ended = true;
+        // Wakes the window at once rather than at the next redraw.
+        QMetaObject::invokeMethod(loop, "quit", Qt::QueuedConnection);
+    });
+    redraw.start();
+    while (!shared->ended)
+        waiting.exec();
+    thread.join();
+    redraw.stop();
+    QObject::disconnect(cancel);
+    return !shared->cancelled;
 }
 
 } // namespace history

@@ -14,13 +14,6 @@ QString dateText(const QDate &date)
     return date.isValid() ? date.toString(ShownDate) : QString();
 }
 
-QVector<int> identity(qsizetype size)
-{
-    QVector<int> order(size);
-    std::iota(order.begin(), order.end(), 0);
-    return order;
-}
-
 // Sorts the rows by a key of each; equal keys keep their order.
 template <typename Key>
 void sortRows(QVector<int> &order, Qt::SortOrder direction, Key key)
@@ -37,23 +30,46 @@ QVariant rightAligned()
 
 } // namespace
 
+int FiguresTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(order_.size());
+}
+
+void FiguresTableModel::resetOrder(qsizetype size)
+{
+    order_.resize(size);
+    std::iota(order_.begin(), order_.end(), 0);
+}
+
+void FiguresTableModel::reorder(const std::function<void()> &change)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QVector<int> shownBefore;
+    for (const QModelIndex &index : before)
+        shownBefore << order_.value(index.row(), -1);
+    change();
+    QModelIndexList after;
+    for (int k = 0; k < before.size(); ++k) {
+        const int row = int(order_.indexOf(shownBefore.at(k)));
+        after << (row < 0 ? QModelIndex() : index(row, before.at(k).column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void StationTableModel::setFigures(const QVector<StationAttendance> *stations, const QHash<QString, QString> *names)
 {
     beginResetModel();
     stations_ = stations;
     names_ = names;
-    order_ = identity(stations ? stations->size() : 0);
+    resetOrder(stations ? stations->size() : 0);
     endResetModel();
 }
 
 const StationAttendance *StationTableModel::station(int row) const
 {
     return row >= 0 && row < order_.size() ? &stations_->at(order_.at(row)) : nullptr;
-}
-
-int StationTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(order_.size());
 }
 
 int StationTableModel::columnCount(const QModelIndex &parent) const
@@ -125,46 +141,30 @@ void StationTableModel::sort(int column, Qt::SortOrder order)
 {
     if (!stations_)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QVector<int> shownBefore;
-    for (const QModelIndex &index : before)
-        shownBefore << order_.value(index.row(), -1);
-    const QVector<StationAttendance> &all = *stations_;
-    switch (column) {
-    case Call: sortRows(order_, order, [&](int i) { return all.at(i).call; }); break;
-    case Naam: sortRows(order_, order, [&](int i) { return names_ ? names_->value(all.at(i).call) : QString(); }); break;
-    case Rondes: sortRows(order_, order, [&](int i) { return all.at(i).rounds; }); break;
-    case Aandeel: sortRows(order_, order, [&](int i) { return all.at(i).share; }); break;
-    case EersteRonde: sortRows(order_, order, [&](int i) { return all.at(i).first.toJulianDay(); }); break;
-    case LaatsteRonde: sortRows(order_, order, [&](int i) { return all.at(i).last.toJulianDay(); }); break;
-    case ZonderDatum: sortRows(order_, order, [&](int i) { return all.at(i).undatedRounds; }); break;
-    case AlleenGeluisterd: sortRows(order_, order, [&](int i) { return all.at(i).listenedRounds; }); break;
-    case Beurten: sortRows(order_, order, [&](int i) { return all.at(i).turns; }); break;
-    case VoorHetEerst: sortRows(order_, order, [&](int i) { return all.at(i).newToTheNet; }); break;
-    default: break;
-    }
-    // A selected row stays selected on its station.
-    QModelIndexList after;
-    for (int k = 0; k < before.size(); ++k) {
-        const int row = int(order_.indexOf(shownBefore.at(k)));
-        after << (row < 0 ? QModelIndex() : index(row, before.at(k).column()));
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    reorder([&] {
+        const QVector<StationAttendance> &all = *stations_;
+        switch (column) {
+        case Call: sortRows(order_, order, [&](int i) { return all.at(i).call; }); break;
+        case Naam: sortRows(order_, order, [&](int i) { return names_ ? names_->value(all.at(i).call) : QString(); }); break;
+        case Rondes: sortRows(order_, order, [&](int i) { return all.at(i).rounds; }); break;
+        case Aandeel: sortRows(order_, order, [&](int i) { return all.at(i).share; }); break;
+        case EersteRonde: sortRows(order_, order, [&](int i) { return all.at(i).first.toJulianDay(); }); break;
+        case LaatsteRonde: sortRows(order_, order, [&](int i) { return all.at(i).last.toJulianDay(); }); break;
+        case ZonderDatum: sortRows(order_, order, [&](int i) { return all.at(i).undatedRounds; }); break;
+        case AlleenGeluisterd: sortRows(order_, order, [&](int i) { return all.at(i).listenedRounds; }); break;
+        case Beurten: sortRows(order_, order, [&](int i) { return all.at(i).turns; }); break;
+        case VoorHetEerst: sortRows(order_, order, [&](int i) { return all.at(i).newToTheNet; }); break;
+        default: break;
+        }
+    });
 }
 
 void RoundTableModel::setFigures(const QVector<RoundAttendance> *rounds)
 {
     beginResetModel();
     rounds_ = rounds;
-    order_ = identity(rounds ? rounds->size() : 0);
+    resetOrder(rounds ? rounds->size() : 0);
     endResetModel();
-}
-
-int RoundTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(order_.size());
 }
 
 int RoundTableModel::columnCount(const QModelIndex &parent) const
@@ -219,28 +219,18 @@ void RoundTableModel::sort(int column, Qt::SortOrder order)
 {
     if (!rounds_)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QVector<int> shownBefore;
-    for (const QModelIndex &index : before)
-        shownBefore << order_.value(index.row(), -1);
-    const QVector<RoundAttendance> &all = *rounds_;
-    switch (column) {
-    case Ronde: sortRows(order_, order, [&](int i) { return all.at(i).number; }); break;
-    case Datum:
-        sortRows(order_, order, [&](int i) { return all.at(i).date ? all.at(i).date->toJulianDay() : qint64(0); });
-        break;
-    case Deelnemers: sortRows(order_, order, [&](int i) { return all.at(i).participants; }); break;
-    case Luisteraars: sortRows(order_, order, [&](int i) { return all.at(i).listeners; }); break;
-    default: break;
-    }
-    QModelIndexList after;
-    for (int k = 0; k < before.size(); ++k) {
-        const int row = int(order_.indexOf(shownBefore.at(k)));
-        after << (row < 0 ? QModelIndex() : index(row, before.at(k).column()));
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    reorder([&] {
+        const QVector<RoundAttendance> &all = *rounds_;
+        switch (column) {
+        case Ronde: sortRows(order_, order, [&](int i) { return all.at(i).number; }); break;
+        case Datum:
+            sortRows(order_, order, [&](int i) { return all.at(i).date ? all.at(i).date->toJulianDay() : qint64(0); });
+            break;
+        case Deelnemers: sortRows(order_, order, [&](int i) { return all.at(i).participants; }); break;
+        case Luisteraars: sortRows(order_, order, [&](int i) { return all.at(i).listeners; }); break;
+        default: break;
+        }
+    });
 }
 
 } // namespace history

@@ -235,6 +235,35 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
     return database;
 }
 
+std::unique_ptr<Database> Database::openAside(Backend backend, const QString &path, const ServerAddress &server,
+                                              QString *error)
+{
+    if (backend == Backend::Server) {
+        std::unique_ptr<Database> database = openServer(server, error);
+        if (!database)
+            return nullptr;
+        // Off the window's thread a long read may take its time.
+        QSqlQuery query(database->sql());
+        if (!query.exec(QStringLiteral("SET statement_timeout = %1").arg(AsideStatementTimeoutMs))
+            || !query.exec(QStringLiteral("SET lock_timeout = %1").arg(AsideStatementTimeoutMs))) {
+            *error = query.lastError().text();
+            return nullptr;
+        }
+        return database;
+    }
+    // The window's connection has opened and checked the file already.
+    std::unique_ptr<Database> database(
+        new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path, Backend::Sqlite));
+    QSqlDatabase &sql = database->sql();
+    sql.setDatabaseName(path);
+    sql.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!sql.open()) {
+        *error = storeFailureText(sql.lastError(), path) + QStringLiteral("\n\nReden: ") + sql.lastError().text();
+        return nullptr;
+    }
+    return database;
+}
+
 namespace {
 
 // The program writes every one of its tables and takes keys from their

@@ -48,6 +48,9 @@ QString storeFailureText(const QSqlError &error, const QString &databasePath);
 // statement before it fails into the caller's retry path.
 constexpr int ClubLockTimeoutMs = 1000;
 constexpr int ClubStatementTimeoutMs = 1000;
+// A long read beside the window (Database::openAside) waits this long for
+// the club server before it fails; the window answers meanwhile.
+constexpr int AsideStatementTimeoutMs = 60000;
 // The connection settings of every session with a club database.
 QString clubConnectOptions();
 
@@ -88,6 +91,13 @@ public:
     // window's thread: statements run on the session's thread, and each is
     // waited for at most WindowWaitMs (store/serversession.h).
     static std::unique_ptr<Database> onSession(std::shared_ptr<ServerSession> session);
+    // A second connection to the same store for a thread beside the window,
+    // for long reads (an export): the SQLite file read only, the club
+    // database through a connection of its own whose statements may take
+    // up to AsideStatementTimeoutMs. Make, use and end it on that thread.
+    // On failure returns null and sets *error (Dutch, naming the cause).
+    static std::unique_ptr<Database> openAside(Backend backend, const QString &path, const ServerAddress &server,
+                                               QString *error);
     // Calls caughtUp (while context lives) each time the server has answered
     // a statement it was too slow for, so what failed for want of an answer
     // may be tried again. Only a database made by onSession ever calls it.

@@ -81,7 +81,16 @@ QVector<RoundCalls> readRoundCalls(Database &database, QString *error)
     return rounds;
 }
 
-QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error)
+int countRounds(Database &database)
+{
+    QSqlQuery query(database.sql());
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM ronde")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error,
+                                const std::function<bool(int)> &rowRead)
 {
     QVector<StoredRound> rounds;
     const QSet<qint64> wanted(ids.cbegin(), ids.cend());
@@ -98,6 +107,8 @@ QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, 
     int number = 0;
     while (query.next()) {
         ++number;
+        if (rowRead && number % 100 == 0 && !rowRead(number))
+            break;
         const qint64 id = query.value(0).toLongLong();
         if (!wanted.isEmpty() && !wanted.contains(id))
             continue;
@@ -117,7 +128,7 @@ QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, 
     return rounds;
 }
 
-QVector<StationRow> readStations(Database &database, QString *error)
+QVector<StationRow> readStations(Database &database, QString *error, const std::function<bool(int)> &rowRead)
 {
     QVector<StationRow> stations;
     QStringList quoted;
@@ -130,6 +141,8 @@ QVector<StationRow> readStations(Database &database, QString *error)
         return stations;
     }
     while (query.next()) {
+        if (rowRead && stations.size() % 1000 == 0 && !rowRead(int(stations.size())))
+            break;
         StationRow row;
         row.id = query.value(0).toLongLong();
         for (int i = 0; i < quoted.size(); ++i)

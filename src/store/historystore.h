@@ -43,15 +43,22 @@ QVector<RoundCalls> readRoundCalls(Database &database, QString *error = nullptr)
 // The query behind readRoundCalls (for measuring it against SQLite itself).
 QString roundCallsQuery(Backend backend = Backend::Sqlite);
 // The rounds whose ids are given (all when the list is empty), numbered by
-// their position among all rounds.
-QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error = nullptr);
+// their position among all rounds. rowRead(rows), when given, is told how
+// many rounds were read so far; its answer false stops the reading.
+QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error = nullptr,
+                                const std::function<bool(int)> &rowRead = {});
+// How many rounds there are; -1 on a read failure.
+int countRounds(Database &database);
 
 // One station of table qrz with its hidden id; values in qrzColumns() order.
 struct StationRow {
     qint64 id = 0;
     QStringList values;
 };
-QVector<StationRow> readStations(Database &database, QString *error = nullptr);
+// rowRead(rows), when given, is told how many were read so far; its answer
+// false stops the reading.
+QVector<StationRow> readStations(Database &database, QString *error = nullptr,
+                                 const std::function<bool(int)> &rowRead = {});
 // The grid of the first station (in stored order) of each call, keyed by the
 // upper-case call.
 QHash<QString, QString> gridsByCall(Database &database);

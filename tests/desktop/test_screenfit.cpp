@@ -78,7 +78,9 @@ private slots:
         app::frmMain &w = program.quietWindow();
         w.rounds().moveLast();
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // A real X server with a window manager, on a machine that runs many tests
+        // at once: the first map may take longer than the toolkit's 5 s.
+        QVERIFY(QTest::qWaitForWindowExposed(&w, 60000));
         // Let the window manager put its frame around the window.
         QTest::qWait(500);
 
@@ -186,7 +188,7 @@ private slots:
         Program program(dir.path());
         app::frmMain &w = program.quietWindow();
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, 60000));
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         auto *scroller = w.findChild<QScrollArea *>(QStringLiteral("sheetScroller"));

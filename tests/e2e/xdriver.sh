@@ -2,6 +2,11 @@
 # this one (sourced). The script sets $work (its folder, where the logs lie)
 # and $failed=0, and may set $logs to the log files that tell the story.
 
+# tesseract reads with OpenMP threads that spin while they wait: with every
+# core busy running the other tests, one picture then takes minutes. One
+# thread reads it in about a second.
+export OMP_THREAD_LIMIT=1
+
 skip() {
     echo "SKIP: $1"
     exit 77

@@ -1,0 +1,429 @@
+// The exports read and write beside the window: the files are those of the
+// rounds as stored, the window answers while the store is slow, and a
+// cancelled export leaves nothing behind. A store that is slow on purpose is
+// the club database with its table locked by the test's own connection.
+
+#include "clubserver.h"
+#include "directory/directory.h"
+#include "fakeplatform.h"
+#include "history/exportgathering.h"
+#include "history/frmExport.h"
+#include "history/historymenu.h"
+#include "history/memberimport.h"
+#include "history/rounddate.h"
+#include "platform/modal.h"
+#include "store/checkinstore.h"
+#include "store/database.h"
+#include "store/historystore.h"
+#include "store/recordset.h"
+#include "store/roundfactsstore.h"
+#include "store/roundturnsstore.h"
+#include "store/schema.h"
+#include "version.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QtTest>
+
+using testsupport::FakePlatform;
+
+namespace {
+
+// Five rounds: three in December 2026 (one kept with times, facts and
+// turns), one in 2025, one whose date nobody can read.
+QVector<qint64> storeRoundsToExport(store::Database &db)
+{
+    QVector<qint64> ids;
+    store::RecordSet rounds(db, store::RondeTable, store::rondeColumns());
+    rounds.open();
+    const QStringList dates = {"maandag 03 februari 2025", "woensdag 02 december 2026", "kapotte datum",
+                               "woensdag 09 december 2026", "woensdag 16 december 2026"};
+    for (int r = 0; r < dates.size(); ++r) {
+        rounds.addNew();
+        rounds.setValue("rondecall", "PA0NET");
+        rounds.setValue("netvoerder", "Kees");
+        rounds.setValue("datum", dates.at(r));
+        for (int i = 1; i <= 3 + r; ++i) {
+            rounds.setValue(QStringLiteral("call%1").arg(i), QStringLiteral("PA%1AB%2").arg(r).arg(i));
+            rounds.setValue(QStringLiteral("naam%1").arg(i), i == 2 ? QStringLiteral("Zoë \"de\"; baas") : QStringLiteral("JAN"));
+            rounds.setValue(QStringLiteral("qth%1").arg(i), QStringLiteral("DÜSSELDORF"));
+            rounds.setValue(QStringLiteral("on%1").arg(i), i == 3 ? QStringLiteral("=1+1") : QString());
+            rounds.setValue(QStringLiteral("weg%1").arg(i), QString::number(i * 7));
+            rounds.setValue(QStringLiteral("luis%1").arg(i), i == 4);
+        }
+        if (!rounds.update())
+            qFatal("round not stored");
+        ids << rounds.currentId();
+    }
+    const qint64 kept = ids.at(3);
+    const QDateTime start(QDate(2026, 12, 9), QTime(19, 30, 2), Qt::UTC);
+    store::CheckInStore times(db);
+    for (int i = 0; i < 6; ++i)
+        times.record(kept, i, QStringLiteral("PA3AB%1").arg(i + 1), start.addSecs(40 * i));
+    store::RoundFactsStore(db).record(kept, {"3,630", "MHz", "80m", "SSB", start});
+    store::RoundTurnsStore(db).record(kept, {{-1, 0, false, false}, {0, 2, false, true}, {2, 1, true, false}});
+    QSqlQuery q(db.sql());
+    if (!q.exec("INSERT INTO qrz (\"call\", naam, grid) VALUES ('PA3AB1', 'JAN', 'JO32ce'), ('PA4AB2', 'ZOË', 'JO22')"))
+        qFatal("stations not stored");
+    return ids;
+}
+
+struct ExportCase {
+    QString kind;    // csv; csv, adi adx
+    bool period = false;
+};
+
+history::ExportFormat formatOf(const QString &kind)
+{
+    return kind == "adi" ? history::ExportFormat::Adi : kind == "adx" ? history::ExportFormat::Adx
+                                                                      : history::ExportFormat::Csv;
+}
+
+// The file as the rules make it from the rounds read straight from the
+// store on the window's own connection: what the export window wrote
+// before it read beside the window.
+QByteArray expectedFile(store::Database &db, const ExportCase &c, qint64 shownId, const QString &path)
+{
+    QVector<store::StoredRound> rounds;
+    if (!c.period) {
+        rounds = store::readRounds(db, {shownId});
+    } else {
+        for (store::StoredRound &round : store::readRounds(db, {})) {
+            const std::optional<QDate> date = history::readRoundDate(round.datum);
+            if (date && *date >= QDate(2026, 12, 1) && *date <= QDate(2026, 12, 16))
+                rounds.append(std::move(round));
+        }
+    }
+    history::ExportInput input;
+    input.rounds = history::exportRounds(rounds, store::CheckInStore(db).all(), store::RoundFactsStore(db).all(),
+                                         store::RoundTurnsStore(db).all());
+    input.grids = store::gridsByCall(db);
+    input.contacts.radio = history::readRadioFields("145.375", "MHz");
+    input.contacts.mode = "FM";
+    input.contacts.usualStart = QTime(20, 0);
+    input.separator = c.kind == "csv," ? QLatin1Char(',') : QLatin1Char(';');
+    input.createdUtc = platform::clock().utcNow();
+    input.programVersion = QStringLiteral("%1.%2.%3").arg(app::VersionMajor).arg(app::VersionMinor).arg(app::VersionRevision);
+    QString error;
+    if (history::writeExport(path, formatOf(c.kind), input, {}, &error) != history::WriteResult::Written)
+        qFatal("%s", qPrintable(error));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+history::ShownRound shownRound(qint64 id)
+{
+    history::ShownRound shown;
+    shown.writtenId = [id] { return id; };
+    shown.frequency = [] { return QStringLiteral("145.375"); };
+    shown.band = [] { return QStringLiteral("MHz"); };
+    shown.mode = [] { return QStringLiteral("FM"); };
+    return shown;
+}
+
+void choose(history::frmExport &window, const ExportCase &c)
+{
+    (c.period ? window.optPeriode : window.optGetoond)->setChecked(true);
+    window.dtpVan->setDate(QDate(2026, 12, 1));
+    window.dtpTot->setDate(QDate(2026, 12, 16));
+    (c.kind == "adi" ? window.optAdif : c.kind == "adx" ? window.optAdx : window.optCsv)->setChecked(true);
+    window.cboScheidingsteken->setCurrentIndex(c.kind == "csv," ? 1 : 0);
+    window.tijBegintijd->setTime(QTime(20, 0));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A connection of the test's own that holds a table of the club database
+// locked, so every read of it waits until release().
+class TableLock {
+public:
+    TableLock(const store::ServerAddress &club, const QString &table)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db.setHostName(club.host);
+        db.setPort(club.port);
+        db.setUserName(club.user);
+        db.setDatabaseName(club.databaseName);
+        if (!db.open() || !db.transaction())
+            qFatal("no lock connection");
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)))
+            qFatal("no lock");
+    }
+    ~TableLock()
+    {
+        release();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    void release()
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen()) {
+            db.commit();
+            db.close();
+        }
+    }
+
+private:
+    QString name_ = QStringLiteral("tablelock");
+};
+
+} // namespace
+
+class ExportAsideTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fakes;
+
+private slots:
+    void init()
+    {
+        fakes = std::make_unique<FakePlatform>();
+        fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(21, 15, 0)), 3600);
+        platform::setModalHook({});
+    }
+    void cleanup()
+    {
+        platform::setModalHook({});
+        fakes.reset();
+    }
+
+    void everyExportIsTheFileOfItsStoredRounds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("period");
+        for (const char *kind : {"csv;", "csv,", "adi", "adx"}) {
+            QTest::addRow("%s, shown round", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, period", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    void everyExportIsTheFileOfItsStoredRounds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, period);
+        QTemporaryDir dir;
+        QString error;
+        auto db = store::Database::open(dir.filePath(store::DatabaseFileName), &error);
+        QVERIFY2(db, qPrintable(error));
+        const QVector<qint64> ids = storeRoundsToExport(*db);
+        const ExportCase c{kind, period};
+        // The shown round is the one kept with its times, facts and turns.
+        const QByteArray expected = expectedFile(*db, c, ids.at(3), dir.filePath("verwacht"));
+        QVERIFY(expected.size() > 300);
+
+        history::frmExport window(*db, shownRound(ids.at(3)));
+        QCOMPARE(window.tijBegintijd->time(), QTime(20, 30));   // the kept round's first check-in, local time
+        choose(window, c);
+        const QString path = dir.filePath(period ? "periode" : "ronde");
+        fakes->dialogs.saveAnswers.enqueue(path);
+        window.cmdExporteren->click();
+        const QString suffix = kind.startsWith("csv") ? "csv" : kind;
+        QCOMPARE(fakes->dialogs.saveTitles,
+                 QStringList{QStringLiteral("Opslaglocatie %1.%2").arg(period ? "Rondes-20261201-20261216" : "Ronde-4", suffix)});
+        QCOMPARE(contentOf(path + "." + suffix), expected);
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        const QString message = fakes->dialogs.messages.first().text;
+        const QString saved = QStringLiteral("%1 opgeslagen in %2")
+                                  .arg(period ? "3 rondes" : "1 ronde", QDir::toNativeSeparators(path + "." + suffix));
+        QVERIFY2(message.startsWith(saved), qPrintable(message));
+        // The round without a readable date is told of when a period is read.
+        QCOMPARE(message.endsWith("\n1 ronde met datum onbekend is niet meegenomen."), period);
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(filesIn(dir.path()).filter(QRegularExpression("^(ronde|periode)")), QStringList{QFileInfo(path).fileName() + "." + suffix});
+    }
+
+    // A cancelled export at any point of its writing puts no file in place
+    // and leaves none half written beside it; an older file keeps its bytes.
+    void aCancelledExportLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<bool>("existing");
+        for (const char *kind : {"csv", "adi", "adx", "hamlijst"})
+            for (int at : {1, 2})
+                for (bool existing : {false, true})
+                    QTest::addRow("%s, step %d, %s", kind, at, existing ? "existing file" : "new file")
+                        << QString::fromLatin1(kind) << at << existing;
+    }
+    void aCancelledExportLeavesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, cancelAt);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        QString error;
+        auto db = store::Database::open(dir.filePath(store::DatabaseFileName), &error);
+        QVERIFY2(db, qPrintable(error));
+        storeRoundsToExport(*db);
+        const QString target = dir.filePath("uit");
+        if (existing)
+            QVERIFY(platform::writeFileWhole(target, "de vorige export\r\n"));
+        const QStringList before = filesIn(dir.path());
+        const auto cancelling = [cancelAt](int done, int) { return done < cancelAt; };
+        history::WriteResult result;
+        if (kind == "hamlijst") {
+            result = history::writeDirectoryCsv(target, store::readStations(*db), cancelling, &error);
+        } else {
+            const history::GatheredRounds gathered = history::gatherRounds(*db, {-1, QDate(2000, 1, 1), QDate(2030, 1, 1)});
+            history::ExportInput input;
+            input.rounds = gathered.rounds;
+            input.grids = gathered.grids;
+            result = history::writeExport(target, formatOf(kind), input, cancelling, &error);
+        }
+        QCOMPARE(result, history::WriteResult::Cancelled);
+        QCOMPARE(filesIn(dir.path()), before);
+        if (existing)
+            QCOMPARE(contentOf(target), QByteArray("de vorige export\r\n"));
+    }
+
+    // Reading the rounds stops at once when asked: nothing is gathered.
+    void gatheringStopsWhenCancelled()
+    {
+        QTemporaryDir dir;
+        QString error;
+        auto db = store::Database::open(dir.filePath(store::DatabaseFileName), &error);
+        storeRoundsToExport(*db);
+        int asked = 0;
+        const history::GatheredRounds stopped =
+            history::gatherRounds(*db, {-1, QDate(2000, 1, 1), QDate(2030, 1, 1)}, [&](int, int) { return ++asked < 2; });
+        QVERIFY(stopped.rounds.isEmpty());
+        QCOMPARE(asked, 2);
+        const history::GatheredRounds whole = history::gatherRounds(*db, {-1, QDate(2000, 1, 1), QDate(2030, 1, 1)});
+        QCOMPARE(whole.rounds.size(), 4);
+        QCOMPARE(whole.undated, 1);
+    }
+
+    // While the club server keeps the rounds (or the stations) waiting, the
+    // window answers: its timer fires, the progress box can be cancelled. A
+    // cancelled export asks for no file, shows no message and writes
+    // nothing; one let through writes the same file as an export that never
+    // waited.
+    void theWindowAnswersWhileTheStoreIsSlow_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("cancel");
+        for (const char *what : {"rondes", "hamlijst"}) {
+            QTest::addRow("%s, let through", what) << QString::fromLatin1(what) << false;
+            QTest::addRow("%s, cancelled", what) << QString::fromLatin1(what) << true;
+        }
+    }
+    void theWindowAnswersWhileTheStoreIsSlow()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, cancel);
+        const store::ServerAddress club = testsupport::freshClubDatabase(QStringLiteral("exportaside"));
+        auto db = testsupport::openClub(club);
+        QVERIFY(db);
+        const QVector<qint64> ids = storeRoundsToExport(*db);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("export.csv");
+        const QByteArray expected =
+            what == "rondes" ? expectedFile(*db, {"csv;", true}, -1, dir.filePath("verwacht.csv")) : QByteArray();
+        if (what == "hamlijst")
+            QCOMPARE(history::writeDirectoryCsv(dir.filePath("verwacht.csv"), store::readStations(*db), {}, nullptr),
+                     history::WriteResult::Written);
+        const QByteArray expectedBytes = contentOf(dir.filePath("verwacht.csv"));
+        QFile::remove(dir.filePath("verwacht.csv"));
+
+        QWidget owner;
+        directory::Directory stations(*db);
+        QMenu menu;
+        QAction *last = menu.addAction(QStringLiteral("Exit  programma"));
+        history::HistoryMenu items(menu, last, *db, stations, dir.path(), shownRound(ids.at(3)), owner);
+        history::frmExport window(*db, shownRound(ids.at(3)));
+        choose(window, {"csv;", true});
+        fakes->dialogs.saveAnswers.enqueue(path);
+
+        std::unique_ptr<TableLock> lock = std::make_unique<TableLock>(club, what == "rondes" ? "ronde" : "qrz");
+        int ticks = 0;
+        bool doneBeforeRelease = false;
+        QTimer clock;
+        clock.setInterval(5);
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            if (++ticks != 10)
+                return;
+            // Still waiting for the store: nothing asked, nothing shown.
+            doneBeforeRelease = !fakes->dialogs.saveTitles.isEmpty() || !fakes->dialogs.messages.isEmpty();
+            if (cancel) {
+                QWidget *progressOwner = what == "rondes" ? static_cast<QWidget *>(&window) : &owner;
+                auto *box = progressOwner->findChild<QProgressDialog *>(QStringLiteral("frmVoortgang"));
+                QVERIFY(box);
+                auto *button = box->findChild<QPushButton *>();
+                QVERIFY(button);
+                QCOMPARE(button->text(), QStringLiteral("Annuleren"));
+                button->click();
+            }
+            lock->release();
+        });
+        clock.start();
+        if (what == "rondes")
+            window.cmdExporteren->click();
+        else
+            items.hamlijstexporteren->trigger();
+        clock.stop();
+        QVERIFY(ticks >= 10);
+        QVERIFY(!doneBeforeRelease);
+        if (cancel) {
+            QCOMPARE(fakes->dialogs.saveTitles, QStringList());
+            QCOMPARE(fakes->dialogs.messages.size(), 0);
+            QCOMPARE(filesIn(dir.path()), QStringList());
+            if (what == "rondes")
+                QCOMPARE(window.result(), int(QDialog::Rejected));   // still open, as after "Annuleren" before
+        } else {
+            QCOMPARE(fakes->dialogs.messages.size(), 1);
+            QCOMPARE(fakes->dialogs.messages.first().icon, platform::MessageIcon::Information);
+            QCOMPARE(contentOf(path), expectedBytes);
+        }
+        lock.reset();
+        db.reset();
+    }
+
+    // Escape in the export window while it reads stops the reading; the
+    // window stays, as after "Annuleren" in the progress box.
+    void escapeWhileReadingCancels()
+    {
+        const store::ServerAddress club = testsupport::freshClubDatabase(QStringLiteral("exportaside"));
+        auto db = testsupport::openClub(club);
+        QVERIFY(db);
+        const QVector<qint64> ids = storeRoundsToExport(*db);
+        QTemporaryDir dir;
+        history::frmExport window(*db, shownRound(ids.at(3)));
+        fakes->dialogs.saveAnswers.enqueue(dir.filePath("export.csv"));
+        TableLock lock(club, "ronde");
+        window.show();
+        QTimer::singleShot(20, &window, [&] {
+            window.reject();
+            lock.release();
+        });
+        window.cmdExporteren->click();
+        QVERIFY(window.isVisible());
+        QCOMPARE(fakes->dialogs.saveTitles, QStringList());
+        QCOMPARE(fakes->dialogs.messages.size(), 0);
+        QCOMPARE(filesIn(dir.path()), QStringList());
+        // Once idle, Escape closes it as ever.
+        window.reject();
+        QVERIFY(!window.isVisible());
+    }
+};
+
+QTEST_MAIN(ExportAsideTest)
+#include "test_exportaside.moc"
