@@ -705,6 +705,10 @@ private slots:
                 timed = t.utc == losAt && t.slotIndex == 4;
         QVERIFY(timed);
         // The seats that follow, A among them, show the round as B runs it.
+        QCOMPARE(a.live->mode(), LiveRound::Mode::Following);
+        QTRY_VERIFY2(a.seat->followLine().startsWith(
+                         QStringLiteral("Volgen (alleen lezen) — netvoerder op zolder/piet, ronde begonnen om ")),
+                     qPrintable(a.seat->followLine()));
         QTRY_COMPARE(a.rounds->text("call6"), QStringLiteral("PD0MIS"));
         QTRY_COMPARE(c.rounds->text("call6"), QStringLiteral("PD0MIS"));
 
