@@ -55,8 +55,7 @@ struct Net {
         rounds = std::make_unique<store::RecordSet>(*db, store::RondeTable, store::rondeColumns());
         rounds->open();
         live = std::make_unique<ronde::LiveRound>(*rounds, [](const QString &) { return true; });
-        times = std::make_unique<history::CheckInTimes>(*db, *rounds,
-                                                        [this] { return live->mode() == ronde::LiveRound::Mode::Entry; });
+        times = std::make_unique<history::CheckInTimes>(*db, *live);
         live->setCheckInTimeSource([this](int row) { return times->timeOf(row); });
         live->beginNew();
         live->begin();

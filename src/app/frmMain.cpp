@@ -46,7 +46,7 @@
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "round/calendar.h"
-#include "round/roundbinding.h"
+#include "round/roundheader.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/roundwriter.h"
@@ -96,7 +96,6 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     setWindowIcon(QIcon(QPixmap::fromImage(Picture1)));
 
     rounds_ = std::make_unique<store::RecordSet>(context.database, store::RondeTable, store::rondeColumns());
-    binding_ = std::make_unique<ronde::RoundBinding>(*rounds_);
     directory_ = std::make_unique<directory::Directory>(context.database);
 
     live_ = new ronde::LiveRound(
@@ -132,8 +131,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     checkIn_ = new ronde::CheckIn(*roundSheet_, *live_, *Command1, *txtGridHome,
                                   [] { return settings::webAddresses().gridHelpAddress; });
     // A call landing in the live round is a check-in; its time shows on the call box.
-    checkInTimes_ = new history::CheckInTimes(
-        context.database, *rounds_, [this] { return live_->mode() == ronde::LiveRound::Mode::Entry; }, this);
+    checkInTimes_ = new history::CheckInTimes(context.database, *live_, this);
     if (roundWriter_)
         checkInTimes_->writeThrough(roundWriter_);
     history::showCheckInTips(*checkInTimes_, *live_);
@@ -185,11 +183,6 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         else
             lblMelding->tell(hint);
     });
-    // The header of a round filled by the live round itself ("Begin Ronde").
-    connect(live_, &ronde::LiveRound::roundShown, this, [this] {
-        if (rounds_->hasCurrent())
-            binding_->showCurrent();
-    });
     // The busy pointer shows while the round set works. It goes when the
     // round shows, and on every other path (an empty store, a write that
     // failed) as soon as the work is done and control is back in the event loop.
@@ -210,7 +203,7 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, notBusy);
     connect(rounds_.get(), &store::RecordSet::currentChanged, this, &frmMain::afterRoundBecameCurrent);
     // A new round gets its place among the stored ones once it is written.
-    connect(rounds_.get(), &store::RecordSet::written, this, [this](qint64, bool added) {
+    connect(live_, &ronde::LiveRound::saved, this, [this](qint64, bool added) {
         if (added)
             showNavigatorCaption();
     });
@@ -427,11 +420,9 @@ void frmMain::buildHeader(QWidget *central)
 void frmMain::buildSheet(QWidget *central)
 {
     roundSheet_ = new ronde::RoundSheet(central);
-    // The header is bound to the round set; the rows show the live round's
-    // value (SheetRows) and change it only through its requests.
-    binding_->bindText(txtNetvoerderCall, QStringLiteral("rondecall"));
-    binding_->bindText(txtNetvoerderNaam, QStringLiteral("netvoerder"));
-    binding_->bindText(txtDatum, QStringLiteral("datum"));
+    // The header and the rows show the live round's value (RoundHeader,
+    // SheetRows) and change it only through its requests.
+    header_ = new ronde::RoundHeader(*live_, *txtNetvoerderCall, *txtNetvoerderNaam, *txtDatum, this);
 }
 
 void frmMain::buildFooter(QWidget *central)
@@ -583,12 +574,6 @@ void frmMain::load()
 
 void frmMain::afterRoundBecameCurrent()
 {
-    binding_->showCurrent();
-    if (!rounds_->hasCurrent()) {
-        // No round to show (an empty store): the date box keeps today's date.
-        const QSignalBlocker blocker(txtDatum);
-        txtDatum->setText(ronde::longDate(platform::clock().localNow().date()));
-    }
     showNavigatorCaption();
     // A round being begun shows the number it will get.
     txtRondeNR->setText(QString::number(rounds_->isAdding() ? rounds_->count() + 1 : rounds_->position() + 1));
@@ -773,8 +758,10 @@ void frmMain::bandLeft()
 
 output::RoundHeaderFields frmMain::headerFields() const
 {
-    return {txtGroepsCall->text(), txtFrequentie->text(),     txtBand->text(),
-            txtDatum->text(),      txtNetvoerderCall->text(), txtNetvoerderNaam->text()};
+    // The round's own header comes from its value; the station fields are the window's.
+    const ronde::RoundValue &round = live_->round();
+    return {txtGroepsCall->text(), txtFrequentie->text(), txtBand->text(),
+            live_->showsRound() ? round.date : txtDatum->text(), round.controllerCall, round.controllerName};
 }
 
 int frmMain::shownRoundNumber() const

@@ -39,7 +39,7 @@ class CheckIn;
 class LiveRound;
 class RoundJournal;
 class RoundSeat;
-class RoundBinding;
+class RoundHeader;
 class RoundSheet;
 class RoundTiming;
 class SheetRows;
@@ -202,7 +202,7 @@ private:
 
     ProgramContext &context_;
     std::unique_ptr<store::RecordSet> rounds_;
-    std::unique_ptr<ronde::RoundBinding> binding_;
+    ronde::RoundHeader *header_ = nullptr;
     std::unique_ptr<directory::Directory> directory_;
     ronde::RoundSheet *roundSheet_ = nullptr;
     ronde::SheetRows *sheet_ = nullptr;

@@ -38,7 +38,7 @@ MainMenu::MainMenu(frmMain &main, QMenu &options, QAction &exitItem, QWidget &pa
     history::ShownRound shown;
     shown.writtenId = [this] {
         main_.liveRound().saveNow();
-        return main_.rounds().currentId();
+        return main_.liveRound().shownId();
     };
     shown.liveTurns = [this] {
         QStringList turns;
@@ -64,8 +64,7 @@ MainMenu::MainMenu(frmMain &main, QMenu &options, QAction &exitItem, QWidget &pa
     shown.band = [this] { return main_.headerFields().band; };
     shown.mode = [mode] { return mode->currentText(); };
     auto *facts = new history::RoundFactsKeeper(
-        main_.context().database, main_.rounds(),
-        [this] { return main_.liveRound().mode() == ronde::LiveRound::Mode::Entry; },
+        main_.context().database, main_.liveRound(),
         [this, mode] {
             const output::RoundHeaderFields header = main_.headerFields();
             const QString &frequency = header.frequentie, &unit = header.band;

@@ -52,7 +52,7 @@ void wireNetHelp(frmMain &main, QMenu &options)
 
     auto *marks = new history::FirstTimerMarks(
         *history, live, const_cast<ronde::RoundSheet &>(main.roundSheet()),
-        [&main, &live] { return live.isFollowing() ? live.followedId() : main.rounds().currentId(); }, &main);
+        [&live] { return live.isFollowing() ? live.followedId() : live.shownId(); }, &main);
     marks->setObjectName(QStringLiteral("firstTimerMarks"));
     // Said too, when speech is on.
     if (auto *announcer = main.findChild<ronde::RoundAnnouncer *>(QStringLiteral("roundAnnouncer")))

@@ -1,7 +1,7 @@
 #include "history/checkintimes.h"
 
 #include "platform/services.h"
-#include "store/recordset.h"
+#include "round/liveround.h"
 #include "store/roundwriter.h"
 
 #include <QScopeGuard>
@@ -9,44 +9,52 @@
 
 namespace history {
 
-namespace {
-
-const QString CallPrefix = QStringLiteral("call");
-
-// The slot of a column "call1".."call30"; -1 for any other column.
-int callSlot(const QString &column)
+CheckInTimes::CheckInTimes(store::Database &database, ronde::LiveRound &live, QObject *parent)
+    : QObject(parent), store_(database), live_(live)
 {
-    if (!column.startsWith(CallPrefix))
-        return -1;
-    bool ok = false;
-    const int n = column.mid(CallPrefix.size()).toInt(&ok);
-    return ok && n >= 1 && n <= 30 ? n - 1 : -1;
-}
-
-} // namespace
-
-CheckInTimes::CheckInTimes(store::Database &database, store::RecordSet &rounds, std::function<bool()> isLive,
-                           QObject *parent)
-    : QObject(parent), store_(database), rounds_(rounds), isLive_(std::move(isLive))
-{
-    connect(&rounds_, &store::RecordSet::currentChanged, this, &CheckInTimes::reload);
-    connect(&rounds_, &store::RecordSet::written, this, [this](qint64 id, bool added) {
-        if (writer_) {
-            if (added || changedSinceHandOver_)
-                handOver(id);
-            return;
-        }
-        if (added)
-            roundInserted(id);
-        else if (unwritten_ && id == rounds_.currentId())
-            rewriteAll(id);   // the store is back: the times refused meanwhile follow the round
+    connect(&live_, &ronde::LiveRound::roundRead, this, &CheckInTimes::reload);
+    connect(&live_, &ronde::LiveRound::saved, this, &CheckInTimes::saved);
+    // A save taken back as a whole took the times written in it along.
+    connect(&live_, &ronde::LiveRound::saveFailed, this, [this] {
+        if (!writer_)
+            unwritten_ = true;
     });
-    connect(&rounds_, &store::RecordSet::valueChanged, this, [this](const QString &column, const QVariant &value) {
-        const int slot = callSlot(column);
-        if (slot >= 0)
-            callChanged(slot, value.toString());
+    connect(&live_, &ronde::LiveRound::slotEdited, this, [this](int row, unsigned fields) {
+        if (fields & ronde::fieldBit(ronde::SlotField::Call))
+            callChanged(row, live_.round().rows[row].call);
     });
     reload();
+}
+
+void CheckInTimes::saved(qint64 id, bool added)
+{
+    if (writer_) {
+        if (added || changedSinceHandOver_)
+            handOver(id);
+        return;
+    }
+    // Written with the round, in its save's transaction.
+    if (added)
+        roundInserted(id);
+    else if (id != live_.shownId())
+        return;
+    else if (unwritten_)
+        rewriteAll(id);   // the store is back: the times refused meanwhile follow the round
+    else
+        writePending(id);
+    pending_.fill(false);
+}
+
+void CheckInTimes::writePending(qint64 id)
+{
+    bool ok = true;
+    for (int i = 0; i < int(times_.size()); ++i) {
+        if (!pending_[i])
+            continue;
+        const store::CheckInTime &t = times_[i];
+        ok = (t.utc.isNull() ? store_.forget(id, i) : store_.record(id, i, t.call, t.utc)) && ok;
+    }
+    unwritten_ = !ok;
 }
 
 QDateTime CheckInTimes::timeOf(int slotIndex) const
@@ -74,36 +82,30 @@ void CheckInTimes::callChanged(int slotIndex, const QString &call)
         return;
     calls_[slotIndex] = call;
     const QString trimmed = call.trimmed();
-    // With a writer nothing is written here: the round's next write carries the times.
-    const qint64 id = writer_ ? -1 : rounds_.currentId();
+    // Nothing is written here: the round's next write carries the times.
     store::CheckInTime &t = times_[slotIndex];
     const store::CheckInTime before = t;
-    const auto noteChange = qScopeGuard([this, &t, before] {
-        if (t.utc != before.utc || t.call != before.call)
+    const auto noteChange = qScopeGuard([this, &t, before, slotIndex] {
+        if (t.utc != before.utc || t.call != before.call) {
             changedSinceHandOver_ = true;
+            pending_[slotIndex] = true;
+        }
     });
     if (trimmed.isEmpty()) {
         if (t.utc.isNull())
             return;
         t = {};
-        if (id >= 0 && !store_.forget(id, slotIndex))
-            unwritten_ = true;
     } else {
         // A call edited outside a live round keeps no time of another call.
-        if (!isLive_()) {
-            if (!t.utc.isNull() && t.call != trimmed) {
+        if (live_.mode() != ronde::LiveRound::Mode::Entry) {
+            if (!t.utc.isNull() && t.call != trimmed)
                 t = {};
-                if (id >= 0)
-                    store_.forget(id, slotIndex);
-            }
             emit timesChanged();
             return;
         }
         QDateTime now = platform::clock().utcNow().toUTC();
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
         t = {slotIndex, trimmed, now};
-        if (id >= 0 && !store_.record(id, slotIndex, trimmed, now))
-            unwritten_ = true;
     }
     emit timesChanged();
 }
@@ -115,20 +117,19 @@ void CheckInTimes::restore(int slotIndex, const QString &call, const QDateTime &
     calls_[slotIndex] = call;
     times_[slotIndex] = {slotIndex, call.trimmed(), utc};
     changedSinceHandOver_ = true;
-    const qint64 id = writer_ ? -1 : rounds_.currentId();
-    if (id >= 0 && !store_.record(id, slotIndex, call.trimmed(), utc))
-        unwritten_ = true;
+    pending_[slotIndex] = true;   // written with the round's next save
     emit timesChanged();
 }
 
 void CheckInTimes::reload()
 {
     times_.fill({});
+    pending_.fill(false);
     changedSinceHandOver_ = false;
     known_ = true;
     for (int i = 0; i < 30; ++i)
-        calls_[i] = rounds_.text(QStringLiteral("call%1").arg(i + 1));
-    const qint64 id = rounds_.currentId();
+        calls_[i] = live_.round().rows[i].call;
+    const qint64 id = live_.shownId();
     if (id >= 0 && handedOver_.contains(id)) {
         times_ = handedOver_.value(id);
     } else if (id >= 0) {

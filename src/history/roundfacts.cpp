@@ -2,7 +2,7 @@
 
 #include "history/adifexport.h"
 #include "platform/services.h"
-#include "store/recordset.h"
+#include "round/liveround.h"
 #include "store/roundwriter.h"
 
 #include <QComboBox>
@@ -10,11 +10,16 @@
 
 namespace history {
 
-RoundFactsKeeper::RoundFactsKeeper(store::Database &database, store::RecordSet &rounds, std::function<bool()> isLive,
+RoundFactsKeeper::RoundFactsKeeper(store::Database &database, ronde::LiveRound &live,
                                    std::function<store::RoundFacts()> current, QObject *parent)
-    : QObject(parent), store_(database), rounds_(rounds), isLive_(std::move(isLive)), current_(std::move(current))
+    : QObject(parent), store_(database), live_(live), current_(std::move(current))
 {
-    connect(&rounds, &store::RecordSet::written, this, &RoundFactsKeeper::written);
+    connect(&live_, &ronde::LiveRound::saved, this, &RoundFactsKeeper::written);
+}
+
+bool RoundFactsKeeper::isLive() const
+{
+    return live_.mode() == ronde::LiveRound::Mode::Entry;
 }
 
 namespace {
@@ -32,14 +37,20 @@ void RoundFactsKeeper::writeThrough(store::RoundWriter *writer)
 {
     writer_ = writer;
     // A new round begun afresh begins when it is first changed.
-    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] {
-        if (rounds_.isAdding() && !rounds_.isDirty())
+    connect(&live_, &ronde::LiveRound::roundRead, this, [this] {
+        if (live_.showsBlankNewRound())
             begins_.remove(-1);
     });
-    connect(&rounds_, &store::RecordSet::valueChanged, this, [this] {
-        if (isLive_())
-            writer_->noteFacts(factsOfNow(rounds_.currentId()));
-    });
+    // Every change of the live round notes the facts, so the journal keeps them.
+    connect(&live_, &ronde::LiveRound::slotEdited, this, &RoundFactsKeeper::noteChange);
+    connect(&live_, &ronde::LiveRound::headerChanged, this, &RoundFactsKeeper::noteChange);
+    connect(&live_, &ronde::LiveRound::markChanged, this, &RoundFactsKeeper::noteChange);
+}
+
+void RoundFactsKeeper::noteChange()
+{
+    if (isLive())
+        writer_->noteFacts(factsOfNow(live_.shownId()));
 }
 
 store::RoundFacts RoundFactsKeeper::factsOfNow(qint64 id)
@@ -53,7 +64,7 @@ store::RoundFacts RoundFactsKeeper::factsOfNow(qint64 id)
 
 void RoundFactsKeeper::written(qint64 id, bool added)
 {
-    if (!isLive_())
+    if (!isLive())
         return;
     if (writer_) {
         // A new round keeps the begin noted while it had no key.

@@ -9,11 +9,13 @@
 #include "store/roundrestore.h"
 #include "store/recordset.h"
 #include "store/roundturnsstore.h"
+#include "store/savetransaction.h"
 #include "store/roundwriter.h"
 #include "store/schema.h"
 #include "store/serversession.h"
 
 #include <QThread>
+#include <optional>
 #include <utility>
 #include <QTimer>
 
@@ -31,16 +33,6 @@ bool isBusyError(const QString &storeError)
 {
     const QString lower = storeError.toLower();
     return lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy"));
-}
-
-// The slot number of a call column ("call7" is slot 7), or 0.
-int slotOfCallColumn(const QString &column)
-{
-    if (!column.startsWith(QLatin1String("call")))
-        return 0;
-    bool ok = false;
-    const int slot = column.mid(4).toInt(&ok);
-    return ok ? slot : 0;
 }
 
 } // namespace
@@ -67,7 +59,6 @@ LiveRound::LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *pa
         followCurrent();
         readShown();
     });
-    connect(&rounds_, &store::RecordSet::valueChanged, this, &LiveRound::valueChanged);
     connect(&rounds_, &store::RecordSet::written, this, &LiveRound::written);
     connect(&rounds_, &store::RecordSet::errorRaised, this, &LiveRound::storeFailed);
     couldCheckIn_ = canCheckIn();
@@ -121,6 +112,21 @@ void LiveRound::followCurrent(bool leaveIdle)
     setMode(currentIsLive() ? Mode::Entry : Mode::Viewing);
 }
 
+bool LiveRound::showsRound() const
+{
+    return rounds_.hasCurrent();
+}
+
+qint64 LiveRound::shownId() const
+{
+    return rounds_.currentId();
+}
+
+bool LiveRound::showsBlankNewRound() const
+{
+    return rounds_.isAdding() && !rounds_.isDirty();
+}
+
 bool LiveRound::showsLiveRound() const
 {
     return rounds_.hasCurrent() && currentIsLive();
@@ -144,10 +150,11 @@ void LiveRound::readShown()
     if (!showsLiveRound())
         for (Slot &slot : shown.rows)
             slot.distance.clear();
+    round_ = shown;
+    emit roundRead();
     if (checkInTimes_)
         for (int row = 0; row < SlotCount; ++row)
-            shown.rows[row].checkInTime = checkInTimes_(row);
-    round_ = shown;
+            round_.rows[row].checkInTime = checkInTimes_(row);
     emit roundShown();
 }
 
@@ -220,11 +227,35 @@ void LiveRound::writeFields(int row, std::initializer_list<SlotField> fields)
 void LiveRound::placeAndFill(int row, const QString &call)
 {
     Slot &slot = round_.rows[row];
+    const Slot before = slot;
     setField(slot, SlotField::Call, call);
     if (!slot.isFree() && filler_)
         filler_(slot);
     writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+    announce(row, before);
     emit slotChanged(row);
+}
+
+void LiveRound::announce(int row, const Slot &before)
+{
+    const Slot &now = round_.rows[row];
+    const SlotFields fields = fieldsChanged(before, now);
+    if (fields == 0)
+        return;
+    if (currentIsLive() && (fields & fieldBit(SlotField::Call))) {
+        if (now.isFree())
+            emit slotEmptied(row + 1);
+        else
+            emit callPlaced(row + 1, now.call);
+    }
+    emit slotEdited(row, fields);
+    keepIfLive();
+}
+
+void LiveRound::keepIfLive()
+{
+    if (currentIsLive())
+        keepInJournal();
 }
 
 bool LiveRound::checkIn(const QString &call)
@@ -306,8 +337,10 @@ bool LiveRound::emptySlot(int row)
     kept.distance = rounds_.text(columnOf(SlotField::Distance, row));   // as stored, also where it shows blank
     keepRemoval({shownKey_, {row}, {kept}, nullptr},
                 QStringLiteral("%1 uit plek %2 gehaald — Ctrl+Z zet terug").arg(call).arg(row + 1));
+    const Slot before = round_.rows[row];
     ronde::emptySlot(round_.rows[row]);
     writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+    announce(row, before);
     emit slotChanged(row);
     return true;
 }
@@ -330,8 +363,10 @@ bool LiveRound::editSlot(int row, SlotField field, const QString &text)
         emit slotChanged(row);
         return false;
     }
+    const Slot before = slot;
     setField(slot, field, text);
     writeFields(row, {field});
+    announce(row, before);
     emit slotChanged(row);
     return true;
 }
@@ -342,8 +377,11 @@ bool LiveRound::leaveRow(int row)
         return false;
     if (!mayChange(Request::EditSlot, row))
         return false;
-    if (applyEmptyCallRule(round_.rows[row]))
+    const Slot before = round_.rows[row];
+    if (applyEmptyCallRule(round_.rows[row])) {
         writeFields(row, {SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+        announce(row, before);
+    }
     emit slotChanged(row);
     return true;
 }
@@ -388,8 +426,10 @@ bool LiveRound::setMark(int row, bool away, bool on)
     // The listening mark is a column of the round, "Weg" is kept beside it.
     if (away)
         turnsChanged();
-    else
+    else {
         rounds_.setValue(store::slotColumn(QStringLiteral("luis"), row), on);
+        keepIfLive();
+    }
     emit markChanged(row, away, on);
     emit slotChanged(row);
     return true;
@@ -420,8 +460,10 @@ bool LiveRound::emptyAll()
                                        .arg(removal.removedSlots.first().call).arg(removal.rows.first() + 1)
                                  : QStringLiteral("%1 deelnemers weggehaald — Ctrl+Z zet terug").arg(removal.rows.size()));
     for (int row = 0; row < SlotCount; ++row) {
+        const Slot before = round_.rows[row];
         ronde::emptySlot(round_.rows[row]);
         writeFields(row, {SlotField::Call, SlotField::Name, SlotField::Qth, SlotField::Remark, SlotField::Distance});
+        announce(row, before);
         emit slotChanged(row);
     }
     return true;
@@ -434,15 +476,18 @@ bool LiveRound::fillNewRound(const QString &controllerCall, const QString &first
     round_.controllerCall = controllerCall;
     round_.controllerName = firstName;
     round_.date = date;
-    rounds_.setValue(QStringLiteral("rondecall"), controllerCall);
-    rounds_.setValue(QStringLiteral("netvoerder"), firstName);
-    rounds_.setValue(QStringLiteral("datum"), date);
+    for (const HeaderField field : {HeaderField::ControllerCall, HeaderField::ControllerName, HeaderField::Date})
+        rounds_.setValue(columnOf(field), headerText(round_, field));
+    keepIfLive();
     placeAndFill(0, controllerCall);
     // Slot 1 is the controller's own, with the first name in capitals.
     Slot &own = round_.rows[0];
+    const Slot before = own;
     own.remark = QStringLiteral("Netvoerder");
     own.name = firstName.toUpper();
     writeFields(0, {SlotField::Remark, SlotField::Name});
+    announce(0, before);
+    emit headerChanged();
     emit roundShown();
     return true;
 }
@@ -487,11 +532,20 @@ bool LiveRound::storeLiveTurns()
     return false;
 }
 
-void LiveRound::headerEdited()
+bool LiveRound::editHeader(HeaderField field, const QString &text)
 {
-    round_.controllerCall = rounds_.text(QStringLiteral("rondecall"));
-    round_.controllerName = rounds_.text(QStringLiteral("netvoerder"));
-    round_.date = rounds_.text(QStringLiteral("datum"));
+    if (!allows(Request::EditHeader)) {
+        emit headerChanged();   // the boxes show the value again
+        return false;
+    }
+    QString &kept = headerText(round_, field);
+    if (kept == text)
+        return true;
+    kept = text;
+    rounds_.setValue(columnOf(field), text);
+    keepIfLive();
+    emit headerChanged();
+    return true;
 }
 
 void LiveRound::keepRemoval(Removal removal, const QString &hint)
@@ -532,6 +586,7 @@ bool LiveRound::undoRemoval()
         const int row = removal.rows.at(i);
         const Slot &saved = removal.removedSlots.at(i);
         Slot &slot = round_.rows[row];
+        const Slot before = slot;
         slot.call = saved.call;
         slot.name = saved.name;
         slot.qth = saved.qth;
@@ -541,6 +596,7 @@ bool LiveRound::undoRemoval()
         // A stored round shows its distance blank, as before the removal.
         if (!showsLiveRound())
             slot.distance.clear();
+        announce(row, before);
         // The call's landing took a new check-in time: the old one comes back.
         if (saved.checkInTime.isValid() && restoreCheckInTime_)
             restoreCheckInTime_(row, saved.call, saved.checkInTime);
@@ -771,8 +827,10 @@ void LiveRound::writerStored()
 
 void LiveRound::writerFailed(const QString &error)
 {
-    if (!writer_->isIdle())
+    if (!writer_->isIdle()) {
         setSaveNotice(noticeFor(error));
+        emit saveFailed(error);
+    }
 }
 
 bool LiveRound::saveNow()
@@ -788,9 +846,32 @@ bool LiveRound::saveNow()
     // After a failed write a club server may be back: connect again first.
     if (!writer_ && !saveNotice_.isEmpty())
         rounds_.database().reconnectIfLost();
-    if (rounds_.update())
+    // A change of a stored round is written with what goes with it (its
+    // check-in times, facts, turns: the listeners of saved) in one
+    // transaction. A new round's first write stays on its own: its key
+    // must hold once it was handed out.
+    std::optional<store::SaveTransaction> transaction;
+    if (!rounds_.isAdding() && !writer_)
+        transaction.emplace(rounds_.database());
+    const qint64 id = rounds_.currentId();
+    if (!rounds_.update()) {
+        transaction.reset();   // rolled back
+        storeFailed();
+        return false;
+    }
+    QString error;
+    if (!transaction || transaction->commit(&error)) {
+        lastCommitError_.clear();
         return true;
-    storeFailed();
+    }
+    // Taken back as a whole: everything of it is written again.
+    lastCommitError_ = error;
+    rounds_.markUnwritten();
+    if (id == liveId_)
+        turnsUnwritten_ = true;
+    setSaveNotice(noticeFor(error));
+    autosaveTimer_->start(RetryIntervalMs);
+    emit saveFailed(error);
     return false;
 }
 
@@ -829,6 +910,8 @@ QString LiveRound::lastSaveError() const
         return writer_->lastError();
     if (turnsUnwritten_ && !lastTurnsError_.isEmpty())
         return lastTurnsError_;
+    if (!lastCommitError_.isEmpty() && rounds_.isDirty())
+        return lastCommitError_;
     return rounds_.lastError();
 }
 
@@ -877,6 +960,7 @@ void LiveRound::storeFailed()
         return;
     setSaveNotice(noticeFor(rounds_.lastError()));
     autosaveTimer_->start(RetryIntervalMs);
+    emit saveFailed(rounds_.lastError());
 }
 
 void LiveRound::written(qint64 id, bool added)
@@ -904,11 +988,12 @@ void LiveRound::written(qint64 id, bool added)
         // so a replay writes this very round and never a second one.
         if (added && id == liveId_)
             keepInJournal();
-        return;
+    } else {
+        if (journal_ && id == liveId_ && !rounds_.isDirty())
+            journal_->forget();
+        setSaveNotice(QString());
     }
-    if (journal_ && id == liveId_ && !rounds_.isDirty())
-        journal_->forget();
-    setSaveNotice(QString());
+    emit saved(id, added);
 }
 
 void LiveRound::setSaveNotice(const QString &notice)
@@ -917,23 +1002,6 @@ void LiveRound::setSaveNotice(const QString &notice)
         return;
     saveNotice_ = notice;
     emit saveNoticeChanged(saveNotice_);
-}
-
-void LiveRound::valueChanged(const QString &column, const QVariant &value)
-{
-    if (column == QLatin1String("rondecall") || column == QLatin1String("netvoerder") || column == QLatin1String("datum"))
-        headerEdited();
-    const int slot = slotOfCallColumn(column);
-    if (!currentIsLive())
-        return;
-    keepInJournal();
-    if (slot == 0)
-        return;
-    const QString call = value.toString();
-    if (call.isEmpty())
-        emit slotEmptied(slot);
-    else if (call == call.trimmed().toUpper())   // the change rule's normal form, not the raw entry
-        emit callPlaced(slot, call);
 }
 
 void LiveRound::setLiveId(qint64 id)

@@ -44,6 +44,7 @@ class RoundJournal;
 //   CheckIn        yes (1)   yes       no        no
 //   EmptySlot      ask       yes       ask       no
 //   EditSlot       yes       yes       yes       no
+//   EditHeader     yes       yes       yes       no
 //   GiveTurn       no        yes       no        no
 //   MarkAway       no        yes       no        no
 //   MarkListening  yes       yes       yes       no
@@ -58,7 +59,7 @@ class LiveRound : public QObject {
 public:
     enum class Mode { Idle, Entry, Viewing, Following };
     Q_ENUM(Mode)
-    enum class Request { CheckIn, EmptySlot, EditSlot, GiveTurn, MarkAway, MarkListening, EmptyAll, DeleteRound, Undo };
+    enum class Request { CheckIn, EmptySlot, EditSlot, EditHeader, GiveTurn, MarkAway, MarkListening, EmptyAll, DeleteRound, Undo };
     Q_ENUM(Request)
     // Fills a slot whose call was just placed from the station directory
     // (name, place, remark, distance); set by the window that has the directory.
@@ -102,6 +103,12 @@ public:
     const RoundValue &round() const { return round_; }
     // The sheet shows the round this run is running (its distances show too).
     bool showsLiveRound() const;
+    // A round is on the sheet (false: the store holds none).
+    bool showsRound() const;
+    // The stored key of the round shown; -1 while it is new or none is shown.
+    qint64 shownId() const;
+    // The sheet shows a round being added that nothing was put into yet.
+    bool showsBlankNewRound() const;
     // The number of the round shown: its place among the stored ones, or the
     // number it will get while it is being begun.
     int shownNumber() const;
@@ -150,8 +157,8 @@ public:
 
     // "Begin Ronde": header and slot 1 of the new round.
     bool fillNewRound(const QString &controllerCall, const QString &firstName, const QString &date);
-    // A round header box was edited (bound to the store by the window).
-    void headerEdited();
+    // The header of the round shown: "Ronde"'s controller call, its name, the date.
+    bool editHeader(HeaderField field, const QString &text);
 
     // --- transitions ------------------------------------------------------
     // The welcome dialog opens: the shown round is written and a blank one is
@@ -224,9 +231,13 @@ signals:
     void homeFieldsNeeded();
     // A new round was begun: turns, the active row and away marks start clean.
     void begun();
-    // Slot (1 to 30) of the live round received a call, or was emptied.
+    // Slot (1 to 30) of the live round received a call, or was emptied
+    // (told before slotEdited).
     void callPlaced(int slot, const QString &call);
     void slotEmptied(int slot);
+    // A request changed these fields (SlotFields) of row (0 to 29) of
+    // round(), in any round shown; the value holds them already.
+    void slotEdited(int row, unsigned fields);
     // A station came in through the add window: slot 1 to 30 of the live round.
     void stationCheckedIn(int slot, const QString &call);
     // Row (0 to 29) had a turn; turns is its count now.
@@ -235,8 +246,18 @@ signals:
     void markChanged(int row, bool away, bool on);
     // The sheet must show this row of round() again (also after a refusal).
     void slotChanged(int row);
+    // The header of round() changed, or must be shown again after a refusal.
+    void headerChanged();
+    // round() was read from the store: another round, or the same one read
+    // again. Its check-in times are taken right after (what keeps them per
+    // round reads its own now); roundShown follows.
+    void roundRead();
     // round() holds another round, or the same one read again.
     void roundShown();
+    // The changes of a round were written (added: it got its key now), or
+    // a write failed and is retried.
+    void saved(qint64 roundId, bool added);
+    void saveFailed(const QString &error);
     // The sheet is about to show another round (a move of any kind, also
     // the same round shown again by the start choice or the welcome dialog;
     // not a followed round read again): round() still holds the one before.
@@ -263,7 +284,9 @@ private:
     // The live round's turns or away marks changed: kept and written.
     void turnsChanged();
     bool storeLiveTurns();
-    void valueChanged(const QString &column, const QVariant &value);
+    // An accepted change of a row: told, and kept in the journal when live.
+    void announce(int row, const Slot &before);
+    void keepIfLive();
     void written(qint64 id, bool added);
     void storeFailed();
     void setSaveNotice(const QString &notice);
@@ -310,6 +333,7 @@ private:
     QVector<store::SlotTurns> liveTurnsBeforeNew_;
     bool turnsUnwritten_ = false;
     QString lastTurnsError_;
+    QString lastCommitError_;   // the save's transaction was refused at its end
     StationFiller filler_;
     CheckInTimeSource checkInTimes_;
 };

@@ -400,8 +400,7 @@ void RoundSeat::liveIdChanged(qint64 id)
         return;
     withdrawOffer();
     const QString controller =
-        (rounds_.text(QStringLiteral("rondecall")).trimmed() + QLatin1Char(' ') + rounds_.text(QStringLiteral("netvoerder")).trimmed())
-            .trimmed();
+        (live_.round().controllerCall.trimmed() + QLatin1Char(' ') + live_.round().controllerName.trimmed()).trimmed();
     if (writer_) {
         // Claimed with the round's first write; a seat holding it already
         // comes back as takenOver.

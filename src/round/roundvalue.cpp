@@ -43,6 +43,47 @@ QString columnOf(SlotField field, int row)
     return QString();
 }
 
+SlotFields fieldsChanged(const Slot &before, const Slot &after)
+{
+    SlotFields fields = 0;
+    if (before.call != after.call)
+        fields |= fieldBit(SlotField::Call);
+    if (before.name != after.name)
+        fields |= fieldBit(SlotField::Name);
+    if (before.qth != after.qth)
+        fields |= fieldBit(SlotField::Qth);
+    if (before.distance != after.distance)
+        fields |= fieldBit(SlotField::Distance);
+    if (before.remark != after.remark)
+        fields |= fieldBit(SlotField::Remark);
+    return fields;
+}
+
+QString columnOf(HeaderField field)
+{
+    switch (field) {
+    case HeaderField::ControllerCall: return RondeCall;
+    case HeaderField::ControllerName: return Netvoerder;
+    case HeaderField::Date: return Datum;
+    }
+    return QString();
+}
+
+QString &headerText(RoundValue &round, HeaderField field)
+{
+    switch (field) {
+    case HeaderField::ControllerCall: return round.controllerCall;
+    case HeaderField::ControllerName: return round.controllerName;
+    case HeaderField::Date: break;
+    }
+    return round.date;
+}
+
+const QString &headerText(const RoundValue &round, HeaderField field)
+{
+    return headerText(const_cast<RoundValue &>(round), field);
+}
+
 RoundValue readRound(const store::RecordSet &rounds)
 {
     RoundValue round;

@@ -40,6 +40,14 @@ struct Slot {
 
 // The fields of a slot that can be edited on the sheet.
 enum class SlotField { Call, Name, Qth, Distance, Remark };
+// A set of slot fields, one bit per field (fieldBit).
+using SlotFields = unsigned;
+constexpr SlotFields fieldBit(SlotField field) { return 1u << static_cast<unsigned>(field); }
+constexpr SlotFields AllSlotFields = (1u << 5) - 1;
+// The fields whose text differs between two states of a slot.
+SlotFields fieldsChanged(const Slot &before, const Slot &after);
+// The fields of a round's header ("Ronde"): controller call and name, date.
+enum class HeaderField { ControllerCall, ControllerName, Date };
 
 // One round: its header and its 30 slots, without any widget.
 struct RoundValue {
@@ -59,6 +67,11 @@ struct RoundValue {
 RoundValue readRound(const store::RecordSet &rounds);
 // The column of a slot field ("call7", "on3" ...).
 QString columnOf(SlotField field, int row);
+// The column of a header field ("rondecall", "netvoerder", "datum").
+QString columnOf(HeaderField field);
+// The header field's text in a round.
+QString &headerText(RoundValue &round, HeaderField field);
+const QString &headerText(const RoundValue &round, HeaderField field);
 
 // --- rules over a round --------------------------------------------------
 // The row that holds exactly this call (letter case included), or -1.

@@ -381,6 +381,18 @@ bool RecordSet::update()
     return true;
 }
 
+void RecordSet::markUnwritten()
+{
+    if (!hasCurrent() || adding_)
+        return;
+    if (!versionColumn_.isEmpty())
+        --loadedVersion_;
+    if (!dirty_) {
+        dirty_ = true;
+        emit changed();
+    }
+}
+
 // The current record's pending changes are stored (or handed over) under this key.
 void RecordSet::takeAsWritten(qint64 id)
 {

@@ -151,6 +151,9 @@ public:
     bool addNew(const QHash<QString, QVariant> &defaults = {});
     // Writes the pending changes of the current or added record now.
     bool update();
+    // The transaction the last update of the current stored record was
+    // written in was rolled back: its values are pending again.
+    void markUnwritten();
     bool moveToLastModified();
     // Removes the current row; nothing is current afterwards.
     bool removeCurrent();

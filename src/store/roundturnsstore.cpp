@@ -1,6 +1,7 @@
 #include "store/roundturnsstore.h"
 
 #include "store/database.h"
+#include "store/savetransaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,16 +48,19 @@ bool RoundTurnsStore::record(qint64 roundId, const QVector<SlotTurns> &turns)
 {
     QSqlDatabase &db = database_.sql();
     QSqlQuery query(db);
-    if (!db.transaction()) {
+    // Inside a save of the round they go with it, in its transaction.
+    const bool own = inAutocommit(db);
+    if (own && !db.transaction()) {
         lastError_ = db.lastError().text();
         return false;
     }
     if (!replaceRoundTurns(query, roundId, turns)) {
         lastError_ = query.lastError().text();
-        db.rollback();
+        if (own)
+            db.rollback();
         return false;
     }
-    if (!db.commit()) {
+    if (own && !db.commit()) {
         lastError_ = db.lastError().text();
         db.rollback();
         return false;

@@ -103,13 +103,23 @@ private slots:
         QVERIFY(id > 0);
         QCOMPARE(storedTimes(id), (QStringList{"1 PA0NET 2026-12-16T19:31:05Z", "2 PA3ABC 2026-12-16T19:32:40Z"}));
 
-        // Emptying the slot forgets; checking in again gets the new time.
+        // Emptying the slot forgets; checking in again gets the new time. The
+        // store takes each with the round's save, so its times always belong
+        // to the calls it holds.
+        const auto storedCall2 = [this, id] {
+            return store::readRounds(*program->database, {id}).value(0).places[1].call;
+        };
         testsupport::sheetBox(w, "Text1", 1)->clear();
         QCOMPARE(tip(w, 1), QString());
+        QCOMPARE(storedCall2(), QStringLiteral("PA3ABC"));
+        QCOMPARE(storedTimes(id), (QStringList{"1 PA0NET 2026-12-16T19:31:05Z", "2 PA3ABC 2026-12-16T19:32:40Z"}));
+        QVERIFY(w.liveRound().saveNow());
+        QCOMPARE(storedCall2(), QString());
         QCOMPARE(storedTimes(id), QStringList{"1 PA0NET 2026-12-16T19:31:05Z"});
         fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 40, 0)), 3600);
         QVERIFY(w.checkIn().placeEntry("PA3ABC"));
         QCOMPARE(tip(w, 1), QStringLiteral("Aangemeld om 20:40 uur (19:40 UTC)"));
+        QVERIFY(w.liveRound().saveNow());
         QCOMPARE(storedTimes(id), (QStringList{"1 PA0NET 2026-12-16T19:31:05Z", "2 PA3ABC 2026-12-16T19:40:00Z"}));
 
         // Browsing away and back shows the stored times again.

@@ -874,8 +874,8 @@ private slots:
             QVERIFY(server.pause());
             QVERIFY(again.live->beginNew());
             QVERIFY(again.live->begin());
-            again.rounds->setValue("rondecall", "PB0PIE");
-            again.rounds->setValue("call1", "PB0PIE");
+            again.live->editHeader(ronde::HeaderField::ControllerCall, "PB0PIE");
+            again.checkIn(1, "PB0PIE");
             again.checkIn(2, "ON4BEL");
             QVERIFY(!again.live->saveForClose());
             QCOMPARE(again.journal->pending()->roundId, -1);
@@ -1115,9 +1115,9 @@ private slots:
         Seat a(club, "keuken/jan");
         QVERIFY(a.live->beginNew());
         QVERIFY(a.live->begin());
-        a.rounds->setValue("rondecall", "PA3JAN");
-        a.rounds->setValue("netvoerder", "Jan");
-        a.rounds->setValue("call1", "PA3JAN");
+        a.live->editHeader(ronde::HeaderField::ControllerCall, "PA3JAN");
+        a.live->editHeader(ronde::HeaderField::ControllerName, "Jan");
+        a.checkIn(1, "PA3JAN");
         a.live->autosaveTimer()->stop();   // only the write at once may claim it
         QTRY_VERIFY_WITH_TIMEOUT(a.seat->heldRound() >= 0, 2000);
         QTRY_COMPARE(claimedRound(club), a.live->liveId());

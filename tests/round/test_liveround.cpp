@@ -8,6 +8,7 @@
 #include "app/frmNewOld.h"
 #include "round/checkin.h"
 #include "round/frmDialog.h"
+#include "store/historystore.h"
 #include "store/roundturnsstore.h"
 #include "round/frmToevoegen.h"
 #include "round/liveround.h"
@@ -169,6 +170,34 @@ private slots:
         QCOMPARE(w.rounds().count(), 1);
         QCOMPARE(headerBox(w, "txtRondeNR")->text(), QStringLiteral("1"));
         QCOMPARE(testsupport::sheetBox(w, "Text1", 0)->text(), QStringLiteral("PA0NET"));
+    }
+
+    // The header boxes show the header of the round shown, and what is
+    // typed into them goes into that round only, as a request of the live round.
+    void theHeaderBoxesAreRequestsToTheRoundShown()
+    {
+        Program setup(dir->path());
+        testsupport::storeRounds(*setup.database, {"R1", "R2"});
+        frmMain &w = start();
+        w.tmrRondeTick();   // the latest round shows
+        QLineEdit *name = headerBox(w, "txtNetvoerderNaam");
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("R2"));
+        name->setFocus();
+        QTest::keyClicks(name, "Kees");
+        QCOMPARE(w.liveRound().round().controllerName, QStringLiteral("Kees"));
+        navigator(w)->firstClicked();
+        QCOMPARE(headerBox(w, "txtNetvoerderCall")->text(), QStringLiteral("R1"));
+        QCOMPARE(name->text(), QString());
+        headerBox(w, "txtDatum")->setText("dinsdag 04 februari 2025");
+        QCOMPARE(w.liveRound().round().date, QStringLiteral("dinsdag 04 februari 2025"));
+        QVERIFY(w.liveRound().saveNow());
+        QStringList stored;
+        for (const store::StoredRound &round : store::readRounds(*setup.database, {}))
+            stored << round.rondecall + QLatin1Char('/') + round.netvoerder + QLatin1Char('/') + round.datum;
+        QCOMPARE(stored, (QStringList{"R1//dinsdag 04 februari 2025", "R2/Kees/"}));
+        navigator(w)->lastClicked();
+        QCOMPARE(name->text(), QStringLiteral("Kees"));
+        QCOMPARE(headerBox(w, "txtDatum")->text(), QString());
     }
 
     void closeBoxOfTheWelcomeDialogIsRefused()

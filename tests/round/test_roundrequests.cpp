@@ -87,6 +87,7 @@ private slots:
             {"idle check-in", Mode::Idle, Request::CheckIn, true, "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ", 0},
             {"idle empty slot asks", Mode::Idle, Request::EmptySlot, true, "R1:R1,PB1OLD|R2:R2", 1},
             {"idle edit", Mode::Idle, Request::EditSlot, true, "R1:R1,PB1OLD|R2:R2,PA3ABC[Nieuw]", 0},
+            {"idle header", Mode::Idle, Request::EditHeader, true, "R1:R1,PB1OLD|PA0NET:R2,PA3ABC", 0},
             {"idle turn", Mode::Idle, Request::GiveTurn, false, untouched, 0},
             {"idle away", Mode::Idle, Request::MarkAway, false, untouched, 0},
             {"idle listening", Mode::Idle, Request::MarkListening, true, "R1:R1,PB1OLD|R2:R2,PA3ABC*", 0},
@@ -96,6 +97,7 @@ private slots:
             {"entry check-in", Mode::Entry, Request::CheckIn, true, "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ", 0},
             {"entry empty slot", Mode::Entry, Request::EmptySlot, true, "R1:R1,PB1OLD|R2:R2", 0},
             {"entry edit", Mode::Entry, Request::EditSlot, true, "R1:R1,PB1OLD|R2:R2,PA3ABC[Nieuw]", 0},
+            {"entry header", Mode::Entry, Request::EditHeader, true, "R1:R1,PB1OLD|PA0NET:R2,PA3ABC", 0},
             {"entry turn", Mode::Entry, Request::GiveTurn, true, untouched, 0},
             {"entry away", Mode::Entry, Request::MarkAway, true, untouched, 0},
             {"entry listening", Mode::Entry, Request::MarkListening, true, "R1:R1,PB1OLD|R2:R2,PA3ABC*", 0},
@@ -105,6 +107,7 @@ private slots:
             {"viewing check-in", Mode::Viewing, Request::CheckIn, false, untouched, 0},
             {"viewing empty slot asks", Mode::Viewing, Request::EmptySlot, true, "R1:R1|R2:R2,PA3ABC", 1},
             {"viewing edit", Mode::Viewing, Request::EditSlot, true, "R1:R1,PB1OLD[Nieuw]|R2:R2,PA3ABC", 0},
+            {"viewing header", Mode::Viewing, Request::EditHeader, true, "PA0NET:R1,PB1OLD|R2:R2,PA3ABC", 0},
             {"viewing turn", Mode::Viewing, Request::GiveTurn, false, untouched, 0},
             {"viewing away", Mode::Viewing, Request::MarkAway, false, untouched, 0},
             {"viewing listening", Mode::Viewing, Request::MarkListening, true, "R1:R1,PB1OLD*|R2:R2,PA3ABC", 0},
@@ -114,6 +117,7 @@ private slots:
             {"following check-in", Mode::Following, Request::CheckIn, false, untouched, 0},
             {"following empty slot", Mode::Following, Request::EmptySlot, false, untouched, 0},
             {"following edit", Mode::Following, Request::EditSlot, false, untouched, 0},
+            {"following header", Mode::Following, Request::EditHeader, false, untouched, 0},
             {"following turn", Mode::Following, Request::GiveTurn, false, untouched, 0},
             {"following away", Mode::Following, Request::MarkAway, false, untouched, 0},
             {"following listening", Mode::Following, Request::MarkListening, false, untouched, 0},
@@ -143,11 +147,13 @@ private slots:
 
         const RoundValue before = live.round();
         QSignalSpy shownAgain(&live, &LiveRound::slotChanged);
+        QSignalSpy headerShownAgain(&live, &LiveRound::headerChanged);
         bool answer = false;
         switch (request) {
         case Request::CheckIn: answer = live.checkIn(QStringLiteral("PD1XYZ")); break;
         case Request::EmptySlot: answer = live.emptySlot(1); break;
         case Request::EditSlot: answer = live.editSlot(1, SlotField::Remark, QStringLiteral("Nieuw")); break;
+        case Request::EditHeader: answer = live.editHeader(HeaderField::ControllerCall, QStringLiteral("PA0NET")); break;
         case Request::GiveTurn: answer = live.giveTurn(1); break;
         case Request::MarkAway: answer = live.markAway(1, true); break;
         case Request::MarkListening: answer = live.markListening(1, true); break;
@@ -171,7 +177,9 @@ private slots:
             QCOMPARE(live.round(), before);
             QVERIFY(!rounds.isDirty());
             QVERIFY(!journal.pending());
-            if (request != Request::CheckIn && request != Request::EmptyAll && request != Request::DeleteRound)
+            if (request == Request::EditHeader)
+                QVERIFY(!headerShownAgain.isEmpty());
+            else if (request != Request::CheckIn && request != Request::EmptyAll && request != Request::DeleteRound)
                 QVERIFY(!shownAgain.isEmpty());
         } else if (request != Request::DeleteRound) {
             QVERIFY(!(live.round() == before));
@@ -180,9 +188,23 @@ private slots:
             const bool storeChanges = stored != QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC");
             QCOMPARE(bool(journal.pending()), storeChanges && (mode == Mode::Entry || request == Request::CheckIn));
         }
+        // What the journal keeps of the live round is the value itself.
+        if (const auto kept = journal.pending())
+            for (const HeaderField field : {HeaderField::ControllerCall, HeaderField::ControllerName, HeaderField::Date})
+                QCOMPARE(kept->values.value(columnOf(field)).toString(), headerText(live.round(), field));
         QVERIFY(live.saveNow());
         QCOMPARE(storedRounds(db), stored);
         QVERIFY(!journal.pending());
+        // The value shows what is stored of the round it holds.
+        if (request != Request::DeleteRound) {
+            store::RecordSet check(db, store::RondeTable, store::rondeColumns());
+            check.open();
+            check.moveTo(rounds.position());
+            QCOMPARE(live.round().controllerCall, check.text(QStringLiteral("rondecall")));
+            QCOMPARE(live.round().rows[1].call, check.text(QStringLiteral("call2")));
+            QCOMPARE(live.round().rows[1].remark, check.text(QStringLiteral("on2")));
+            QCOMPARE(live.round().rows[1].listening, check.boolValue(QStringLiteral("luis2")));
+        }
     }
 
     void aRefusedAnswerToTheQuestionChangesNothing_data()
@@ -261,6 +283,51 @@ private slots:
         QVERIFY(!live.undoRemoval());   // nothing more to take back
     }
 
+    // What changed is told by the live round itself, once, where the request
+    // was accepted: the call placed or the slot emptied, the fields edited,
+    // the round saved. A value put into the store by anything else is no
+    // change of the round: nothing learns of it.
+    void theLiveRoundTellsWhatChangedAndNothingElseDoes()
+    {
+        TwoRounds setup(Mode::Entry);
+        LiveRound &live = *setup.live;
+        QSignalSpy placed(&live, &LiveRound::callPlaced);
+        QSignalSpy emptied(&live, &LiveRound::slotEmptied);
+        QSignalSpy edited(&live, &LiveRound::slotEdited);
+        QSignalSpy saved(&live, &LiveRound::saved);
+        const auto lastEdit = [&edited] {
+            return qMakePair(edited.last().at(0).toInt(), edited.last().at(1).toUInt());
+        };
+        QVERIFY(live.checkIn(QStringLiteral("PD1XYZ")));
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed.first(), (QVariantList{3, QStringLiteral("PD1XYZ")}));
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Call)));
+        QVERIFY(live.editSlot(2, SlotField::Name, QStringLiteral("Piet")));
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Name)));
+        QVERIFY(live.editSlot(2, SlotField::Qth, QStringLiteral("arnhem")));
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Qth)));
+        QVERIFY(live.editSlot(2, SlotField::Qth, QStringLiteral("ARNHEM")));   // the value it holds
+        QCOMPARE(edited.size(), 3);
+        QVERIFY(live.emptySlot(2));
+        QCOMPARE(emptied.size(), 1);
+        QCOMPARE(emptied.first().first().toInt(), 3);
+        QCOMPARE(lastEdit(), qMakePair(2, fieldBit(SlotField::Call) | fieldBit(SlotField::Name) | fieldBit(SlotField::Qth)));
+        QVERIFY(saved.isEmpty());
+        QVERIFY(live.saveNow());
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first(), (QVariantList{live.liveId(), false}));
+
+        placed.clear();
+        edited.clear();
+        setup.rounds->setValue(QStringLiteral("call5"), QStringLiteral("PE1XXX"));
+        setup.rounds->setValue(QStringLiteral("rondecall"), QStringLiteral("PE1XXX"));
+        QVERIFY(placed.isEmpty());
+        QVERIFY(edited.isEmpty());
+        QCOMPARE(live.round().rows[4].call, QString());
+        QCOMPARE(live.round().controllerCall, QStringLiteral("R2"));
+    }
+
     void followingRefusesUndo()
     {
         TwoRounds setup(Mode::Following);
@@ -318,7 +385,7 @@ private slots:
         TwoRounds setup(mode);
         LiveRound &live = *setup.live;
         store::RecordSet &rounds = *setup.rounds;
-        history::CheckInTimes times(*setup.db, rounds, [&live] { return live.mode() == Mode::Entry; });
+        history::CheckInTimes times(*setup.db, live);
         history::showCheckInTips(times, live);
         const int row = 2;
         const QString call = QStringLiteral("PD1XYZ");

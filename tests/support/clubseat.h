@@ -47,8 +47,7 @@ struct ClubSeat {
         live = std::make_unique<ronde::LiveRound>(*rounds, ronde::LiveRound::FlagWriter());
         live->keepChangesIn(journal.get());
         live->writeThrough(writer.get());
-        auto isLive = [this] { return live->mode() == ronde::LiveRound::Mode::Entry; };
-        times = std::make_unique<history::CheckInTimes>(*database, *rounds, isLive);
+        times = std::make_unique<history::CheckInTimes>(*database, *live);
         times->writeThrough(writer.get());
         history::showCheckInTips(*times, *live);
         live->setCheckInTimeRestorer([this](int row, const QString &call, const QDateTime &utc) {
@@ -58,7 +57,7 @@ struct ClubSeat {
             if (live->mode() == ronde::LiveRound::Mode::Entry)
                 journal->keepTimes(times->shownTimes());
         });
-        facts = std::make_unique<history::RoundFactsKeeper>(*database, *rounds, isLive, [] { return NetFacts; });
+        facts = std::make_unique<history::RoundFactsKeeper>(*database, *live, [] { return NetFacts; });
         facts->writeThrough(writer.get());
         QObject::connect(writer.get(), &store::RoundWriter::factsNoted, [this](const store::RoundFacts &noted) {
             if (live->mode() == ronde::LiveRound::Mode::Entry)
@@ -76,14 +75,15 @@ struct ClubSeat {
     {
         QVERIFY(live->beginNew());
         QVERIFY(live->begin());
-        rounds->setValue("rondecall", call);
-        rounds->setValue("netvoerder", name);
-        rounds->setValue("call1", call);
+        live->editHeader(ronde::HeaderField::ControllerCall, call);
+        live->editHeader(ronde::HeaderField::ControllerName, name);
+        live->editSlot(0, ronde::SlotField::Call, call);
         save();
     }
+    // A call typed into a slot (1 to 30): a request of the live round.
     void checkIn(int slot, const QString &call)
     {
-        rounds->setValue(QStringLiteral("call%1").arg(slot), call);
+        live->editSlot(slot - 1, ronde::SlotField::Call, call);
     }
     // Hands the changes over and waits until the writer has them on the
     // server (the window goes on meanwhile).
