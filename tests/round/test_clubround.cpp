@@ -321,19 +321,28 @@ private slots:
         QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
         const qint64 net = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
         QCOMPARE(claimedRound(club), net);
-        QCOMPARE(first.live->liveId(), net);
-        QCOMPARE(first.seat->heldRound(), net);
-        QVERIFY(dialogs.messages.first().text.startsWith(QStringLiteral("PA3JAN voert al ronde 1")));
-        QCOMPARE(second.live->mode(), LiveRound::Mode::Following);
-        QCOMPARE(second.live->followedId(), net);
-        QCOMPARE(second.seat->heldRound(), -1);
-        QVERIFY(second.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan")));
-        // The first seat's check-ins go on into the one net, and the second sees them.
-        first.checkIn(2, "PD0AAA");
-        first.save();
-        QTRY_COMPARE_WITH_TIMEOUT(second.rounds->text("call2"), QStringLiteral("PD0AAA"), 3000);
-        QVERIFY(!QFile::exists(QDir(second.folder).filePath(ronde::RoundJournal::FileName)));
-        first.seat->release();
+        // Begun at the same moment, either may reach the server first: the
+        // server's order decides, whichever it is.
+        Seat *running = &first;
+        Seat *asked = &second;
+        QString controller = QStringLiteral("PA3JAN Jan");
+        if (apartMs == 0 && second.live->liveId() == net) {
+            std::swap(running, asked);
+            controller = QStringLiteral("PD0ZZZ Zus");
+        }
+        QCOMPARE(running->live->liveId(), net);
+        QCOMPARE(running->seat->heldRound(), net);
+        QVERIFY(dialogs.messages.first().text.startsWith(controller.section(' ', 0, 0) + " voert al ronde 1"));
+        QCOMPARE(asked->live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(asked->live->followedId(), net);
+        QCOMPARE(asked->seat->heldRound(), -1);
+        QVERIFY(asked->seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder ") + controller));
+        // The running seat's check-ins go on into the one net, and the other sees them.
+        running->checkIn(2, "PD0AAA");
+        running->save();
+        QTRY_COMPARE_WITH_TIMEOUT(asked->rounds->text("call2"), QStringLiteral("PD0AAA"), 3000);
+        QVERIFY(!QFile::exists(QDir(asked->folder).filePath(ronde::RoundJournal::FileName)));
+        running->seat->release();
     }
 
     void secondSeatFollowsEachCheckInWithinTwoSeconds()
