@@ -1,8 +1,11 @@
 // What one check-in costs the file store as the program runs it now: the
-// live round's request, the check-in times that follow its echo, and the
-// save. Reported per check-in as counters (statements, transactions), and
-// timed against its anchor in the same run: one UPDATE of one column of the
-// round in SQLite's own autocommit, the least a check-in can write.
+// live round's request, the check-in time that follows its event, and the
+// save, which writes the round and its time in one transaction. Reported
+// per check-in as counters (statements, transactions), and timed against
+// its anchor in the same run: one UPDATE of one column of the round in
+// SQLite's own autocommit, the least a check-in can write. A second pair
+// does the same with a turn given between the check-ins (the turns are
+// written at once, in a transaction of their own).
 
 #include "fakeplatform.h"
 #include "history/checkintimes.h"
@@ -90,6 +93,35 @@ void BM_CheckInAsTheProgramRunsIt(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * checkIns);
 }
 BENCHMARK(BM_CheckInAsTheProgramRunsIt)->Unit(benchmark::kMillisecond);
+
+// A check-in, its save and a turn to the station checked in, as a net runs.
+void BM_CheckInAndTurn(benchmark::State &state)
+{
+    StatementCount count;
+    long checkIns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<Net>();
+        sqlite3 *handle = store::sqliteConnection(net->db->sql());
+        count = {};
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
+        state.ResumeTiming();
+        for (int i = 1; i < ronde::SlotCount; ++i) {
+            net->live->checkIn(QStringLiteral("PD%1ABC").arg(i));
+            net->live->saveNow();
+            net->live->giveTurn(i);
+        }
+        state.PauseTiming();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        checkIns = ronde::SlotCount - 1;
+        net.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements_per_checkin"] = double(count.statements) / checkIns;
+    state.counters["transactions_per_checkin"] = double(count.transactions) / checkIns;
+    state.SetItemsProcessed(state.iterations() * checkIns);
+}
+BENCHMARK(BM_CheckInAndTurn)->Unit(benchmark::kMillisecond);
 
 // The anchor: one UPDATE of a call column per check-in, in autocommit.
 void BM_OneUpdatePerCheckIn(benchmark::State &state)

@@ -11,6 +11,9 @@
 #include "eventloop.h"
 #include "fakeplatform.h"
 #include "silentlistener.h"
+#include "history/checkintimes.h"
+#include "history/roundfacts.h"
+#include "round/liveround.h"
 #include "store/clubwatch.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -22,12 +25,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QVariant>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
+
+qint64 skipped_ = 0;   // transactions of untimed set-up inside a benchmark's loop
 
 const store::ServerAddress &server()
 {
@@ -165,6 +171,87 @@ void BM_RoundWriteHandOverOnly(benchmark::State &state)
 }
 // A fixed count: each untimed answer takes milliseconds.
 BENCHMARK(BM_RoundWriteHandOverOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
+
+
+// --- a check-in on the club store, as the program runs it ----------------
+//
+// The live round over a record set on the server, its writes handed to the
+// round's writer, the check-in times and the radio facts handed over with
+// them. Each check-in is saved and waited for until the writer is idle.
+// Counted: the writing transactions the server ran per check-in (its
+// transaction ids used, less the one reading it takes). The anchor in the
+// same run is BM_RoundWriteDirect: one UPDATE in autocommit per check-in.
+
+qint64 serverTransactionId(store::Database &database)
+{
+    QSqlQuery query(database.sql());
+    if (!query.exec(QStringLiteral("SELECT txid_current()")) || !query.next())
+        qFatal("no transaction id");
+    return query.value(0).toLongLong();
+}
+
+void BM_ClubCheckInAsTheProgramRunsIt(benchmark::State &state)
+{
+    QString error;
+    auto database = store::Database::openServer(server(), &error);
+    auto counter = store::Database::openServer(server(), &error);
+    if (!database || !counter)
+        qFatal("%s", qPrintable(error));
+    store::RoundWriter writer(server(), QStringLiteral("bench/checkin"));
+    store::RecordSet rounds(*database, store::RondeTable, store::rondeColumns());
+    ronde::LiveRound live(rounds, ronde::LiveRound::FlagWriter());
+    live.writeThrough(&writer);
+    history::CheckInTimes times(*database, live);
+    times.writeThrough(&writer);
+    history::RoundFactsKeeper facts(*database, live, [] {
+        return store::RoundFacts{QStringLiteral("145.575"), QStringLiteral("MHz"), QStringLiteral("2m"),
+                                 QStringLiteral("FM"), QDateTime()};
+    });
+    facts.writeThrough(&writer);
+    live.setCheckInTimeSource([&times](int row) { return times.timeOf(row); });
+    writer.start();
+    rounds.open();
+    live.beginNew();
+    live.begin();
+    live.fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"), QStringLiteral("maandag 04 januari 2027"));
+    const auto settle = [&] {
+        live.saveNow();
+        while (rounds.isDirty() || !writer.isIdle())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    settle();
+    int slot = 1;
+    long checkIns = 0;
+    long refills = 0;
+    const qint64 first = serverTransactionId(*counter);
+    for (auto _ : state) {
+        if (slot >= ronde::SlotCount) {
+            // A full round: the next check-ins go into a new one, untimed.
+            state.PauseTiming();
+            const qint64 before = serverTransactionId(*counter);
+            live.beginNew();
+            live.begin();
+            live.fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"), QStringLiteral("maandag 04 januari 2027"));
+            settle();
+            slot = 1;
+            const qint64 after = serverTransactionId(*counter);
+            skipped_ += after - before;   // its writes and the read after them
+            ++refills;
+            state.ResumeTiming();
+        }
+        live.checkIn(QStringLiteral("PD%1ABC").arg(slot++));
+        settle();
+        ++checkIns;
+    }
+    const qint64 last = serverTransactionId(*counter);
+    // Each read of the id takes one of its own; the new rounds' own are left out.
+    const qint64 reads = 1 + refills;
+    state.counters["server_transactions_per_checkin"] =
+        double(last - first - reads - skipped_) / double(std::max<long>(checkIns, 1));
+    skipped_ = 0;
+    state.SetItemsProcessed(checkIns);
+}
+BENCHMARK(BM_ClubCheckInAsTheProgramRunsIt)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 
 // The club database opened directly on this thread, as before.

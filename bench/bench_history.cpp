@@ -12,6 +12,7 @@
 
 #include "directory/directory.h"
 #include "history/attendance.h"
+#include "history/exportgathering.h"
 #include "history/frmLedenImport.h"
 #include "history/frmStatistieken.h"
 #include "history/memberimport.h"
@@ -34,6 +35,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <cstdio>
@@ -52,7 +54,10 @@ struct GeneratedRounds {
     std::unique_ptr<store::Database> database;
     QString sql;
 
-    GeneratedRounds()
+    // Rounds as the program keeps them: each with its participants' check-in
+    // times, every other one with its own radio facts; stations in the
+    // directory besides the rounds' own pool when asked.
+    explicit GeneratedRounds(int roundCount, int stationCount = 0)
     {
         QString error;
         database = store::Database::open(folder.filePath(store::DatabaseFileName), &error);
@@ -70,7 +75,7 @@ struct GeneratedRounds {
         insert.prepare(QStringLiteral("INSERT INTO ronde (%1) VALUES (%2)")
                            .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         const QDate first(2000, 1, 3);
-        for (int r = 0; r < RoundCount; ++r) {
+        for (int r = 0; r < roundCount; ++r) {
             // One round a day, one in a hundred with a date nobody can read.
             insert.addBindValue(r % 100 == 99 ? QStringLiteral("onbekend") : ronde::longDate(first.addDays(r)));
             const int participants = 5 + r % 20;
@@ -85,15 +90,35 @@ struct GeneratedRounds {
             if (!insert.exec())
                 qFatal("insert failed");
         }
+        QSqlQuery q(database->sql());
+        for (int n = 1; n <= store::RoundSlots; ++n)
+            if (!q.exec(QStringLiteral("INSERT INTO aanmelding (ronde_id, slot, \"call\", utc) SELECT id, %1, call%1, "
+                                       "strftime('%Y-%m-%dT%H:%M:%SZ', '2000-01-03', '+' || (id - 1) || ' days', "
+                                       "'+18 hours', '+' || (%1 * 40) || ' seconds') FROM ronde WHERE call%1 <> ''")
+                            .arg(n)))
+                qFatal("times failed");
+        if (!q.exec(QStringLiteral("INSERT INTO rondegegevens (ronde_id, frequentie, eenheid, band, mode, begin) "
+                                   "SELECT id, '145,375', 'MHz', '2m', 'FM', strftime('%Y-%m-%dT%H:%M:%SZ', '2000-01-03', "
+                                   "'+' || (id - 1) || ' days', '+18 hours') FROM ronde WHERE id % 2 = 0")))
+            qFatal("facts failed");
+        if (stationCount > 0
+            && !q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                      "INSERT INTO qrz (\"call\", naam, qth, grid, land) SELECT 'PA' || i || 'X', "
+                                      "'JAN ' || i, 'ZWOLLE', 'JO32ce', 'Nederland' FROM n")
+                           .arg(stationCount - 1)))
+            qFatal("stations failed");
         database->sql().commit();
         sql = store::roundCallsQuery();
     }
 };
 
-GeneratedRounds &generated()
+GeneratedRounds &generated(int roundCount = RoundCount, int stationCount = 0)
 {
-    static GeneratedRounds rounds;
-    return rounds;
+    static std::map<std::pair<int, int>, std::unique_ptr<GeneratedRounds>> made;
+    std::unique_ptr<GeneratedRounds> &rounds = made[{roundCount, stationCount}];
+    if (!rounds)
+        rounds = std::make_unique<GeneratedRounds>(roundCount, stationCount);
+    return *rounds;
 }
 
 void BM_StatisticsFigures(benchmark::State &state)
@@ -204,25 +229,20 @@ void BM_StatisticsWindowShown(benchmark::State &state)
 }
 BENCHMARK(BM_StatisticsWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-history::ExportInput gatheredRounds()
-{
-    GeneratedRounds &g = generated();
-    history::ExportInput input;
-    input.rounds = history::exportRounds(store::readRounds(*g.database, {}), store::CheckInStore(*g.database).all(),
-                                         store::RoundFactsStore(*g.database).all());
-    input.grids = store::gridsByCall(*g.database);
-    input.contacts.radio = history::readRadioFields(QStringLiteral("145.375"), QStringLiteral("Mhz"));
-    input.contacts.usualStart = QTime(20, 0);
-    return input;
-}
-
-// Both exports from the database to a whole file.
+// The program's own way: every round gathered as the export window gathers
+// them (times, facts, turns), then the file written whole.
 void exportBenchmark(benchmark::State &state, history::ExportFormat format)
 {
-    GeneratedRounds &g = generated();
+    GeneratedRounds &g = generated(int(state.range(0)));
     const QString path = g.folder.filePath(QStringLiteral("export"));
     for (auto _ : state) {
-        const history::ExportInput input = gatheredRounds();
+        history::ExportInput input;
+        const history::RoundChoice all{-1, QDate(1990, 1, 1), QDate(2100, 1, 1), format != history::ExportFormat::Csv};
+        history::GatheredRounds gathered = history::gatherRounds(*g.database, all);
+        input.rounds = std::move(gathered.rounds);
+        input.grids = std::move(gathered.grids);
+        input.contacts.radio = history::readRadioFields(QStringLiteral("145.375"), QStringLiteral("Mhz"));
+        input.contacts.usualStart = QTime(20, 0);
         QString error;
         if (history::writeExport(path, format, input, {}, &error) != history::WriteResult::Written)
             state.SkipWithError(qPrintable(error));
@@ -232,16 +252,16 @@ void exportBenchmark(benchmark::State &state, history::ExportFormat format)
 void BM_CsvExport(benchmark::State &state) { exportBenchmark(state, history::ExportFormat::Csv); }
 void BM_AdiExport(benchmark::State &state) { exportBenchmark(state, history::ExportFormat::Adi); }
 void BM_AdxExport(benchmark::State &state) { exportBenchmark(state, history::ExportFormat::Adx); }
-BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdiExport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdxExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvExport)->Arg(1000)->Arg(RoundCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdiExport)->Arg(RoundCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdxExport)->Arg(RoundCount)->Unit(benchmark::kMillisecond);
 
 // The anchor of the CSV export: SQLite's own shell writes the same rows
 // (one per participant of every round, with its check-in time and the
 // round's radio facts) as CSV to a file.
 void BM_SqliteCsvDumpAnchor(benchmark::State &state)
 {
-    GeneratedRounds &g = generated();
+    GeneratedRounds &g = generated(int(state.range(0)));
     const QString path = g.folder.filePath(QStringLiteral("dump.csv"));
     QStringList slotRows, fields;
     for (int n = 1; n <= store::RoundSlots; ++n)
@@ -269,7 +289,7 @@ void BM_SqliteCsvDumpAnchor(benchmark::State &state)
     }
     state.counters["MB"] = QFileInfo(path).size() / 1e6;
 }
-BENCHMARK(BM_SqliteCsvDumpAnchor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteCsvDumpAnchor)->Arg(1000)->Arg(RoundCount)->Unit(benchmark::kMillisecond);
 
 constexpr int MemberLines = 100000;
 

@@ -33,7 +33,7 @@ QString csvLine(const QStringList &fields, QChar separator)
 
 namespace {
 
-bool startsLikeFormula(const QString &text, qsizetype from)
+bool startsLikeFormula(QStringView text, qsizetype from)
 {
     if (from >= text.size())
         return false;
@@ -43,12 +43,18 @@ bool startsLikeFormula(const QString &text, qsizetype from)
 }
 
 // The position after the leading apostrophes.
-qsizetype afterApostrophes(const QString &text)
+qsizetype afterApostrophes(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i) == QLatin1Char('\''))
         ++i;
     return i;
+}
+
+bool needsQuotes(QChar c, QChar separator)
+{
+    return c == separator || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\t')
+           || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
 } // namespace
@@ -64,13 +70,41 @@ QString unguardedCell(const QString &text)
     return after > 0 && startsLikeFormula(text, after) ? text.mid(1) : text;
 }
 
+void appendGuardedCsvCell(QString &line, QStringView text, QChar separator)
+{
+    // The same as csvField(guardedCell(text)), without a text made between.
+    const bool guard = startsLikeFormula(text, afterApostrophes(text));
+    bool quote = !text.isEmpty() && ((!guard && text.front().isSpace()) || text.back().isSpace());
+    for (qsizetype i = 0; i < text.size() && !quote; ++i)
+        quote = needsQuotes(text.at(i), separator);
+    if (quote)
+        line += QLatin1Char('"');
+    if (guard)
+        line += QLatin1Char('\'');
+    if (quote) {
+        qsizetype from = 0;
+        for (qsizetype at = text.indexOf(QLatin1Char('"')); at >= 0; at = text.indexOf(QLatin1Char('"'), from)) {
+            line += text.mid(from, at + 1 - from);
+            line += QLatin1Char('"');
+            from = at + 1;
+        }
+        line += text.mid(from);
+        line += QLatin1Char('"');
+    } else {
+        line += text;
+    }
+}
+
 QString guardedCsvLine(const QStringList &fields, QChar separator)
 {
-    QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString &field : fields)
-        quoted << csvField(guardedCell(field), separator);
-    return quoted.join(separator) + QStringLiteral("\r\n");
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        appendGuardedCsvCell(line, fields.at(i), separator);
+    }
+    line += QLatin1String("\r\n");
+    return line;
 }
 
 QByteArray utf8WithMark(const QString &text)

@@ -23,6 +23,8 @@ QString guardedCell(const QString &text);
 QString unguardedCell(const QString &text);
 // A line of cells, each guarded, then quoted where needed.
 QString guardedCsvLine(const QStringList &fields, QChar separator);
+// One cell of such a line appended to it (no separator, no line end).
+void appendGuardedCsvCell(QString &line, QStringView text, QChar separator);
 
 // UTF-8 with a byte order mark, as spreadsheet programs expect.
 QByteArray utf8WithMark(const QString &text);

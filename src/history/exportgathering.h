@@ -19,6 +19,7 @@ namespace history {
 struct RoundChoice {
     qint64 roundId = -1;   // >= 0: that round only
     QDate from, to;
+    bool grids = true;     // the stations' grids too (only ADIF gives them)
 };
 
 // The rounds of an export as read from the store, before the window adds

@@ -151,6 +151,7 @@ bool frmExport::gather(ExportInput &input, QString &proposedName, int &undated)
         choice.from = dtpVan->date();
         choice.to = dtpTot->date();
     }
+    choice.grids = !optCsv->isChecked();
     // Read beside the window, over a connection of its own: thousands of
     // rounds take a while.
     GatheredRounds gathered;

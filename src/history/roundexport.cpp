@@ -17,6 +17,47 @@ QDateTime ExportRound::start() const
     return first;
 }
 
+ExportRound exportRound(const store::StoredRound &stored, const QHash<qint64, QVector<store::CheckInTime>> &times,
+                        const QHash<qint64, store::RoundFacts> &facts, const QHash<qint64, QVector<store::SlotTurns>> &turns)
+{
+    ExportRound round;
+    round.number = stored.number;
+    round.rondecall = stored.rondecall;
+    round.netvoerder = stored.netvoerder;
+    round.datum = stored.datum;
+    round.date = readRoundDate(stored.datum);
+    const auto own = facts.constFind(stored.id);
+    round.hasFacts = own != facts.cend();
+    if (round.hasFacts)
+        round.facts = *own;
+    const QVector<store::CheckInTime> roundTimes = times.value(stored.id);
+    // A round recorded since turns are kept has them, if only its marker
+    // row; one from before keeps its cells empty.
+    const auto ownTurns = turns.constFind(stored.id);
+    const bool keepsTurns = ownTurns != turns.cend();
+    for (int i = 0; i < store::RoundSlots; ++i) {
+        const store::RoundSlot &s = stored.places[i];
+        const QString call = s.call.trimmed();
+        if (call.isEmpty())
+            continue;
+        ExportSlot slot{i + 1, call, s.naam, s.qth, s.weg, s.on, QString(), QString(), s.luis, QDateTime()};
+        for (const store::CheckInTime &t : roundTimes)
+            if (t.slotIndex == i && t.call == call)
+                slot.checkIn = t.utc;
+        if (keepsTurns) {
+            slot.away = QStringLiteral("nee");
+            for (const store::SlotTurns &t : *ownTurns) {
+                if (t.slotIndex != i)
+                    continue;
+                slot.turns = t.turns > 0 ? QString::number(t.turns) : QString();
+                slot.away = t.away ? QStringLiteral("ja") : QStringLiteral("nee");
+            }
+        }
+        round.participants.append(slot);
+    }
+    return round;
+}
+
 QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
                                   const QHash<qint64, QVector<store::CheckInTime>> &times,
                                   const QHash<qint64, store::RoundFacts> &facts,
@@ -24,44 +65,8 @@ QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
 {
     QVector<ExportRound> result;
     result.reserve(rounds.size());
-    for (const store::StoredRound &stored : rounds) {
-        ExportRound round;
-        round.number = stored.number;
-        round.rondecall = stored.rondecall;
-        round.netvoerder = stored.netvoerder;
-        round.datum = stored.datum;
-        round.date = readRoundDate(stored.datum);
-        const auto own = facts.constFind(stored.id);
-        round.hasFacts = own != facts.cend();
-        if (round.hasFacts)
-            round.facts = *own;
-        const QVector<store::CheckInTime> roundTimes = times.value(stored.id);
-        // A round recorded since turns are kept has them, if only its marker
-        // row; one from before keeps its cells empty.
-        const auto ownTurns = turns.constFind(stored.id);
-        const bool keepsTurns = ownTurns != turns.cend();
-        for (int i = 0; i < store::RoundSlots; ++i) {
-            const store::RoundSlot &s = stored.places[i];
-            const QString call = s.call.trimmed();
-            if (call.isEmpty())
-                continue;
-            ExportSlot slot{i + 1, call, s.naam, s.qth, s.weg, s.on, QString(), QString(), s.luis, QDateTime()};
-            for (const store::CheckInTime &t : roundTimes)
-                if (t.slotIndex == i && t.call == call)
-                    slot.checkIn = t.utc;
-            if (keepsTurns) {
-                slot.away = QStringLiteral("nee");
-                for (const store::SlotTurns &t : *ownTurns) {
-                    if (t.slotIndex != i)
-                        continue;
-                    slot.turns = t.turns > 0 ? QString::number(t.turns) : QString();
-                    slot.away = t.away ? QStringLiteral("ja") : QStringLiteral("nee");
-                }
-            }
-            round.participants.append(slot);
-        }
-        result.append(round);
-    }
+    for (const store::StoredRound &stored : rounds)
+        result.append(exportRound(stored, times, facts, turns));
     return result;
 }
 
@@ -74,18 +79,66 @@ QString roundsCsvHeader(QChar separator)
                           separator);
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" of a UTC time, written digit by digit: a locale's
+// formatting of a hundred thousand times costs more than the rest of a line.
+// It holds nothing a spreadsheet or a quote could take amiss; a year
+// outside 1000..9999 goes the long way, guarded like any cell.
+void appendUtcStamp(QString &line, const QDateTime &time, QChar separator)
+{
+    const QDateTime utc = time.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    if (d.year() < 1000 || d.year() > 9999) {
+        appendGuardedCsvCell(line, utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), separator);
+        return;
+    }
+    char16_t stamp[19] = {u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0',
+                          u' ', u'0', u'0', u':', u'0', u'0', u':', u'0', u'0'};
+    const auto two = [&](int at, int n) {
+        stamp[at] = char16_t(u'0' + n / 10);
+        stamp[at + 1] = char16_t(u'0' + n % 10);
+    };
+    two(0, d.year() / 100);
+    two(2, d.year() % 100);
+    two(5, d.month());
+    two(8, d.day());
+    two(11, t.hour());
+    two(14, t.minute());
+    two(17, t.second());
+    line += QStringView(stamp, 19);
+}
+
+} // namespace
+
 QString roundCsvLines(const ExportRound &round, QChar separator)
 {
     // Readable dates as ISO dates, so spreadsheets take them as dates.
     const QString date = round.date ? round.date->toString(Qt::ISODate) : round.datum;
+    const QString number = QString::number(round.number);
     QString lines;
-    for (const ExportSlot &s : round.participants)
-        lines += guardedCsvLine({QString::number(round.number), date, QString::number(s.slot), s.call, s.naam, s.qth,
-                                 s.km, s.remark, s.turns, s.away,
-                                 s.listening ? QStringLiteral("ja") : QStringLiteral("nee"),
-                                 s.checkIn.isValid() ? s.checkIn.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                     : QString()},
-                                separator);
+    lines.reserve(round.participants.size() * 96);
+    const auto cell = [&](QStringView text) {
+        appendGuardedCsvCell(lines, text, separator);
+        lines += separator;
+    };
+    for (const ExportSlot &s : round.participants) {
+        cell(number);
+        cell(date);
+        cell(QString::number(s.slot));
+        cell(s.call);
+        cell(s.naam);
+        cell(s.qth);
+        cell(s.km);
+        cell(s.remark);
+        cell(s.turns);
+        cell(s.away);
+        cell(s.listening ? QStringView(u"ja") : QStringView(u"nee"));
+        if (s.checkIn.isValid())
+            appendUtcStamp(lines, s.checkIn, separator);
+        lines += QLatin1String("\r\n");
+    }
     return lines;
 }
 

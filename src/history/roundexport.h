@@ -41,6 +41,9 @@ struct ExportRound {
 // The filled slots of stored rounds with the times that belong to their
 // calls (a time whose call no longer stands in the slot is left out) and
 // the rounds' own radio facts.
+// One such round.
+ExportRound exportRound(const store::StoredRound &stored, const QHash<qint64, QVector<store::CheckInTime>> &times,
+                        const QHash<qint64, store::RoundFacts> &facts, const QHash<qint64, QVector<store::SlotTurns>> &turns);
 QVector<ExportRound> exportRounds(const QVector<store::StoredRound> &rounds,
                                   const QHash<qint64, QVector<store::CheckInTime>> &times,
                                   const QHash<qint64, store::RoundFacts> &facts = {},

@@ -102,12 +102,11 @@ bool CheckIn::placeEntry(const QString &entry)
 {
     // A call goes only into a round that will be stored: never onto a sheet
     // without a round, nor into a stored round shown instead of the live one.
-    LiveRound &live = live_;
-    if (!live.allows(LiveRound::Request::CheckIn))
-        return true;
-    live.checkInStarting();
-    const CheckInPlan plan = planCheckIn(live.round(), entry);
+    // The live round runs the check-in rule; this window only tells its outcome.
+    const CheckInPlan plan = live_.requestCheckIn(entry);
     switch (plan.outcome) {
+    case CheckInOutcome::Refused:
+        return true;
     case CheckInOutcome::Duplicate:
         platform::showMessage(plan.call + QStringLiteral(" doet al mee in deze ronde"), QStringLiteral("Dubbele invoer"),
                               platform::MessageIcon::Critical);
@@ -118,7 +117,6 @@ bool CheckIn::placeEntry(const QString &entry)
         roundFull_ = true;
         return true;
     case CheckInOutcome::Placed:
-        live.checkIn(plan.call);
         break;
     case CheckInOutcome::NothingTyped:
         break;

@@ -258,18 +258,21 @@ void LiveRound::keepIfLive()
         keepInJournal();
 }
 
-bool LiveRound::checkIn(const QString &call)
+CheckInPlan LiveRound::requestCheckIn(const QString &entry)
 {
-    if (!allows(Request::CheckIn))
-        return false;
+    CheckInPlan plan;
+    if (!allows(Request::CheckIn)) {
+        plan.outcome = CheckInOutcome::Refused;
+        return plan;
+    }
     checkInStarting();
-    const CheckInPlan plan = planCheckIn(round_, call);
+    plan = planCheckIn(round_, entry);
     if (plan.outcome != CheckInOutcome::Placed)
-        return false;
+        return plan;
     placeAndFill(plan.row, plan.call);
     if (showsLiveRound())
         emit stationCheckedIn(plan.row + 1, round_.rows[plan.row].call);
-    return true;
+    return plan;
 }
 
 CheckInOutcome LiveRound::takeHandedOver(const Slot &arrived)

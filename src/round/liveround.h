@@ -124,9 +124,11 @@ public:
     void showCheckInTimes();
 
     // Each returns false when refused; nothing changes then.
-    // A typed call into the first free slot (the caller has ruled out a
-    // duplicate and a full round with planCheckIn).
-    bool checkIn(const QString &call);
+    // A typed entry into the first free slot: the check-in rule runs here,
+    // once; the outcome says what it did (Placed) or why not.
+    CheckInPlan requestCheckIn(const QString &entry);
+    // The same, true when placed.
+    bool checkIn(const QString &call) { return requestCheckIn(call).outcome == CheckInOutcome::Placed; }
     // A call put into a row directly; an empty call empties the slot.
     bool placeCall(int row, const QString &call);
     // A check-in that another seat of a club database took while it was cut

@@ -77,11 +77,11 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
     });
     // Viewing stored rounds while another seat's net is offered: arriving on
     // that round (Ctrl+End) follows it.
-    connect(&rounds_, &store::RecordSet::currentChanged, this, [this] {
-        if (offered_ >= 0 && !rounds_.isAdding() && rounds_.currentId() == offered_)
+    connect(&live_, &LiveRound::roundRead, this, [this] {
+        if (offered_ >= 0 && live_.shownId() == offered_)
             QTimer::singleShot(0, this, [this] {
                 const qint64 round = offered_;
-                if (round >= 0 && rounds_.currentId() == round) {
+                if (round >= 0 && live_.shownId() == round) {
                     withdrawOffer();
                     beginFollowing(round);
                 }

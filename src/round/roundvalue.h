@@ -81,7 +81,8 @@ int firstFreeRow(const RoundValue &round);
 bool isFull(const RoundValue &round);
 int participantCount(const RoundValue &round);
 // What a check-in of a typed entry does with a round.
-enum class CheckInOutcome { Placed, Duplicate, Full, NothingTyped };
+// Refused: the live round's mode took no check-in (never a plan's outcome).
+enum class CheckInOutcome { Placed, Duplicate, Full, NothingTyped, Refused };
 struct CheckInPlan {
     CheckInOutcome outcome = CheckInOutcome::NothingTyped;
     QString call;   // the trimmed entry

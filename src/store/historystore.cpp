@@ -1,7 +1,9 @@
 #include "store/historystore.h"
 
 #include "store/database.h"
+#include "store/filerows.h"
 #include "store/schema.h"
+#include "store/sqliteconnection.h"
 
 #include <QHash>
 #include <QSet>
@@ -89,21 +91,45 @@ int countRounds(Database &database)
     return query.value(0).toInt();
 }
 
-QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error,
-                                const std::function<bool(int)> &rowRead)
+QString visitRounds(Database &database, const QVector<qint64> &ids, const std::function<bool(int)> &rowRead,
+                    const std::function<void(StoredRound &&)> &visit)
 {
-    QVector<StoredRound> rounds;
     const QSet<qint64> wanted(ids.cbegin(), ids.cend());
-    QSqlQuery query(database.sql());
-    query.setForwardOnly(true);
     const QStringList fields = {QStringLiteral("call"), QStringLiteral("naam"), QStringLiteral("qth"),
                                 QStringLiteral("on"), QStringLiteral("weg"), QStringLiteral("luis")};
     const QString sql = QStringLiteral("SELECT id, rondecall, netvoerder, datum, %1 FROM ronde ORDER BY id")
                             .arg(slotColumnList(fields));
-    if (!query.exec(sql)) {
-        setError(error, query.lastError().text());
-        return rounds;
+    // The file is read through SQLite itself: 180 values a round through
+    // QtSql cost more than the rest of an export.
+    if (sqlite3 *file = sqliteConnection(database.sql())) {
+        FileRows rows(file, sql);
+        int number = 0;
+        while (rows.next()) {
+            ++number;
+            if (rowRead && number % 100 == 0 && !rowRead(number))
+                break;
+            const qint64 id = rows.integer(0);
+            if (!wanted.isEmpty() && !wanted.contains(id))
+                continue;
+            StoredRound round;
+            round.id = id;
+            round.number = number;
+            round.rondecall = rows.text(1);
+            round.netvoerder = rows.text(2);
+            round.datum = rows.text(3);
+            for (int i = 0; i < RoundSlots; ++i) {
+                auto at = [&](int field) { return 4 + field * RoundSlots + i; };
+                round.places[i] = {rows.text(at(0)), rows.text(at(1)), rows.text(at(2)), rows.text(at(3)),
+                                  rows.text(at(4)), rows.wholeNumber(at(5)) != 0};
+            }
+            visit(std::move(round));
+        }
+        return rows.error();
     }
+    QSqlQuery query(database.sql());
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        return query.lastError().text();
     int number = 0;
     while (query.next()) {
         ++number;
@@ -123,7 +149,19 @@ QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, 
             round.places[i] = {at(0).toString(), at(1).toString(), at(2).toString(), at(3).toString(),
                               at(4).toString(), at(5).toInt() != 0};
         }
-        rounds.append(std::move(round));
+        visit(std::move(round));
+    }
+    return QString();
+}
+
+QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error,
+                                const std::function<bool(int)> &rowRead)
+{
+    QVector<StoredRound> rounds;
+    const QString failure = visitRounds(database, ids, rowRead, [&](StoredRound &&round) { rounds.append(std::move(round)); });
+    if (!failure.isEmpty()) {
+        setError(error, failure);
+        rounds.clear();
     }
     return rounds;
 }

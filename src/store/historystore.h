@@ -47,6 +47,10 @@ QString roundCallsQuery(Backend backend = Backend::Sqlite);
 // many rounds were read so far; its answer false stops the reading.
 QVector<StoredRound> readRounds(Database &database, const QVector<qint64> &ids, QString *error = nullptr,
                                 const std::function<bool(int)> &rowRead = {});
+// The same, each round handed to visit as it is read, so that a reader of
+// thousands keeps only what it makes of them. Returns the failure, if any.
+QString visitRounds(Database &database, const QVector<qint64> &ids, const std::function<bool(int)> &rowRead,
+                    const std::function<void(StoredRound &&)> &visit);
 // How many rounds there are; -1 on a read failure.
 int countRounds(Database &database);
 

@@ -240,6 +240,24 @@ private slots:
         QCOMPARE(fakes->dialogs.saveTitles,
                  QStringList{QStringLiteral("Opslaglocatie %1.%2").arg(period ? "Rondes-20261201-20261216" : "Ronde-4", suffix)});
         QCOMPARE(contentOf(path + "." + suffix), expected);
+        if (kind == "csv;" && period) {
+            // Cell by cell as a spreadsheet gets it: quotes, formulas, times.
+            QVERIFY(expected.startsWith("\xEF\xBB\xBF"));   // UTF-8 with its mark
+            const QStringList lines = QString::fromUtf8(expected.mid(3)).split("\r\n");
+            QCOMPARE(lines.first(), QStringLiteral("Ronde;Datum;Plek;Call;Naam;QTH;Km;Opmerking;Beurten;Weg;"
+                                                   "Luisteren;Aanmeldtijd (UTC)"));
+            QCOMPARE(lines.mid(2, 9),
+                     (QStringList{"2;2026-12-02;2;PA1AB2;\"Zoë \"\"de\"\"; baas\";DÜSSELDORF;14;;;;nee;",
+                                  "2;2026-12-02;3;PA1AB3;JAN;DÜSSELDORF;21;'=1+1;;;nee;",
+                                  "2;2026-12-02;4;PA1AB4;JAN;DÜSSELDORF;28;;;;ja;",
+                                  "4;2026-12-09;1;PA3AB1;JAN;DÜSSELDORF;7;;2;nee;nee;2026-12-09 19:30:02",
+                                  "4;2026-12-09;2;PA3AB2;\"Zoë \"\"de\"\"; baas\";DÜSSELDORF;14;;;nee;nee;2026-12-09 19:30:42",
+                                  "4;2026-12-09;3;PA3AB3;JAN;DÜSSELDORF;21;'=1+1;1;ja;nee;2026-12-09 19:31:22",
+                                  "4;2026-12-09;4;PA3AB4;JAN;DÜSSELDORF;28;;;nee;ja;2026-12-09 19:32:02",
+                                  "4;2026-12-09;5;PA3AB5;JAN;DÜSSELDORF;35;;;nee;nee;2026-12-09 19:32:42",
+                                  "4;2026-12-09;6;PA3AB6;JAN;DÜSSELDORF;42;;;nee;nee;2026-12-09 19:33:22"}));
+            QCOMPARE(lines.size(), 19);   // header, 17 participants, the end after the last line
+        }
         QCOMPARE(fakes->dialogs.messages.size(), 1);
         const QString message = fakes->dialogs.messages.first().text;
         const QString saved = QStringLiteral("%1 opgeslagen in %2")
@@ -293,6 +311,60 @@ private slots:
         QCOMPARE(filesIn(dir.path()), before);
         if (existing)
             QCOMPARE(contentOf(target), QByteArray("de vorige export\r\n"));
+    }
+
+    // The rounds and times read straight from the file are the values QtSql
+    // reads, whatever odd values a file holds.
+    void roundsAndTimesReadStraightFromTheFileAreThoseOfQtSql()
+    {
+        QTemporaryDir dir;
+        QString error;
+        auto db = store::Database::open(dir.filePath(store::DatabaseFileName), &error);
+        QVERIFY2(db, qPrintable(error));
+        QSqlQuery q(db->sql());
+        QVERIFY(q.exec("INSERT INTO ronde (rondecall, datum, call1, naam1, weg1, luis1, call2, luis2, call3, luis3, call4, "
+                       "luis4, call5, luis5) VALUES ('PA0NET', 'woensdag 16 december 2026', 'PA3ABC', 'Zoë', 12, 1, "
+                       "'PD1X', '1', 'PD2X', 'ja', 'PD3X', 2.5, x'50', -7)"));
+        QVERIFY(q.exec("INSERT INTO ronde (rondecall, naam30, luis30) VALUES ('', ' spaties ', 0)"));
+        const QStringList stamps = {"2026-12-09T19:30:02Z", "2026-12-09T19:30:02", "2026-13-09T19:30:02Z",
+                                    "2026-12-09T25:30:02Z", "onzin", "2026-12-09T19:30:02.123Z", "0999-12-09T19:30:02Z",
+                                    "2026-12-09 19:30:02Z", ""};
+        for (int i = 0; i < stamps.size(); ++i) {
+            q.prepare("INSERT INTO aanmelding (ronde_id, slot, \"call\", utc) VALUES (1, ?, 'PA3ABC', ?)");
+            q.addBindValue(i + 1);
+            q.addBindValue(stamps.at(i));
+            QVERIFY(q.exec());
+        }
+        const QVector<store::StoredRound> rounds = store::readRounds(*db, {});
+        QCOMPARE(rounds.size(), 2);
+        QSqlQuery old(db->sql());
+        QVERIFY(old.exec("SELECT * FROM ronde ORDER BY id"));
+        for (const store::StoredRound &round : rounds) {
+            QVERIFY(old.next());
+            QCOMPARE(round.rondecall, old.value("rondecall").toString());
+            QCOMPARE(round.datum, old.value("datum").toString());
+            for (int i = 0; i < store::RoundSlots; ++i) {
+                const auto value = [&](const char *field) { return old.value(store::slotColumn(field, i)); };
+                QCOMPARE(round.places[i].call, value("call").toString());
+                QCOMPARE(round.places[i].naam, value("naam").toString());
+                QCOMPARE(round.places[i].weg, value("weg").toString());
+                QCOMPARE(round.places[i].luis, value("luis").toInt() != 0);
+            }
+        }
+        QCOMPARE(rounds.first().places[0].weg, QStringLiteral("12"));
+        QCOMPARE(rounds.first().places[3].luis, true);   // 2.5, as QtSql reads it
+        QCOMPARE(rounds.last().places[29].naam, QStringLiteral(" spaties "));
+        const QVector<store::CheckInTime> times = store::CheckInStore(*db).all().value(1);
+        QCOMPARE(times.size(), stamps.size());
+        for (int i = 0; i < stamps.size(); ++i) {
+            QDateTime expected = QDateTime::fromString(stamps.at(i), Qt::ISODate);
+            expected.setTimeSpec(Qt::UTC);
+            QCOMPARE(times.at(i).slotIndex, i);
+            QCOMPARE(times.at(i).call, QStringLiteral("PA3ABC"));
+            QCOMPARE(times.at(i).utc, expected);
+            QCOMPARE(times.at(i).utc.isValid(), expected.isValid());
+        }
+        QCOMPARE(times.first().utc, QDateTime(QDate(2026, 12, 9), QTime(19, 30, 2), Qt::UTC));
     }
 
     // Reading the rounds stops at once when asked: nothing is gathered.

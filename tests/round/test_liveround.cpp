@@ -200,6 +200,26 @@ private slots:
         QCOMPARE(headerBox(w, "txtDatum")->text(), QString());
     }
 
+    // The check-in rule runs once, in the live round: the home fields' leave
+    // rules are asked for once, and the check-in is told once.
+    void aCheckInRunsItsRuleOnce()
+    {
+        frmMain &w = startInEntry();
+        QSignalSpy needed(&w.liveRound(), &ronde::LiveRound::homeFieldsNeeded);
+        QSignalSpy checkedIn(&w.liveRound(), &ronde::LiveRound::stationCheckedIn);
+        QSignalSpy edited(&w.liveRound(), &ronde::LiveRound::slotEdited);
+        QVERIFY(w.checkIn().placeEntry("PD1XYZ"));
+        QCOMPARE(needed.size(), 1);
+        QCOMPARE(checkedIn.size(), 1);
+        QCOMPARE(checkedIn.first(), (QVariantList{1, QStringLiteral("PD1XYZ")}));
+        QCOMPARE(edited.size(), 1);
+        // A duplicate is refused by the same rule, once, with its message.
+        QVERIFY(!w.checkIn().placeEntry("PD1XYZ"));
+        QCOMPARE(needed.size(), 2);
+        QCOMPARE(checkedIn.size(), 1);
+        QCOMPARE(fakes->dialogs.texts(), QStringList{"PD1XYZ doet al mee in deze ronde"});
+    }
+
     void closeBoxOfTheWelcomeDialogIsRefused()
     {
         frmMain &w = start();
