@@ -13,7 +13,11 @@
 #include "directory/directory.h"
 #include "history/attendance.h"
 #include "history/exportgathering.h"
+#include "history/frmExport.h"
 #include "history/frmLedenImport.h"
+#include "history/historymenu.h"
+#include "platform/messages.h"
+#include "platform/services.h"
 #include "history/frmStatistieken.h"
 #include "history/memberimport.h"
 #include "history/roundexport.h"
@@ -25,7 +29,16 @@
 #include "store/roundfactsstore.h"
 #include "store/schema.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -291,6 +304,168 @@ void BM_SqliteCsvDumpAnchor(benchmark::State &state)
 }
 BENCHMARK(BM_SqliteCsvDumpAnchor)->Arg(1000)->Arg(RoundCount)->Unit(benchmark::kMillisecond);
 
+// The window thread's longest stall: a timer due every millisecond on that
+// thread notes the gap between its turns. Begun just before a click and
+// ended just after it returns, so work done in the click itself counts too.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { note(); });
+    }
+    void begin()
+    {
+        longestUs_ = 0;
+        clock_.start();
+        lastUs_ = 0;
+        timer_.start();
+    }
+    // The longest gap in ms.
+    double end()
+    {
+        note();
+        timer_.stop();
+        return longestUs_ / 1000.0;
+    }
+    double elapsedMs() const { return clock_.nsecsElapsed() / 1e6; }
+
+private:
+    void note()
+    {
+        const qint64 now = clock_.nsecsElapsed() / 1000;
+        longestUs_ = std::max(longestUs_, now - lastUs_);
+        lastUs_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 lastUs_ = 0;
+    qint64 longestUs_ = 0;
+};
+
+// Boxes answered at once: the save dialog with a file of the bench's, the
+// open dialog with the member list, every message with OK.
+class AnsweringDialogs : public platform::Dialogs {
+public:
+    platform::MessageAnswer message(const platform::Message &message) override
+    {
+        messages << message.text;
+        return platform::MessageAnswer::Ok;
+    }
+    QString input(const platform::InputRequest &) override { return QString(); }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return savePath; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return openPath; }
+    QString savePath, openPath;
+    QStringList messages;
+};
+
+// The anchor: an idle window's longest gap over about as long as an export.
+void BM_IdleWindowStall(benchmark::State &state)
+{
+    StallProbe probe;
+    for (auto _ : state) {
+        probe.begin();
+        QEventLoop idle;
+        QTimer::singleShot(500, &idle, &QEventLoop::quit);
+        idle.exec();
+        state.SetIterationTime(probe.end() / 1000);
+    }
+}
+BENCHMARK(BM_IdleWindowStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr int StationCount = 100000;
+
+// From the click on "Exporteren" to the message, at 10 000 rounds and
+// 100 000 stations: the longest stall (the time of an iteration), and the
+// whole export's time beside it.
+void roundExportStall(benchmark::State &state, const QString &kind)
+{
+    GeneratedRounds &g = generated(RoundCount, StationCount);
+    AnsweringDialogs dialogs;
+    platform::setDialogs(&dialogs);
+    dialogs.savePath = g.folder.filePath(QStringLiteral("export.") + kind.left(3));
+    QSqlQuery last(g.database->sql());
+    last.exec(QStringLiteral("SELECT max(id) FROM ronde"));
+    last.next();
+    const qint64 lastId = last.value(0).toLongLong();
+    history::ShownRound shown;
+    shown.writtenId = [lastId] { return lastId; };
+    StallProbe probe;
+    double total = 0;
+    for (auto _ : state) {
+        dialogs.messages.clear();
+        history::frmExport window(*g.database, shown);
+        (kind == QLatin1String("shown") ? window.optGetoond : window.optPeriode)->setChecked(true);
+        window.dtpVan->setDate(QDate(1990, 1, 1));
+        (kind == QLatin1String("adi") ? window.optAdif : kind == QLatin1String("adx") ? window.optAdx : window.optCsv)
+            ->setChecked(true);
+        window.show();
+        QApplication::processEvents();
+        probe.begin();
+        window.cmdExporteren->click();
+        state.SetIterationTime(probe.end() / 1000);
+        total += probe.elapsedMs();
+        if (dialogs.messages.size() != 1 || !dialogs.messages.first().contains(QLatin1String("opgeslagen")))
+            state.SkipWithError("no export");
+    }
+    state.counters["total_ms"] = total / state.iterations();
+    platform::setDialogs(nullptr);
+}
+void BM_ExportStallCsv(benchmark::State &state) { roundExportStall(state, QStringLiteral("csv")); }
+void BM_ExportStallAdi(benchmark::State &state) { roundExportStall(state, QStringLiteral("adi")); }
+void BM_ExportStallAdx(benchmark::State &state) { roundExportStall(state, QStringLiteral("adx")); }
+void BM_ExportStallShownRound(benchmark::State &state) { roundExportStall(state, QStringLiteral("shown")); }
+BENCHMARK(BM_ExportStallCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportStallAdi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportStallAdx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportStallShownRound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The export window made and shown (its usual start time read from every
+// check-in), as from the menu.
+void BM_ExportWindowOpenStall(benchmark::State &state)
+{
+    GeneratedRounds &g = generated(RoundCount, StationCount);
+    history::ShownRound shown;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        history::frmExport window(*g.database, shown);
+        window.show();
+        QApplication::processEvents();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_ExportWindowOpenStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "HAM-lijst exporteren naar CSV..." of 100 000 stations, from the menu to the message.
+void BM_DirectoryExportStall(benchmark::State &state)
+{
+    GeneratedRounds &g = generated(RoundCount, StationCount);
+    AnsweringDialogs dialogs;
+    platform::setDialogs(&dialogs);
+    dialogs.savePath = g.folder.filePath(QStringLiteral("hamlijst.csv"));
+    QWidget owner;
+    QMenu menu;
+    QAction *exit = menu.addAction(QStringLiteral("Exit  programma"));
+    directory::Directory stations(*g.database);
+    history::HistoryMenu items(menu, exit, *g.database, stations, g.folder.path(), {}, owner);
+    StallProbe probe;
+    double total = 0;
+    for (auto _ : state) {
+        dialogs.messages.clear();
+        probe.begin();
+        items.hamlijstexporteren->trigger();
+        state.SetIterationTime(probe.end() / 1000);
+        total += probe.elapsedMs();
+        if (dialogs.messages.size() != 1 || !dialogs.messages.first().startsWith(QLatin1String("100000 stations")))
+            state.SkipWithError(qPrintable(dialogs.messages.value(0)));
+    }
+    state.counters["total_ms"] = total / state.iterations();
+    platform::setDialogs(nullptr);
+}
+BENCHMARK(BM_DirectoryExportStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 constexpr int MemberLines = 100000;
 
 // A member list as clubs keep it: semicolons, a few quoted cells.
@@ -380,6 +555,43 @@ void BM_SqliteShellImportAnchor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SqliteShellImportAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Ledenlijst importeren in HAM-lijst..." of 100 000 lines into an empty
+// directory, from the menu to the message: the file read and planned, the
+// preview shown, "Importeren" clicked and the stations stored.
+void BM_MemberImportStall(benchmark::State &state)
+{
+    AnsweringDialogs dialogs;
+    platform::setDialogs(&dialogs);
+    dialogs.openPath = memberFile();
+    platform::setModalHook([](QDialog &dialog) {
+        if (auto *window = qobject_cast<history::frmLedenImport *>(&dialog))
+            window->cmdImporteren->click();
+    });
+    StallProbe probe;
+    double total = 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        QString error;
+        auto database = store::Database::open(folder.filePath(store::DatabaseFileName), &error);
+        QWidget owner;
+        QMenu menu;
+        QAction *exit = menu.addAction(QStringLiteral("Exit  programma"));
+        directory::Directory stations(*database);
+        history::HistoryMenu items(menu, exit, *database, stations, folder.path(), {}, owner);
+        dialogs.messages.clear();
+        probe.begin();
+        items.hamlijstimporteren->trigger();
+        state.SetIterationTime(probe.end() / 1000);
+        total += probe.elapsedMs();
+        if (dialogs.messages.size() != 1 || !dialogs.messages.first().contains(QLatin1String("toegevoegd")))
+            state.SkipWithError(qPrintable(dialogs.messages.value(0)));
+    }
+    state.counters["total_ms"] = total / state.iterations();
+    platform::setModalHook({});
+    platform::setDialogs(nullptr);
+}
+BENCHMARK(BM_MemberImportStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The peak resident memory of one child process in MB, -1 when it fails.
 // The kernel counts a forked child's pages from the fork on, its parent's

@@ -83,7 +83,7 @@ frmExport::frmExport(store::Database &database, ShownRound shown, QWidget *owner
     tijBegintijd = new QTimeEdit(format);
     tijBegintijd->setObjectName(QStringLiteral("tijBegintijd"));
     tijBegintijd->setDisplayFormat(QStringLiteral("HH:mm"));
-    const QTime usual = usualStartTime(store::CheckInStore(database_).all());
+    const QTime usual = usualStartTime(store::CheckInStore(database_).firstOfEachRound());
     tijBegintijd->setTime(usual.isValid() ? usual : QTime(20, 0));
     auto *startLabel = new QLabel(QStringLiteral("Begintijd van rondes zonder opgeslagen tijden:"), format);
     startLabel->setBuddy(tijBegintijd);
@@ -238,8 +238,12 @@ void frmExport::exportNow()
     // Written beside the window too; a cancelled file is never put in place.
     ProgressRun progress(QStringLiteral("Rondes exporteren..."), this);
     WriteResult result = WriteResult::Cancelled;
+    const int roundCount = int(input.rounds.size());
+    const QTime usualStart = input.contacts.usualStart;
     if (!runAside(progress, [&](const ProgressRun::Step &step) {
-            result = writeExport(path, format, input, step, &error, &contacts);
+            // Thousands of rounds are let go there too, not on the window's thread.
+            const ExportInput rounds = std::move(input);
+            result = writeExport(path, format, rounds, step, &error, &contacts);
         }))
         return;
     if (result == WriteResult::Cancelled)
@@ -248,7 +252,7 @@ void frmExport::exportNow()
         platform::showMessage(platform::writeFailureMessage(path, error), Title, platform::MessageIcon::Critical);
         return;
     }
-    QString done = QStringLiteral("%1 opgeslagen in %2").arg(countText(input.rounds.size(), QStringLiteral("ronde"),
+    QString done = QStringLiteral("%1 opgeslagen in %2").arg(countText(roundCount, QStringLiteral("ronde"),
                                                                        QStringLiteral("rondes")),
                                                              QDir::toNativeSeparators(path));
     if (format != ExportFormat::Csv) {
@@ -258,7 +262,7 @@ void frmExport::exportNow()
             done += QStringLiteral("\n%1 zonder opgeslagen tijd %2 de begintijd %3.")
                         .arg(countText(contacts.usualStart, QStringLiteral("verbinding"), QStringLiteral("verbindingen")),
                              contacts.usualStart == 1 ? QStringLiteral("kreeg") : QStringLiteral("kregen"),
-                             input.contacts.usualStart.toString(QStringLiteral("HH:mm")));
+                             usualStart.toString(QStringLiteral("HH:mm")));
         if (contacts.withoutBand > 0)
             done += QStringLiteral("\n%1 zonder band: de frequentie is niet te lezen (bijvoorbeeld \"145.375\" met \"MHz\").")
                         .arg(countText(contacts.withoutBand, QStringLiteral("verbinding"), QStringLiteral("verbindingen")));

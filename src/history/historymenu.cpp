@@ -108,8 +108,11 @@ void HistoryMenu::exportDirectoryAside()
         return;
     ProgressRun progress(QStringLiteral("HAM-lijst exporteren..."), &owner_);
     WriteResult result = WriteResult::Cancelled;
+    const int stationCount = int(stations.size());
     if (!progress.runAside([&](const ProgressRun::Step &step) {
-            result = writeDirectoryCsv(path, stations, step, &error);
+            // A hundred thousand stations are let go there too.
+            const QVector<store::StationRow> rows = std::move(stations);
+            result = writeDirectoryCsv(path, rows, step, &error);
         }))
         result = WriteResult::Cancelled;
     progress.close();
@@ -117,7 +120,7 @@ void HistoryMenu::exportDirectoryAside()
         platform::showMessage(platform::writeFailureMessage(path, error), ExportTitle, platform::MessageIcon::Critical);
     else if (result == WriteResult::Written)
         platform::showMessage(QStringLiteral("%1 opgeslagen in %2")
-                                  .arg(countText(int(stations.size()), QStringLiteral("station"), QStringLiteral("stations")),
+                                  .arg(countText(stationCount, QStringLiteral("station"), QStringLiteral("stations")),
                                        QDir::toNativeSeparators(path)),
                               ExportTitle, platform::MessageIcon::Information);
 }

@@ -144,16 +144,26 @@ QString roundCsvLines(const ExportRound &round, QChar separator)
 
 QTime usualStartTime(const QHash<qint64, QVector<store::CheckInTime>> &times)
 {
-    QHash<int, int> roundsAt;   // minute of the day -> rounds that began then
-    for (const QVector<store::CheckInTime> &round : times) {
+    QHash<qint64, QDateTime> firsts;
+    for (auto round = times.cbegin(); round != times.cend(); ++round) {
         QDateTime first;
-        for (const store::CheckInTime &t : round)
+        for (const store::CheckInTime &t : *round)
             if (t.utc.isValid() && (!first.isValid() || t.utc < first))
                 first = t.utc;
-        if (first.isValid()) {
-            const QTime local = first.toLocalTime().time();
-            ++roundsAt[local.hour() * 60 + local.minute()];
-        }
+        if (first.isValid())
+            firsts.insert(round.key(), first);
+    }
+    return usualStartTime(firsts);
+}
+
+QTime usualStartTime(const QHash<qint64, QDateTime> &firstOfEachRound)
+{
+    QHash<int, int> roundsAt;   // minute of the day -> rounds that began then
+    for (const QDateTime &first : firstOfEachRound) {
+        if (!first.isValid())
+            continue;
+        const QTime local = first.toLocalTime().time();
+        ++roundsAt[local.hour() * 60 + local.minute()];
     }
     int best = -1, most = 0;
     for (auto it = roundsAt.cbegin(); it != roundsAt.cend(); ++it)

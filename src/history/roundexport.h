@@ -57,6 +57,8 @@ QString roundCsvLines(const ExportRound &round, QChar separator = QLatin1Char(';
 // The local time most rounds had their first check-in, to the minute; null
 // when no round has a stored time.
 QTime usualStartTime(const QHash<qint64, QVector<store::CheckInTime>> &times);
+// The same from the first time of each round (CheckInStore::firstOfEachRound).
+QTime usualStartTime(const QHash<qint64, QDateTime> &firstOfEachRound);
 
 enum class ExportFormat { Csv, Adi, Adx };
 

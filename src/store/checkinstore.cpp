@@ -130,4 +130,31 @@ QHash<qint64, QVector<CheckInTime>> CheckInStore::all() const
     return times;
 }
 
+QHash<qint64, QDateTime> CheckInStore::firstOfEachRound() const
+{
+    QHash<qint64, QDateTime> first;
+    const auto note = [&](qint64 roundId, const QDateTime &utc) {
+        if (!utc.isValid())
+            return;
+        QDateTime &earliest = first[roundId];
+        if (!earliest.isValid() || utc < earliest)
+            earliest = utc;
+    };
+    const QString sql = QStringLiteral("SELECT ronde_id, utc FROM aanmelding");
+    if (sqlite3 *file = sqliteConnection(database_.sql())) {
+        FileRows rows(file, sql);
+        while (rows.next())
+            note(rows.integer(0), utcFromText(rows.text(1)));
+        lastError_ = rows.error();
+    } else {
+        QSqlQuery query(database_.sql());
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            lastError_ = query.lastError().text();
+        while (query.next())
+            note(query.value(0).toLongLong(), utcFromText(query.value(1).toString()));
+    }
+    return first;
+}
+
 } // namespace store

@@ -27,6 +27,8 @@ public:
     QVector<CheckInTime> forRound(qint64 roundId) const;
     // Every stored time, by round id.
     QHash<qint64, QVector<CheckInTime>> all() const;
+    // The earliest time of each round that has one, by round id: when it began.
+    QHash<qint64, QDateTime> firstOfEachRound() const;
 
     QString lastError() const { return lastError_; }
 

@@ -365,6 +365,16 @@ private slots:
             QCOMPARE(times.at(i).utc.isValid(), expected.isValid());
         }
         QCOMPARE(times.first().utc, QDateTime(QDate(2026, 12, 9), QTime(19, 30, 2), Qt::UTC));
+        // The beginning of each round is its earliest time that reads.
+        QDateTime earliest;
+        for (const store::CheckInTime &t : times)
+            if (t.utc.isValid() && (!earliest.isValid() || t.utc < earliest))
+                earliest = t.utc;
+        const QHash<qint64, QDateTime> firsts = store::CheckInStore(*db).firstOfEachRound();
+        QCOMPARE(firsts.keys(), QList<qint64>{1});
+        QCOMPARE(firsts.value(1), earliest);
+        QCOMPARE(earliest, QDateTime(QDate(999, 12, 9), QTime(19, 30, 2), Qt::UTC));
+        QCOMPARE(history::usualStartTime(firsts), history::usualStartTime(store::CheckInStore(*db).all()));
     }
 
     // Reading the rounds stops at once when asked: nothing is gathered.
