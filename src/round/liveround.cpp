@@ -1019,10 +1019,8 @@ void LiveRound::keepInJournal()
 {
     if (!journal_)
         return;
-    QHash<QString, QVariant> values;
-    for (const QString &column : rounds_.columns())
-        values.insert(column, rounds_.value(column));
-    journal_->keep(liveId_, values);
+    // The live round's value is the round: it shows its distances too.
+    journal_->keep(liveId_, columnsOf(round_));
 }
 
 int LiveRound::positionOf(qint64 roundId)
