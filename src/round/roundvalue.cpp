@@ -104,6 +104,24 @@ RoundValue readRound(const store::RecordSet &rounds)
     return round;
 }
 
+QHash<QString, QVariant> columnsOf(const RoundValue &round)
+{
+    const auto text = [](const QString &t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
+    QHash<QString, QVariant> columns;
+    for (const HeaderField field : {HeaderField::ControllerCall, HeaderField::ControllerName, HeaderField::Date})
+        columns.insert(columnOf(field), text(headerText(round, field)));
+    for (int row = 0; row < SlotCount; ++row) {
+        const Slot &slot = round.rows[row];
+        columns.insert(columnOf(SlotField::Call, row), text(slot.call));
+        columns.insert(columnOf(SlotField::Name, row), text(slot.name));
+        columns.insert(columnOf(SlotField::Qth, row), text(slot.qth));
+        columns.insert(columnOf(SlotField::Distance, row), text(slot.distance));
+        columns.insert(columnOf(SlotField::Remark, row), text(slot.remark));
+        columns.insert(luisColumn(row), QVariant(slot.listening ? 1 : 0));
+    }
+    return columns;
+}
+
 int rowHolding(const RoundValue &round, const QString &call)
 {
     for (int row = 0; row < SlotCount; ++row)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
+#include <QVariant>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -65,6 +67,9 @@ struct RoundValue {
 // away marks, active row and check-in times are kept beside it; changes go back
 // column by column through the live round's requests.
 RoundValue readRound(const store::RecordSet &rounds);
+// The stored columns of a round value, as the store holds them (texts never
+// null, the listening mark as 0 or 1): the inverse of readRound.
+QHash<QString, QVariant> columnsOf(const RoundValue &round);
 // The column of a slot field ("call7", "on3" ...).
 QString columnOf(SlotField field, int row);
 // The column of a header field ("rondecall", "netvoerder", "datum").

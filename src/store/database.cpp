@@ -278,7 +278,7 @@ bool mayWriteClubTables(QSqlDatabase &db, QString *detail)
         "AND has_table_privilege(t, 'UPDATE') AND has_table_privilege(t, 'DELETE')) "
         "AND (SELECT bool_and(has_sequence_privilege(s, 'USAGE')) "
         "     FROM unnest(ARRAY['ronde_id_seq', 'qrz_id_seq', 'notes_id_seq']) AS s) "
-        "FROM unnest(ARRAY['ronde', 'qrz', 'notes', 'zetel', 'aanmelding']) AS t");
+        "FROM unnest(ARRAY['ronde', 'qrz', 'notes', 'zetel', 'aanmelding', 'overdracht']) AS t");
     if (!query.exec(check) || !query.next()) {
         *detail = query.lastError().text();
         return false;

@@ -189,12 +189,22 @@ private slots:
             QCOMPARE(bool(journal.pending()), storeChanges && (mode == Mode::Entry || request == Request::CheckIn));
         }
         // What the journal keeps of the live round is the value itself.
-        if (const auto kept = journal.pending())
+        const auto kept = journal.pending();
+        if (kept)
             for (const HeaderField field : {HeaderField::ControllerCall, HeaderField::ControllerName, HeaderField::Date})
                 QCOMPARE(kept->values.value(columnOf(field)).toString(), headerText(live.round(), field));
         QVERIFY(live.saveNow());
         QCOMPARE(storedRounds(db), stored);
         QVERIFY(!journal.pending());
+        // The journal kept, column for column, what the store holds now.
+        if (kept) {
+            store::RecordSet check(db, store::RondeTable, store::rondeColumns());
+            check.open();
+            check.moveTo(check.positionOf(live.liveId()));
+            QCOMPARE(kept->values.size(), check.columns().size());
+            for (const QString &column : check.columns())
+                QCOMPARE(kept->values.value(column).toString(), check.text(column));
+        }
         // The value shows what is stored of the round it holds.
         if (request != Request::DeleteRound) {
             store::RecordSet check(db, store::RondeTable, store::rondeColumns());
