@@ -319,6 +319,8 @@ void frmMain::takeSeat()
                                  this);
     seat_->writeThrough(roundWriter_);
     seat_->keepMissingIn(context_.folder);
+    // Check-ins a seat back from a cut-off handed over: told as they arrive.
+    connect(seat_, &ronde::RoundSeat::handOverArrived, lblMelding, &PassingNote::tell);
     connect(seat_, &ronde::RoundSeat::followLineChanged, this, [this](const QString &line) {
         // Shortened in its middle where it does not fit (a small screen, a
         // long name): its end says whether the running seat is still heard.

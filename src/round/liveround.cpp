@@ -275,6 +275,28 @@ CheckInPlan LiveRound::requestCheckIn(const QString &entry)
     return plan;
 }
 
+CheckInOutcome LiveRound::takeHandedOver(const Slot &arrived)
+{
+    if (mode_ != Mode::Entry || !showsLiveRound())
+        return CheckInOutcome::NothingTyped;
+    const CheckInPlan plan = planCheckIn(round_, arrived.call.trimmed().toUpper());
+    if (plan.outcome != CheckInOutcome::Placed)
+        return plan.outcome;
+    placeAndFill(plan.row, plan.call);
+    Slot &slot = round_.rows[plan.row];
+    if (!arrived.name.trimmed().isEmpty())
+        setField(slot, SlotField::Name, arrived.name.trimmed());
+    if (!arrived.qth.trimmed().isEmpty())
+        setField(slot, SlotField::Qth, arrived.qth.trimmed());
+    writeFields(plan.row, {SlotField::Name, SlotField::Qth});
+    // When it checked in there, not when it arrived here.
+    if (arrived.checkInTime.isValid() && restoreCheckInTime_)
+        restoreCheckInTime_(plan.row, plan.call, arrived.checkInTime.toUTC());
+    showCheckInTimes();
+    emit slotChanged(plan.row);
+    return CheckInOutcome::Placed;
+}
+
 bool LiveRound::placeCall(int row, const QString &call)
 {
     if (call.isEmpty())

@@ -131,6 +131,13 @@ public:
     bool checkIn(const QString &call) { return requestCheckIn(call).outcome == CheckInOutcome::Placed; }
     // A call put into a row directly; an empty call empties the slot.
     bool placeCall(int row, const QString &call);
+    // A check-in that another seat of a club database took while it was cut
+    // off, handed to this seat's live round: into the first free slot, with
+    // the name and place that seat had (what it left empty the directory
+    // fills) and its check-in time. Placed, Duplicate (the call is in the
+    // round already: nothing changes) or Full; NothingTyped when refused
+    // now: the sheet does not show the live round in Entry.
+    CheckInOutcome takeHandedOver(const Slot &arrived);
     // Empties a slot; outside the live round only after a question.
     bool emptySlot(int row);
     bool editSlot(int row, SlotField field, const QString &text);

@@ -58,6 +58,7 @@ RoundSeat::RoundSeat(LiveRound &live, store::RecordSet &rounds, store::Database 
         if (id == returningRound_)
             tellWhatDidNotGetIn(values);
     });
+    connect(watch_, &store::ClubWatch::handOversRead, this, &RoundSeat::handOversRead);
     connect(watch_, &store::ClubWatch::heartbeatDone, this, &RoundSeat::heartbeatDone);
     connect(watch_, &store::ClubWatch::reachableChanged, this, &RoundSeat::reachableChanged);
     connect(&live_, &LiveRound::liveIdChanged, this, &RoundSeat::liveIdChanged);
@@ -278,12 +279,14 @@ void RoundSeat::tellWhatDidNotGetIn(const QVariantList &stored)
             onServer << stored.at(at).toString().trimmed().toUpper();
     }
     QStringList missing;
+    QVector<store::HandedOverCheckIn> handOver;
     QSet<QString> told;
     for (const Slot &slot : std::as_const(returningSlots_)) {
         const QString call = slot.call.trimmed().toUpper();
         if (call.isEmpty() || onServer.contains(call) || told.contains(call))
             continue;
         told << call;
+        handOver.append({call, slot.name.trimmed(), slot.qth.trimmed(), slot.checkInTime, seats_.seatName()});
         QStringList parts{call};
         if (!slot.name.trimmed().isEmpty())
             parts << slot.name.trimmed();
@@ -298,14 +301,27 @@ void RoundSeat::tellWhatDidNotGetIn(const QVariantList &stored)
     const QString by = claim && claim->roundId == roundId ? claim->seat : QStringLiteral("een andere computer");
     QString text = QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen "
                                   "door %1. Deze computer volgt de ronde nu.").arg(by);
-    if (!missing.isEmpty()) {
-        text += QStringLiteral("\n\nDeze aanmeldingen van deze computer staan niet in de ronde op de clubserver:\n")
-                + missing.join(QLatin1Char('\n'));
-        const QString file = keepMissingAside(missing);
-        if (!file.isEmpty())
-            text += QStringLiteral("\n\nZe zijn bewaard in %1.").arg(QDir::toNativeSeparators(file));
+    if (missing.isEmpty()) {
+        platform::showMessage(text, QStringLiteral("Ronde overgenomen"), platform::MessageIcon::Exclamation);
+        return;
     }
-    platform::showMessage(text, QStringLiteral("Ronde overgenomen"), platform::MessageIcon::Exclamation);
+    text += QStringLiteral("\n\nDeze aanmeldingen van deze computer staan niet in de ronde op de clubserver:\n")
+            + missing.join(QLatin1Char('\n'));
+    const QString file = keepMissingAside(missing);
+    if (!file.isEmpty())
+        text += QStringLiteral("\n\nZe zijn bewaard in %1.").arg(QDir::toNativeSeparators(file));
+    if (!writer_ || !claim || claim->roundId != roundId) {
+        platform::showMessage(text, QStringLiteral("Ronde overgenomen"), platform::MessageIcon::Exclamation);
+        return;
+    }
+    // The running seat takes them at its next free slots, each once.
+    text += QStringLiteral("\n\nWil je ze overdragen aan de ronde op %1? Ze komen daar op de eerstvolgende vrije "
+                           "plaatsen; wie daar al staat, komt er niet nog eens bij.")
+                .arg(by);
+    if (platform::askChoice(text, QStringLiteral("Ronde overgenomen"), QStringLiteral("Overdragen"),
+                            file.isEmpty() ? QStringLiteral("Niet overdragen") : QStringLiteral("Alleen bewaren"))
+        == platform::MessageAnswer::Yes)
+        writer_->handToRunningSeat(roundId, handOver);
 }
 
 QString RoundSeat::keepMissingAside(const QStringList &lines)
@@ -336,7 +352,9 @@ QString RoundSeat::thisComputersSeat()
 
 QString RoundSeat::followLineFor(const store::LiveClaim &claim)
 {
-    const QString controller = claim.controller.trimmed().isEmpty() ? claim.seat : claim.controller.trimmed();
+    // A claim without a controller is one taken over: the seat runs the net now.
+    const QString controller = claim.controller.trimmed().isEmpty() ? QStringLiteral("op ") + claim.seat
+                                                                    : claim.controller.trimmed();
     QString line = QStringLiteral("Volgen (alleen lezen) — netvoerder %1, ronde begonnen om %2")
                        .arg(controller, claim.started.toLocalTime().toString(QStringLiteral("HH:mm")));
     if (claim.silentSeconds >= store::Seats::StaleSeconds)
@@ -514,6 +532,8 @@ void RoundSeat::askToTakeOver(const store::LiveClaim &claim)
         heartbeatTimer_->start();
         endFollowing();
         live_.takeOver(claim.roundId);
+        // The silent seat may come back and hand over what it took meanwhile.
+        watch_->readHandOvers(held_);
         return;
     }
     if (answer == platform::MessageAnswer::Yes) {
@@ -558,6 +578,60 @@ void RoundSeat::modeChanged()
     // A net of this seat's own ends following.
     if (!live_.isFollowing() && followTimer_->isActive())
         endFollowing();
+    // Back on the live round: check-ins handed over meanwhile come in now.
+    if (held_ >= 0 && live_.mode() == LiveRound::Mode::Entry && live_.showsLiveRound())
+        watch_->readHandOvers(held_);
+}
+
+void RoundSeat::handOversRead(qint64 roundId, const QVector<store::HandedOverCheckIn> &checkIns)
+{
+    if (checkIns.isEmpty() || roundId != held_ || !writer_)
+        return;
+    // Viewing a stored round or beginning a new one: they wait on the server
+    // until the sheet shows the live round again.
+    if (live_.mode() != LiveRound::Mode::Entry || !live_.showsLiveRound() || live_.liveId() != roundId)
+        return;
+    QStringList taken;
+    QStringList arrived;
+    QStringList full;
+    QString from;
+    for (const store::HandedOverCheckIn &checkIn : checkIns) {
+        Slot slot;
+        slot.call = checkIn.call;
+        slot.name = checkIn.name;
+        slot.qth = checkIn.qth;
+        slot.checkInTime = checkIn.utc;
+        switch (live_.takeHandedOver(slot)) {
+        case CheckInOutcome::Placed:
+            arrived << checkIn.call;
+            taken << checkIn.call;
+            from = checkIn.from;
+            break;
+        case CheckInOutcome::Duplicate:
+            taken << checkIn.call;   // in the round already, once is enough
+            break;
+        case CheckInOutcome::Full:
+            full << checkIn.call;
+            taken << checkIn.call;   // the seat that handed it over keeps it in its file
+            break;
+        case CheckInOutcome::NothingTyped:
+            break;
+        }
+    }
+    // The round with them first, then they wait no more (in one transaction
+    // where the writer still holds the round's write).
+    if (!arrived.isEmpty())
+        live_.saveNow();
+    if (!taken.isEmpty())
+        writer_->takeHandedOver(roundId, taken);
+    QStringList note;
+    if (!arrived.isEmpty())
+        note << QStringLiteral("Overgedragen door %1: %2").arg(from.isEmpty() ? QStringLiteral("een andere computer") : from,
+                                                               arrived.join(QStringLiteral(", ")));
+    if (!full.isEmpty())
+        note << QStringLiteral("De ronde is vol: %1 niet overgenomen").arg(full.join(QStringLiteral(", ")));
+    if (!note.isEmpty())
+        emit handOverArrived(note.join(QStringLiteral(" — ")));
 }
 
 void RoundSeat::beginFollowing(qint64 roundId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "round/roundvalue.h"
+#include "store/handovers.h"
 #include "store/seats.h"
 
 #include <QObject>
@@ -64,7 +65,8 @@ public:
     // At close: gives up the round this seat runs.
     void release();
     // Where check-ins the server lacks after a take-over are kept aside:
-    // the program folder; none without it.
+    // the program folder; none without it. The controller is also asked
+    // whether to hand them to the round of the seat that runs it now.
     void keepMissingIn(const QString &folder) { missingFolder_ = folder; }
     // Before a net of this seat's own is begun: while another seat's net
     // runs, asks whether to follow that one instead (the default). True:
@@ -89,6 +91,9 @@ public:
 
 signals:
     void followLineChanged(const QString &line);
+    // Check-ins another seat handed over are on this seat's sheet now
+    // ("Overgedragen door keuken/jan: PD0LOS, PD0LAT"), for a passing note.
+    void handOverArrived(const QString &note);
 
 private:
     void liveIdChanged(qint64 id);
@@ -101,7 +106,11 @@ private:
     void roundTakenOver(qint64 roundId);
     // The server's round as read after a take-over: tells which of this
     // seat's check-ins it lacks.
+    // Asks whether to hand them to the running seat's round.
     void tellWhatDidNotGetIn(const QVariantList &stored);
+    // Check-ins another seat handed to the round this seat runs: placed
+    // while the sheet shows it, then taken from the server.
+    void handOversRead(qint64 roundId, const QVector<store::HandedOverCheckIn> &checkIns);
     QString keepMissingAside(const QStringList &lines);
     void offer(const store::LiveClaim &claim);
     void withdrawOffer();

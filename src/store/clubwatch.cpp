@@ -53,6 +53,9 @@ bool ClubWatchWorker::connected()
     // Without notifications the one-second poll still follows the net.
     if (driver->subscribeToNotification(Channel))
         emit listening();
+    // Check-ins handed over while this seat was not listening.
+    if (held_ >= 0)
+        QMetaObject::invokeMethod(this, [this] { readHandOvers(held_); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -85,6 +88,7 @@ void ClubWatchWorker::beat()
     const qint64 round = held_;
     if (seats_->heartbeat(round, &error)) {
         emit heartbeatDone(round, true);
+        readHandOvers(round);   // one whose announcement went astray
         return;
     }
     if (!error.isEmpty()) {
@@ -120,11 +124,31 @@ void ClubWatchWorker::readRound(qint64 roundId)
     emit roundRead(roundId, values);
 }
 
+void ClubWatchWorker::readHandOvers(qint64 roundId)
+{
+    if (roundId < 0 || !connected())
+        return;
+    QString error;
+    const QVector<HandedOverCheckIn> checkIns = handOversFor(*database_, roundId, &error);
+    if (!error.isEmpty()) {
+        lost(error);
+        return;
+    }
+    emit handOversRead(roundId, checkIns);
+}
+
 void ClubWatchWorker::notified(const QString &name, const QVariant &payload)
 {
     if (name != Channel)
         return;
     const QString text = payload.toString();
+    if (text.startsWith(QLatin1String("overdracht "))) {
+        bool ok = false;
+        const qint64 id = text.mid(11).toLongLong(&ok);
+        if (ok && id == held_)
+            readHandOvers(id);
+        return;
+    }
     if (text.startsWith(QLatin1String("ronde "))) {
         bool ok = false;
         const qint64 id = text.mid(6).toLongLong(&ok);
@@ -156,6 +180,11 @@ ClubWatch::ClubWatch(const ServerAddress &address, const SeatIdentity &seat, QOb
         answered();
         emit roundRead(id, values);
     });
+    connect(worker_, &ClubWatchWorker::handOversRead, this,
+            [this](qint64 id, const QVector<HandedOverCheckIn> &checkIns) {
+                answered();
+                emit handOversRead(id, checkIns);
+            });
     connect(worker_, &ClubWatchWorker::heartbeatDone, this, [this](qint64 id, bool held) {
         answered();
         emit heartbeatDone(id, held);
@@ -202,6 +231,12 @@ void ClubWatch::beatNow()
 void ClubWatch::readRound(qint64 roundId)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, roundId] { worker->readRound(roundId); },
+                              Qt::QueuedConnection);
+}
+
+void ClubWatch::readHandOvers(qint64 roundId)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, roundId] { worker->readHandOvers(roundId); },
                               Qt::QueuedConnection);
 }
 

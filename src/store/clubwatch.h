@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/handovers.h"
 #include "store/seats.h"
 #include "store/serveraddress.h"
 
@@ -24,7 +25,8 @@ public:
     ~ClubWatchWorker() override;
 
     // The channel on which the club database announces changes (a trigger
-    // sends "ronde <id>" for a written round and "zetel" for a claim).
+    // sends "ronde <id>" for a written round, "zetel" for a claim and
+    // "overdracht <id>" for check-ins handed to a round's running seat).
     static inline const QString Channel = QStringLiteral("netvoerder");
 
 public slots:
@@ -33,12 +35,16 @@ public slots:
     void poll();
     void beat();
     void readRound(qint64 roundId);
+    void readHandOvers(qint64 roundId);
 
 signals:
     void claimRead(bool found, const store::LiveClaim &claim);
     void roundWritten(qint64 roundId);
     // The stored values of a round, in the order of rondeColumns().
     void roundRead(qint64 roundId, const QVariantList &values);
+    // The check-ins that other seats handed to the round and that wait for
+    // its running seat (none: an empty list).
+    void handOversRead(qint64 roundId, const QVector<store::HandedOverCheckIn> &checkIns);
     // heldByThisSeat false: another seat took the round over after a silence.
     void heartbeatDone(qint64 roundId, bool heldByThisSeat);
     void reachableChanged(bool reachable, const QString &reason);
@@ -86,6 +92,10 @@ public:
     void pollNow();
     // Asks for the stored values of a round (answered by roundRead).
     void readRound(qint64 roundId);
+    // Asks for the check-ins handed to the round this seat runs (answered by
+    // handOversRead). Asked by itself when the server announces some, after
+    // a reconnect and with each heartbeat, which catches one not announced.
+    void readHandOvers(qint64 roundId);
     // The server answered lately: club calls from the window can go ahead.
     bool isReachable() const { return reachable_; }
     const QString &unreachableReason() const { return reason_; }
@@ -94,6 +104,7 @@ signals:
     void claimRead(bool found, const store::LiveClaim &claim);
     void roundWritten(qint64 roundId);
     void roundRead(qint64 roundId, const QVariantList &values);
+    void handOversRead(qint64 roundId, const QVector<store::HandedOverCheckIn> &checkIns);
     void heartbeatDone(qint64 roundId, bool heldByThisSeat);
     void reachableChanged(bool reachable);
     // Notifications are heard from now on (at the start and after each

@@ -58,6 +58,14 @@ void RoundWrite::merge(const RoundWrite &later)
         claimFor.reset();
     }
     alongside = alongside || later.alongside;
+    if (later.checkInsForRunningSeat) {
+        if (!checkInsForRunningSeat)
+            checkInsForRunningSeat.emplace();
+        *checkInsForRunningSeat += *later.checkInsForRunningSeat;
+    }
+    for (const QString &call : later.handedOverTaken)
+        if (!handedOverTaken.contains(call))
+            handedOverTaken << call;
     handOvers += later.handOvers;
 }
 
@@ -94,8 +102,11 @@ bool RoundWriterWorker::connected(QString *error)
 
 void RoundWriterWorker::take(const RoundWrite &write)
 {
-    auto it = std::find_if(pending_.begin(), pending_.end(),
-                           [&](const RoundWrite &waiting) { return waiting.roundId == write.roundId; });
+    // Check-ins for the seat running a round wait apart from this seat's own
+    // writes of it, which that seat's claim refuses.
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const RoundWrite &waiting) {
+        return waiting.roundId == write.roundId && waiting.handsToRunningSeat() == write.handsToRunningSeat();
+    });
     if (it != pending_.end())
         it->merge(write);
     else
@@ -231,8 +242,16 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
         return Outcome::Failed;
     QSqlDatabase &db = database_->sql();
     QSqlQuery query(db);
+    if (write.handsToRunningSeat()) {
+        if (storeHandOvers(query, write.roundId, *write.checkInsForRunningSeat))
+            return Outcome::Written;
+        *error = query.lastError().text().trimmed().isEmpty() ? QStringLiteral("no connection to the server")
+                                                              : query.lastError().text();
+        return Outcome::Failed;
+    }
     // The round's values alone are one statement; with more, all of it or nothing.
-    const bool inTransaction = !write.values || write.times || write.facts || write.turns || write.claimFor || write.release;
+    const bool inTransaction = !write.values || write.times || write.facts || write.turns || write.claimFor || write.release
+                               || !write.handedOverTaken.isEmpty();
     auto failed = [&](const QString &reason) {
         *error = reason.trimmed().isEmpty() ? QStringLiteral("no connection to the server") : reason;
         if (inTransaction)
@@ -306,6 +325,9 @@ RoundWriterWorker::Outcome RoundWriterWorker::writeOne(const RoundWrite &write, 
             return failed(query.lastError().text());
     }
     if (write.turns && !replaceRoundTurns(query, write.roundId, *write.turns))
+        return failed(query.lastError().text());
+    // With the round that holds them now, or after it was written.
+    if (!dropHandOvers(query, write.roundId, write.handedOverTaken))
         return failed(query.lastError().text());
     Seats seats(*database_, seat_);
     if (write.claimFor && write.alongside && !seats.claim(write.roundId, *write.claimFor, error) && !error->isEmpty())
@@ -401,6 +423,22 @@ void RoundWriter::writeFacts(qint64 roundId, const RoundFacts &facts)
     write.facts = facts;
     hand(write);
     emit factsNoted(facts);
+}
+
+void RoundWriter::handToRunningSeat(qint64 roundId, const QVector<HandedOverCheckIn> &checkIns)
+{
+    RoundWrite write;
+    write.roundId = roundId;
+    write.checkInsForRunningSeat = checkIns;
+    hand(write);
+}
+
+void RoundWriter::takeHandedOver(qint64 roundId, const QStringList &calls)
+{
+    RoundWrite write;
+    write.roundId = roundId;
+    write.handedOverTaken = calls;
+    hand(write);
 }
 
 void RoundWriter::claim(qint64 roundId, const QString &controller)

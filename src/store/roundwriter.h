@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/checkinstore.h"
+#include "store/handovers.h"
 #include "store/roundfactsstore.h"
 #include "store/roundturnsstore.h"
 #include "store/seats.h"
@@ -35,10 +36,17 @@ struct RoundWrite {
     std::optional<QString> claimFor;             // this seat claims the round for this controller
     bool release = false;                        // this seat gives the round up
     bool alongside = false;                      // claimed even while another seat runs a net
+    // Check-ins this seat kept while cut off, for the seat that runs the
+    // round now; written beside, never with, this seat's own writes of it.
+    std::optional<QVector<HandedOverCheckIn>> checkInsForRunningSeat;
+    QStringList handedOverTaken;                 // calls handed over by another seat, now on this seat's sheet
     quint64 handOvers = 0;                       // how many hand-overs this write holds
 
     // The later write's parts replace this one's.
     void merge(const RoundWrite &later);
+    // Only check-ins for the running seat: goes in even where this seat's
+    // own writes of the round are refused.
+    bool handsToRunningSeat() const { return checkInsForRunningSeat.has_value(); }
 };
 
 // Where the window's record, times and facts counters meet the worker.
@@ -111,6 +119,13 @@ public:
     void writeTimes(qint64 roundId, const QVector<CheckInTime> &times);
     void writeFacts(qint64 roundId, const RoundFacts &facts);
     void writeTurns(qint64 roundId, const QVector<SlotTurns> &turns);
+    // Check-ins this seat took while it was cut off, handed to the seat that
+    // took the round over meanwhile: they wait on the server until it has
+    // them on its sheet (a call it has had handed already is not added).
+    void handToRunningSeat(qint64 roundId, const QVector<HandedOverCheckIn> &checkIns);
+    // The check-ins of these calls that another seat handed over are on this
+    // seat's sheet: they go from the server with the round's next write.
+    void takeHandedOver(qint64 roundId, const QStringList &calls);
     // This seat runs the round from now on, or gives it up: with the round's
     // writes, in order, so a claim never comes before its round.
     void claim(qint64 roundId, const QString &controller);

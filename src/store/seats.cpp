@@ -115,8 +115,10 @@ bool Seats::heartbeat(qint64 roundId, QString *error)
 bool Seats::takeOver(qint64 roundId, QString *error)
 {
     QSqlQuery query(database_.sql());
-    query.prepare(QStringLiteral("UPDATE zetel SET plek = ?, zetel_id = ?, hartslag = now() WHERE ronde_id = ? "
-                                 "AND hartslag < now() - make_interval(secs => ?)"));
+    // The controller who began the net runs it no more: followers name the
+    // seat that does (the round's header keeps who began it).
+    query.prepare(QStringLiteral("UPDATE zetel SET plek = ?, zetel_id = ?, netvoerder = '', hartslag = now() "
+                                 "WHERE ronde_id = ? AND hartslag < now() - make_interval(secs => ?)"));
     query.addBindValue(seat_.name);
     query.addBindValue(seat_.id);
     query.addBindValue(roundId);

@@ -28,7 +28,7 @@ struct LiveClaim {
     qint64 roundId = -1;
     QString seat;          // the seat's name, as shown
     QString seatId;        // the seat's own id
-    QString controller;
+    QString controller;    // who began the net; empty after a take-over
     QDateTime started;     // UTC
     int silentSeconds = 0; // since the last heartbeat
     QString frequency;     // of the round's radio facts, e.g. "145,575 MHz"; empty when none
@@ -62,7 +62,8 @@ public:
     // longer this seat's (taken over after a silence) or the server failed.
     bool heartbeat(qint64 roundId, QString *error = nullptr);
     // Takes a round over from a seat that has been silent for StaleSeconds;
-    // false when that seat is still alive.
+    // false when that seat is still alive. The claim names no controller
+    // from then on, only this seat.
     bool takeOver(qint64 roundId, QString *error = nullptr);
     // Gives the round up at the end of the net.
     bool release(qint64 roundId, QString *error = nullptr);

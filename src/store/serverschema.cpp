@@ -142,9 +142,26 @@ bool migrateTo8(QSqlQuery &query)
            && query.exec(QStringLiteral("UPDATE zetel SET zetel_id = plek"));
 }
 
+// Check-ins a seat took while it was cut off from the server, handed to
+// the round another seat took over meanwhile: each waits here until the
+// running seat has put it on its sheet, and announces itself to that seat.
+bool migrateTo9(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("CREATE TABLE overdracht (ronde_id bigint NOT NULL REFERENCES ronde (id) "
+                                     "ON DELETE CASCADE, \"call\" text NOT NULL, naam text NOT NULL DEFAULT '', "
+                                     "qth text NOT NULL DEFAULT '', utc text NOT NULL DEFAULT '', "
+                                     "van text NOT NULL DEFAULT '', plaats integer NOT NULL DEFAULT 0, "
+                                     "aangeboden timestamptz NOT NULL DEFAULT now(), PRIMARY KEY (ronde_id, \"call\"))"))
+           && query.exec(QStringLiteral(
+               "CREATE FUNCTION netvoerder_meld_overdracht() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "PERFORM pg_notify('netvoerder', 'overdracht ' || NEW.ronde_id); RETURN NULL; END $$"))
+           && query.exec(QStringLiteral("CREATE TRIGGER overdracht_aangeboden AFTER INSERT ON overdracht "
+                                        "FOR EACH ROW EXECUTE FUNCTION netvoerder_meld_overdracht()"));
+}
+
 // steps[v] brings a club database from version v to v + 1.
 const QList<bool (*)(QSqlQuery &)> Steps = {&createVersion1, &migrateTo2, &migrateTo3, &migrateTo4, &migrateTo5,
-                                           &migrateTo6, &migrateTo7, &migrateTo8};
+                                           &migrateTo6, &migrateTo7, &migrateTo8, &migrateTo9};
 
 } // namespace
 

@@ -8,7 +8,7 @@ namespace store {
 
 // The version of the club database's table layout, kept in the one-row
 // table netvoerder_schema. It counts apart from the SQLite file's version.
-constexpr int ServerSchemaVersion = 8;
+constexpr int ServerSchemaVersion = 9;
 
 struct ServerSchemaResult {
     bool ok = false;

@@ -324,19 +324,28 @@ private slots:
         QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM ronde").toInt(), 1);
         const qint64 net = testsupport::execIn(club, "SELECT id FROM ronde").toLongLong();
         QCOMPARE(claimedRound(club), net);
-        QCOMPARE(first.live->liveId(), net);
-        QCOMPARE(first.seat->heldRound(), net);
-        QVERIFY(dialogs.messages.first().text.startsWith(QStringLiteral("PA3JAN voert al ronde 1")));
-        QCOMPARE(second.live->mode(), LiveRound::Mode::Following);
-        QCOMPARE(second.live->followedId(), net);
-        QCOMPARE(second.seat->heldRound(), -1);
-        QVERIFY(second.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder PA3JAN Jan")));
-        // The first seat's check-ins go on into the one net, and the second sees them.
-        first.checkIn(2, "PD0AAA");
-        first.save();
-        QTRY_COMPARE_WITH_TIMEOUT(second.rounds->text("call2"), QStringLiteral("PD0AAA"), 3000);
-        QVERIFY(!QFile::exists(QDir(second.folder).filePath(ronde::RoundJournal::FileName)));
-        first.seat->release();
+        // Begun at the same moment, either may reach the server first: the
+        // server's order decides, whichever it is.
+        Seat *running = &first;
+        Seat *asked = &second;
+        QString controller = QStringLiteral("PA3JAN Jan");
+        if (apartMs == 0 && second.live->liveId() == net) {
+            std::swap(running, asked);
+            controller = QStringLiteral("PD0ZZZ Zus");
+        }
+        QCOMPARE(running->live->liveId(), net);
+        QCOMPARE(running->seat->heldRound(), net);
+        QVERIFY(dialogs.messages.first().text.startsWith(controller.section(' ', 0, 0) + " voert al ronde 1"));
+        QCOMPARE(asked->live->mode(), LiveRound::Mode::Following);
+        QCOMPARE(asked->live->followedId(), net);
+        QCOMPARE(asked->seat->heldRound(), -1);
+        QVERIFY(asked->seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder ") + controller));
+        // The running seat's check-ins go on into the one net, and the other sees them.
+        running->checkIn(2, "PD0AAA");
+        running->save();
+        QTRY_COMPARE_WITH_TIMEOUT(asked->rounds->text("call2"), QStringLiteral("PD0AAA"), 3000);
+        QVERIFY(!QFile::exists(QDir(asked->folder).filePath(ronde::RoundJournal::FileName)));
+        running->seat->release();
     }
 
     void secondSeatFollowsEachCheckInWithinTwoSeconds()
@@ -562,6 +571,11 @@ private slots:
         QCOMPARE(b.live->followedId(), round);
         QVERIFY(b.seat->followTimer()->isActive());
         QVERIFY(!b.seat->followLine().contains(QStringLiteral("geen contact")));
+        // Its line names who runs the net now, not the controller who began it.
+        QVERIFY2(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder op kelder/ans, ")),
+                 qPrintable(b.seat->followLine()));
+        b.seat->followTick();
+        QVERIFY(b.seat->followLine().startsWith(QStringLiteral("Volgen (alleen lezen) — netvoerder op kelder/ans, ")));
         QCOMPARE(claimHolder(club), QStringLiteral("kelder/ans"));
         c.seat->release();
     }
@@ -591,6 +605,7 @@ private slots:
         // round (its writer finds the claim B's); A is told exactly those
         // the server lacks, not the ones it holds, and follows B.
         dialogs.clear();
+        dialogs.answers.enqueue(platform::MessageAnswer::No);   // "Alleen bewaren"
         QVERIFY(a.live->checkIn("PD0LOS"));
         QVERIFY(a.live->checkIn("PD0LAT"));
         a.live->saveNow();
@@ -608,8 +623,12 @@ private slots:
         QCOMPARE(dialogs.messages.first().text,
                  QStringLiteral("Deze computer gaf een tijd geen teken van leven; de ronde is intussen overgenomen door "
                                 "zolder/piet. Deze computer volgt de ronde nu.\n\nDeze aanmeldingen van deze computer "
-                                "staan niet in de ronde op de clubserver:\n%1\n\nZe zijn bewaard in %2.")
+                                "staan niet in de ronde op de clubserver:\n%1\n\nZe zijn bewaard in %2.\n\n"
+                                "Wil je ze overdragen aan de ronde op zolder/piet? Ze komen daar op de eerstvolgende "
+                                "vrije plaatsen; wie daar al staat, komt er niet nog eens bij.")
                      .arg(missing, asidePath));
+        QCOMPARE(dialogs.messages.first().yesText, QStringLiteral("Overdragen"));
+        QCOMPARE(dialogs.messages.first().noText, QStringLiteral("Alleen bewaren"));
         QFile kept(asidePath);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(kept.readAll()), QString(missing).replace("\n", "\r\n") + "\r\n");
@@ -620,6 +639,98 @@ private slots:
         QTRY_COMPARE(a.rounds->text("call3"), QStringLiteral("ON4BEL"));
         QCOMPARE(storedCalls(club, round, 4), (QStringList{"PA3JAN", "PD0AAA", "ON4BEL", ""}));
         QTRY_COMPARE(claimHolder(club), QStringLiteral("zolder/piet"));
+        // Kept aside only: nothing was handed to B's round.
+        QTRY_VERIFY(a.writer->isIdle());
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM overdracht").toInt(), 0);
+    }
+
+    // A seat back after a take-over hands what the server lacks to the
+    // running seat's round: B sees each arrive once, at its next free slots,
+    // with the name, place and check-in time A had; a call B has already is
+    // not added again, also when it is handed over twice.
+    void seatBackAfterATakeOverHandsItsCheckInsToTheRunningRound()
+    {
+        QTemporaryDir aFolder;
+        Seat a(club, "keuken/jan", aFolder.path());
+        a.seat->keepMissingIn(aFolder.path());
+        beginNetWithoutWaiting(a);   // through the round's requests, as the sheet makes them
+        QVERIFY(a.live->checkIn("PD0AAA"));
+        a.save();
+        const qint64 round = a.live->liveId();
+        Seat b(club, "zolder/piet");
+        Seat c(club, "kelder/ans");   // follows throughout
+        a.seat->heartbeatTimer()->stop();
+        QTRY_VERIFY(b.writer->isIdle());
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        testsupport::execIn(club, "UPDATE zetel SET hartslag = now() - interval '31 seconds'");
+        b.seat->followTick();
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
+        // The followers' line names the seat that runs the net now.
+        QTRY_VERIFY2(c.seat->followLine().startsWith(
+                         QStringLiteral("Volgen (alleen lezen) — netvoerder op zolder/piet, ronde begonnen om ")),
+                     qPrintable(c.seat->followLine()));
+        QVERIFY(b.live->checkIn("ON4BEL"));
+        b.save();
+        QStringList notes;
+        QObject::connect(b.seat.get(), &RoundSeat::handOverArrived, [&](const QString &note) { notes << note; });
+
+        // A, still cut off, takes three stations; one of them B takes as
+        // well while A's box is open.
+        dialogs.clear();
+        QVERIFY(a.live->checkIn("PD0LOS"));
+        QVERIFY(a.live->editSlot(2, ronde::SlotField::Name, QStringLiteral("Lotte")));
+        QVERIFY(a.live->editSlot(2, ronde::SlotField::Qth, QStringLiteral("Zwolle")));
+        QVERIFY(a.live->checkIn("PD0LAT"));
+        QVERIFY(a.live->checkIn("PD0MIS"));
+        const QDateTime losAt = QDateTime(QDate(2026, 12, 16), QTime(19, 41, 7), Qt::UTC);
+        a.times->restore(2, QStringLiteral("PD0LOS"), losAt);   // as if taken a while ago
+        QCOMPARE(a.live->round().rows[2].checkInTime, losAt);
+        dialogs.whileShown = [&](const platform::Message &message) {
+            if (message.title == QStringLiteral("Ronde overgenomen"))
+                b.live->checkIn(QStringLiteral("PD0LAT"));
+        };
+        a.live->saveNow();
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        dialogs.whileShown = nullptr;
+        QVERIFY2(dialogs.messages.first().text.contains(QStringLiteral("\nPD0LOS, Lotte, 19:41 UTC\nPD0LAT")),
+                 qPrintable(dialogs.messages.first().text));
+        QCOMPARE(dialogs.messages.first().yesText, QStringLiteral("Overdragen"));
+        QCOMPARE(QDir(aFolder.path()).entryList({"aanmeldingen-niet-op-server-*.txt"}, QDir::Files).size(), 1);
+
+        // Arrived at B's next free slots (PD0LAT once, where B put it).
+        QTRY_COMPARE(b.live->round().rows[5].call, QStringLiteral("PD0MIS"));
+        QCOMPARE(b.live->round().rows[3].call, QStringLiteral("PD0LAT"));
+        QCOMPARE(b.live->round().rows[4].call, QStringLiteral("PD0LOS"));
+        QCOMPARE(b.live->round().rows[4].name, QStringLiteral("Lotte"));
+        QCOMPARE(b.live->round().rows[4].qth, QStringLiteral("ZWOLLE"));
+        QCOMPARE(b.times->timeOf(4), losAt);
+        QCOMPARE(b.live->round().rows[6].call, QString());
+        QCOMPARE(notes, QStringList{QStringLiteral("Overgedragen door keuken/jan: PD0LOS, PD0MIS")});
+        b.save();
+        const QStringList expected{"PA3JAN", "PD0AAA", "ON4BEL", "PD0LAT", "PD0LOS", "PD0MIS", ""};
+        QCOMPARE(storedCalls(club, round, 7), expected);
+        QTRY_COMPARE(testsupport::execIn(club, "SELECT count(*) FROM overdracht").toInt(), 0);
+        auto db = testsupport::openClub(club);
+        bool timed = false;
+        for (const CheckInTime &t : CheckInStore(*db).forRound(round))
+            if (t.call == QStringLiteral("PD0LOS"))
+                timed = t.utc == losAt && t.slotIndex == 4;
+        QVERIFY(timed);
+        // The seats that follow, A among them, show the round as B runs it.
+        QCOMPARE(a.live->mode(), LiveRound::Mode::Following);
+        QTRY_VERIFY2(a.seat->followLine().startsWith(
+                         QStringLiteral("Volgen (alleen lezen) — netvoerder op zolder/piet, ronde begonnen om ")),
+                     qPrintable(a.seat->followLine()));
+        QTRY_COMPARE(a.rounds->text("call6"), QStringLiteral("PD0MIS"));
+        QTRY_COMPARE(c.rounds->text("call6"), QStringLiteral("PD0MIS"));
+
+        // Handed over once more: nothing is added.
+        a.writer->handToRunningSeat(round, {{"PD0LOS", "Lotte", "Zwolle", losAt, "keuken/jan"}});
+        QTRY_VERIFY(a.writer->isIdle());
+        QTRY_COMPARE(testsupport::execIn(club, "SELECT count(*) FROM overdracht").toInt(), 0);
+        b.save();
+        QCOMPARE(storedCalls(club, round, 7), expected);
+        QCOMPARE(notes.size(), 1);
     }
 
     void followingWindowShowsTheNetReadOnly()

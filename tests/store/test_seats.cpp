@@ -79,7 +79,8 @@ private slots:
         QVERIFY(b.liveRound()->silentSeconds > Seats::StaleSeconds);
         QVERIFY(b.takeOver(round));
         QCOMPARE(b.liveRound()->seat, QStringLiteral("zolder"));
-        QCOMPARE(b.liveRound()->controller, QStringLiteral("PA3JAN Jan"));
+        // The controller who began it runs it no more: the claim names B's seat alone.
+        QCOMPARE(b.liveRound()->controller, QString());
         // A, back again, learns that the round is no longer its own.
         QVERIFY(!a.heartbeat(round));
         QVERIFY(b.heartbeat(round));

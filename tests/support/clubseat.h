@@ -5,6 +5,7 @@
 
 #include "clubserver.h"
 #include "history/checkintimes.h"
+#include "history/checkintips.h"
 #include "history/roundfacts.h"
 #include "round/liveround.h"
 #include "round/roundjournal.h"
@@ -48,6 +49,10 @@ struct ClubSeat {
         live->writeThrough(writer.get());
         times = std::make_unique<history::CheckInTimes>(*database, *live);
         times->writeThrough(writer.get());
+        history::showCheckInTips(*times, *live);
+        live->setCheckInTimeRestorer([this](int row, const QString &call, const QDateTime &utc) {
+            times->restore(row, call, utc);
+        });
         QObject::connect(times.get(), &history::CheckInTimes::timesChanged, [this] {
             if (live->mode() == ronde::LiveRound::Mode::Entry)
                 journal->keepTimes(times->shownTimes());
