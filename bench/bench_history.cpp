@@ -2,7 +2,10 @@
 // run:
 // - the statistics window over 10 000 rounds, from the menu to shown, under
 //   200 ms; its figures against the same aggregation done by SQLite itself;
-// - the ADIF export of those rounds against the CSV export;
+// - the whole CSV export of 1 000 and 10 000 rounds against sqlite3's CSV
+//   dump of the same rows, and the ADIF exports beside it;
+// - the window's longest stall from the click to the message of each export
+//   (and of the member import) against an idle window's;
 // - a member import of 100 000 lines against `sqlite3 .import` plus an
 //   insert into the directory, with the peak memory of the process;
 // - the peak memory of the member import's preview (file read, planned and
@@ -376,12 +379,12 @@ BENCHMARK(BM_IdleWindowStall)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 constexpr int StationCount = 100000;
 
-// From the click on "Exporteren" to the message, at 10 000 rounds and
-// 100 000 stations: the longest stall (the time of an iteration), and the
-// whole export's time beside it.
+// From the click on "Exporteren" to the message, at 1 000 or 10 000 rounds
+// and 100 000 stations: the longest stall (the time of an iteration), and
+// the whole export's time beside it.
 void roundExportStall(benchmark::State &state, const QString &kind)
 {
-    GeneratedRounds &g = generated(RoundCount, StationCount);
+    GeneratedRounds &g = generated(int(state.range(0)), StationCount);
     AnsweringDialogs dialogs;
     platform::setDialogs(&dialogs);
     dialogs.savePath = g.folder.filePath(QStringLiteral("export.") + kind.left(3));
@@ -416,10 +419,10 @@ void BM_ExportStallCsv(benchmark::State &state) { roundExportStall(state, QStrin
 void BM_ExportStallAdi(benchmark::State &state) { roundExportStall(state, QStringLiteral("adi")); }
 void BM_ExportStallAdx(benchmark::State &state) { roundExportStall(state, QStringLiteral("adx")); }
 void BM_ExportStallShownRound(benchmark::State &state) { roundExportStall(state, QStringLiteral("shown")); }
-BENCHMARK(BM_ExportStallCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ExportStallAdi)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ExportStallAdx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ExportStallShownRound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportStallCsv)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportStallAdi)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportStallAdx)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportStallShownRound)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The export window made and shown (its usual start time read from every
 // check-in), as from the menu.

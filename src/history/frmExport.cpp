@@ -240,12 +240,12 @@ void frmExport::exportNow()
     WriteResult result = WriteResult::Cancelled;
     const int roundCount = int(input.rounds.size());
     const QTime usualStart = input.contacts.usualStart;
-    if (!runAside(progress, [&](const ProgressRun::Step &step) {
-            // Thousands of rounds are let go there too, not on the window's thread.
-            const ExportInput rounds = std::move(input);
-            result = writeExport(path, format, rounds, step, &error, &contacts);
-        }))
-        return;
+    runAside(progress, [&](const ProgressRun::Step &step) {
+        // Thousands of rounds are let go there too, not on the window's thread.
+        const ExportInput rounds = std::move(input);
+        result = writeExport(path, format, rounds, step, &error, &contacts);
+    });
+    // What the writer did counts: a cancel after the file was in place changes nothing.
     if (result == WriteResult::Cancelled)
         return;
     if (result == WriteResult::Failed) {

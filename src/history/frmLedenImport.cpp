@@ -104,15 +104,42 @@ void frmLedenImport::showLines()
     cmdImporteren->setEnabled(!plan_.added.isEmpty() || (update && !plan_.existing.isEmpty()));
 }
 
+void frmLedenImport::reject()
+{
+    if (!importing_)
+        QDialog::reject();
+}
+
 void frmLedenImport::importNow()
 {
-    const QVector<store::StationChange> changes = memberChanges(plan_, chkBijwerken->isChecked());
-    ProgressRun progress(QStringLiteral("Stations opslaan..."), this);
-    const auto step = progress.step();
+    if (importing_)
+        return;   // the click before is still at work
+    const bool update = chkBijwerken->isChecked();
+    QString error = database_.writeRefusal();
     bool cancelled = false;
-    const QString error = store::applyStationChanges(
-        database_, changes, [&](int done) { return step(done, changes.size()); }, &cancelled);
-    progress.close();
+    int changeCount = 0;
+    if (error.isEmpty()) {
+        // Stored beside the window, over a connection of its own: a hundred
+        // thousand stations and their search index take a while.
+        const store::Backend backend = database_.backend();
+        const QString path = database_.path();
+        const store::ServerAddress server = database_.serverAddress();
+        ProgressRun progress(QStringLiteral("Stations opslaan..."), this);
+        importing_ = true;
+        progress.runAside([&](const ProgressRun::Step &step) {
+            const QVector<store::StationChange> changes = memberChanges(plan_, update);
+            changeCount = int(changes.size());
+            const std::unique_ptr<store::Database> writer =
+                store::Database::openAside(backend, path, server, &error, store::Database::Access::Write);
+            if (writer)
+                error = store::applyStationChanges(
+                    *writer, changes, [&](int done) { return step(done, changeCount); }, &cancelled);
+        });
+        importing_ = false;
+        progress.close();
+    }
+    // What the store did is what counts: a cancel that came after the
+    // commit changes nothing.
     if (cancelled) {
         platform::showMessage(QStringLiteral("Het importeren is afgebroken; de HAM-lijst is niet gewijzigd."), Title,
                               platform::MessageIcon::Information);
@@ -124,7 +151,7 @@ void frmLedenImport::importNow()
                               Title, platform::MessageIcon::Critical);
         return;
     }
-    const int updated = chkBijwerken->isChecked() ? int(changes.size() - plan_.added.size()) : 0;
+    const int updated = update ? int(changeCount - plan_.added.size()) : 0;
     platform::showMessage(QStringLiteral("%1 toegevoegd, %2 bijgewerkt.")
                               .arg(countText(int(plan_.added.size()), QStringLiteral("station"), QStringLiteral("stations")))
                               .arg(updated),

@@ -34,6 +34,9 @@ public:
 
     // Stores the changes in one go; closes the window when they are stored.
     void importNow();
+    // While the stations are being stored the window stays ("Annuleren" in
+    // the progress box stops the storing).
+    void reject() override;
 
 private:
     void showLines();
@@ -41,6 +44,7 @@ private:
     store::Database &database_;
     MemberImportPlan plan_;
     MemberPreviewModel *preview_;
+    bool importing_ = false;
 };
 
 } // namespace history

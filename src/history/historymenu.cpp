@@ -109,13 +109,13 @@ void HistoryMenu::exportDirectoryAside()
     ProgressRun progress(QStringLiteral("HAM-lijst exporteren..."), &owner_);
     WriteResult result = WriteResult::Cancelled;
     const int stationCount = int(stations.size());
-    if (!progress.runAside([&](const ProgressRun::Step &step) {
-            // A hundred thousand stations are let go there too.
-            const QVector<store::StationRow> rows = std::move(stations);
-            result = writeDirectoryCsv(path, rows, step, &error);
-        }))
-        result = WriteResult::Cancelled;
+    progress.runAside([&](const ProgressRun::Step &step) {
+        // A hundred thousand stations are let go there too.
+        const QVector<store::StationRow> rows = std::move(stations);
+        result = writeDirectoryCsv(path, rows, step, &error);
+    });
     progress.close();
+    // What the writer did counts: a cancel after the file was in place changes nothing.
     if (result == WriteResult::Failed)
         platform::showMessage(platform::writeFailureMessage(path, error), ExportTitle, platform::MessageIcon::Critical);
     else if (result == WriteResult::Written)
@@ -127,24 +127,46 @@ void HistoryMenu::exportDirectoryAside()
 
 void HistoryMenu::importMembers()
 {
+    if (importing_)
+        return;   // the list before is still being read
     const QString path = platform::dialogs().openFileName(ImportTitle, QDir::homePath(),
                                                           QStringLiteral("CSV-bestanden (*.csv *.txt);;Alle bestanden (*)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read and planned beside the window, the directory over a connection
+    // of its own: a list of a hundred thousand lines takes a while.
+    QString unreadable, error;
+    MemberImportPlan plan;
+    const store::Backend backend = database_.backend();
+    const QString databasePath = database_.path();
+    const store::ServerAddress server = database_.serverAddress();
+    importing_ = true;
+    ProgressRun reading(QStringLiteral("Ledenlijst lezen..."), &owner_);
+    const bool read = reading.runAside([&](const ProgressRun::Step &) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            unreadable = file.errorString();
+            return;
+        }
+        const std::unique_ptr<store::Database> aside = store::Database::openAside(backend, databasePath, server, &error);
+        if (aside)
+            plan = planMemberImport(file.readAll(), store::readStations(*aside, &error));
+    });
+    reading.close();
+    importing_ = false;
+    if (!read)
+        return;
+    if (!unreadable.isEmpty()) {
         platform::showMessage(QStringLiteral("Het bestand %1 kan niet worden gelezen.\n\nReden: %2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()),
+                                  .arg(QDir::toNativeSeparators(path), unreadable),
                               ImportTitle, platform::MessageIcon::Critical);
         return;
     }
-    QString error;
-    const MemberImportPlan plan = planMemberImport(file.readAll(), store::readStations(database_, &error));
     if (!plan.error.isEmpty() || !error.isEmpty()) {
         platform::showMessage(plan.error.isEmpty() ? error : plan.error, ImportTitle, platform::MessageIcon::Critical);
         return;
     }
-    frmLedenImport window(database_, path, plan, &owner_);
+    frmLedenImport window(database_, path, std::move(plan), &owner_);
     if (platform::runModal(window) == QDialog::Accepted)
         directory_.records().open();   // the lookups see the new stations
 }

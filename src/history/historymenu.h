@@ -43,6 +43,7 @@ private:
     void exportDirectoryAside();
 
     bool exporting_ = false;
+    bool importing_ = false;
     store::Database &database_;
     directory::Directory &directory_;
     QString folder_;

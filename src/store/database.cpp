@@ -236,7 +236,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *error, Ch
 }
 
 std::unique_ptr<Database> Database::openAside(Backend backend, const QString &path, const ServerAddress &server,
-                                              QString *error)
+                                              QString *error, Access access)
 {
     if (backend == Backend::Server) {
         std::unique_ptr<Database> database = openServer(server, error);
@@ -256,7 +256,9 @@ std::unique_ptr<Database> Database::openAside(Backend backend, const QString &pa
         new Database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nextConnectionName()), path, Backend::Sqlite));
     QSqlDatabase &sql = database->sql();
     sql.setDatabaseName(path);
-    sql.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    // Waits out the window's own short writes (and they wait for these).
+    sql.setConnectOptions(access == Access::Read ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
+                                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     if (!sql.open()) {
         *error = storeFailureText(sql.lastError(), path) + QStringLiteral("\n\nReden: ") + sql.lastError().text();
         return nullptr;

@@ -92,12 +92,14 @@ public:
     // waited for at most WindowWaitMs (store/serversession.h).
     static std::unique_ptr<Database> onSession(std::shared_ptr<ServerSession> session);
     // A second connection to the same store for a thread beside the window,
-    // for long reads (an export): the SQLite file read only, the club
-    // database through a connection of its own whose statements may take
-    // up to AsideStatementTimeoutMs. Make, use and end it on that thread.
-    // On failure returns null and sets *error (Dutch, naming the cause).
+    // for long work (an export, an import): the SQLite file (read only unless
+    // writes are asked for), the club database through a connection of its
+    // own whose statements may take up to AsideStatementTimeoutMs. Make, use
+    // and end it on that thread. On failure returns null and sets *error
+    // (Dutch, naming the cause).
+    enum class Access { Read, Write };
     static std::unique_ptr<Database> openAside(Backend backend, const QString &path, const ServerAddress &server,
-                                               QString *error);
+                                               QString *error, Access access = Access::Read);
     // Calls caughtUp (while context lives) each time the server has answered
     // a statement it was too slow for, so what failed for want of an answer
     // may be tried again. Only a database made by onSession ever calls it.

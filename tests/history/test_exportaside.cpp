@@ -8,6 +8,7 @@
 #include "fakeplatform.h"
 #include "history/exportgathering.h"
 #include "history/frmExport.h"
+#include "history/frmLedenImport.h"
 #include "history/historymenu.h"
 #include "history/memberimport.h"
 #include "history/rounddate.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -475,6 +477,75 @@ private slots:
             QCOMPARE(fakes->dialogs.messages.first().icon, platform::MessageIcon::Information);
             QCOMPARE(contentOf(path), expectedBytes);
         }
+        lock.reset();
+        db.reset();
+    }
+
+    // Storing a member list waits for the club server while the window
+    // answers; cancelled there, the directory stays as it was.
+    void theMemberImportAnswersWhileTheStoreIsSlow_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("let through") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void theMemberImportAnswersWhileTheStoreIsSlow()
+    {
+        QFETCH(bool, cancel);
+        const store::ServerAddress club = testsupport::freshClubDatabase(QStringLiteral("exportaside"));
+        auto db = testsupport::openClub(club);
+        QVERIFY(db);
+        storeRoundsToExport(*db);
+        QTemporaryDir dir;
+        const QString members = dir.filePath("leden.csv");
+        QVERIFY(platform::writeFileWhole(members, "Call;Naam;Woonplaats\r\nPA1NEW;Anna;Zwolle\r\nPA2NEW;Bert;Ede\r\n"));
+        fakes->dialogs.openAnswers.enqueue(members);
+        QWidget owner;
+        directory::Directory stations(*db);
+        QMenu menu;
+        QAction *last = menu.addAction(QStringLiteral("Exit  programma"));
+        history::HistoryMenu items(menu, last, *db, stations, dir.path(), {}, owner);
+
+        std::unique_ptr<TableLock> lock;
+        int ticks = 0;
+        bool doneBeforeRelease = true;
+        QTimer clock;
+        clock.setInterval(5);
+        platform::setModalHook([&](QDialog &dialog) {
+            auto *window = qobject_cast<history::frmLedenImport *>(&dialog);
+            QVERIFY(window);
+            QCOMPARE(window->lblSamenvatting->text().section('\n', 1, 1),
+                     QStringLiteral("2 nieuwe stations, 0 calls staan al in de HAM-lijst, 0 regels zijn niet te lezen."));
+            lock = std::make_unique<TableLock>(club, "qrz");
+            QObject::connect(&clock, &QTimer::timeout, window, [&, window] {
+                if (++ticks != 10)
+                    return;
+                doneBeforeRelease = !fakes->dialogs.messages.isEmpty();
+                if (cancel) {
+                    auto *box = window->findChild<QProgressDialog *>(QStringLiteral("frmVoortgang"));
+                    QVERIFY(box);
+                    box->findChild<QPushButton *>()->click();
+                }
+                // Escape while the stations are stored leaves the window.
+                window->reject();
+                lock->release();
+            });
+            clock.start();
+            window->cmdImporteren->click();
+            clock.stop();
+            if (cancel) {
+                QVERIFY(window->isVisible());
+                window->reject();
+            }
+        });
+        items.hamlijstimporteren->trigger();
+        QVERIFY(ticks >= 10);
+        QVERIFY(!doneBeforeRelease);
+        QCOMPARE(fakes->dialogs.messages.size(), 1);
+        QCOMPARE(fakes->dialogs.messages.first().text,
+                 cancel ? QStringLiteral("Het importeren is afgebroken; de HAM-lijst is niet gewijzigd.")
+                        : QStringLiteral("2 stations toegevoegd, 0 bijgewerkt."));
+        QCOMPARE(store::readStations(*db).size(), cancel ? 2 : 4);
         lock.reset();
         db.reset();
     }
