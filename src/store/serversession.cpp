@@ -250,11 +250,17 @@ bool ServerSession::call(const std::shared_ptr<SessionCall> &call, int waitMs, b
         return false;
     if (takeLateAnswer(*call))
         return true;
-    if ((running_ || !queue_.empty()) && !mustRun) {
+    if (running_ || !queue_.empty()) {
         // An earlier statement still waits for the server: this one would
-        // only wait behind it.
+        // only wait behind it. One that must run (a rollback) runs after it,
+        // unwaited for.
         if (running_ && nowMs() - runningSinceMs_ >= HungStatementMs)
             closeSocket();
+        if (mustRun) {
+            call->givenUp = true;
+            queue_.push_back(call);
+            work_.notify_one();
+        }
         return false;
     }
     queue_.push_back(call);

@@ -22,8 +22,11 @@ class Database;
 
 // How long the window's thread waits for the server to answer one
 // statement. A statement that takes longer goes on on the session's thread,
-// and the window hears that the server did not answer in time.
-constexpr int WindowWaitMs = 80;
+// and the window hears that the server did not answer in time. A club
+// server on the network answers the window's statements in a few
+// milliseconds; a paused one holds the window no longer than this, well
+// inside the 50 ms of a window that never seems to hang.
+constexpr int WindowWaitMs = 30;
 // A statement the server has not answered after this long (a paused or
 // hung server answers nothing, and its statement time-out cannot fire) is
 // ended by closing the connection under it; the next statement connects again.
@@ -79,7 +82,8 @@ public:
     // Hands the call over and waits for it at most waitMs (-1: until done).
     // True when it was answered in time; otherwise the call goes on (or, when
     // the thread is still busy with one given up earlier, is not even begun,
-    // unless mustRun) and false is returned.
+    // unless mustRun) and false is returned. A mustRun call behind one given
+    // up is queued and not waited for: it could only wait for that one.
     bool call(const std::shared_ptr<SessionCall> &call, int waitMs, bool mustRun = false);
     // Ends the thread once its current statement is done; a statement that
     // hangs is ended by closing the connection. Nothing waits for it.
