@@ -3,9 +3,11 @@
 // save, which writes the round and its time in one transaction. Reported
 // per check-in as counters (statements, transactions), and timed against
 // its anchor in the same run: one UPDATE of one column of the round in
-// SQLite's own autocommit, the least a check-in can write. A second pair
-// does the same with a turn given between the check-ins (the turns are
-// written at once, in a transaction of their own).
+// SQLite's own autocommit, the least a check-in can write. A second one
+// gives the station checked in a turn before the save (the turn goes in
+// the save's transaction), a third gives turns and away marks alone, each
+// saved by itself, and a fourth begins new rounds: the first write of each
+// with its check-in time.
 
 #include "fakeplatform.h"
 #include "history/checkintimes.h"
@@ -108,8 +110,8 @@ void BM_CheckInAndTurn(benchmark::State &state)
         state.ResumeTiming();
         for (int i = 1; i < ronde::SlotCount; ++i) {
             net->live->checkIn(QStringLiteral("PD%1ABC").arg(i));
-            net->live->saveNow();
             net->live->giveTurn(i);
+            net->live->saveNow();
         }
         state.PauseTiming();
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
@@ -122,6 +124,71 @@ void BM_CheckInAndTurn(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * checkIns);
 }
 BENCHMARK(BM_CheckInAndTurn)->Unit(benchmark::kMillisecond);
+
+// A turn, or an away mark, given in a full round and saved by itself.
+void BM_TurnOrMarkAlone(benchmark::State &state)
+{
+    StatementCount count;
+    long changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<Net>();
+        for (int i = 1; i < ronde::SlotCount; ++i)
+            net->live->checkIn(QStringLiteral("PD%1ABC").arg(i));
+        net->live->saveNow();
+        sqlite3 *handle = store::sqliteConnection(net->db->sql());
+        count = {};
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
+        state.ResumeTiming();
+        for (int i = 1; i < ronde::SlotCount; ++i) {
+            if (i % 2)
+                net->live->giveTurn(i);
+            else
+                net->live->markAway(i, true);
+            net->live->saveNow();
+        }
+        state.PauseTiming();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        changes = ronde::SlotCount - 1;
+        net.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements_per_change"] = double(count.statements) / changes;
+    state.counters["transactions_per_change"] = double(count.transactions) / changes;
+    state.SetItemsProcessed(state.iterations() * changes);
+}
+BENCHMARK(BM_TurnOrMarkAlone)->Unit(benchmark::kMillisecond);
+
+// A new round begun with the controller in slot 1: the round's first write
+// (INSERT) with its check-in time, per round.
+void BM_NewRoundFirstSave(benchmark::State &state)
+{
+    StatementCount count;
+    constexpr int Rounds = 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<Net>();
+        sqlite3 *handle = store::sqliteConnection(net->db->sql());
+        count = {};
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
+        state.ResumeTiming();
+        for (int i = 0; i < Rounds; ++i) {
+            net->live->beginNew();
+            net->live->begin();
+            net->live->fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"),
+                                    QStringLiteral("maandag 04 januari 2027"));
+            net->live->saveNow();
+        }
+        state.PauseTiming();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        net.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements_per_round"] = double(count.statements) / Rounds;
+    state.counters["transactions_per_round"] = double(count.transactions) / Rounds;
+    state.SetItemsProcessed(state.iterations() * Rounds);
+}
+BENCHMARK(BM_NewRoundFirstSave)->Unit(benchmark::kMillisecond);
 
 // The anchor: one UPDATE of a call column per check-in, in autocommit.
 void BM_OneUpdatePerCheckIn(benchmark::State &state)

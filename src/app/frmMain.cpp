@@ -207,6 +207,8 @@ frmMain::frmMain(ProgramContext &context, std::unique_ptr<output::PrinterService
         if (added)
             showNavigatorCaption();
     });
+    // A new round's first save taken back takes its place with it.
+    connect(live_, &ronde::LiveRound::saveFailed, this, &frmMain::showNavigatorCaption);
 
     wireCallbook();
     load();

@@ -500,7 +500,14 @@ void LiveRound::turnsChanged()
     liveTurns_ = turnsOf(round_);
     turnsUnwritten_ = true;
     beganOrChanged_ = true;
-    storeLiveTurns();
+    // The club server's writer takes them at once (it merges what it is
+    // handed in one go, and the other seats see them soon). On the file
+    // they go with the round's next save, in its transaction; a turn or
+    // mark alone is written in one of its own a moment later.
+    if (writer_)
+        storeLiveTurns();
+    else if (!autosaveTimer_->isActive())
+        autosaveTimer_->start(SaveDelayMs);
 }
 
 bool LiveRound::storeLiveTurns()
@@ -839,9 +846,10 @@ void LiveRound::writerFailed(const QString &error)
 bool LiveRound::saveNow()
 {
     autosaveTimer_->stop();
-    if (turnsUnwritten_ && !storeLiveTurns() && liveId_ >= 0)
-        return false;
     if (!rounds_.isDirty()) {
+        // Turns or marks alone: one transaction of their own.
+        if (turnsUnwritten_ && !storeLiveTurns() && liveId_ >= 0)
+            return false;
         if (!writer_ || writer_->isIdle())
             setSaveNotice(QString());
         return true;
@@ -849,19 +857,25 @@ bool LiveRound::saveNow()
     // After a failed write a club server may be back: connect again first.
     if (!writer_ && !saveNotice_.isEmpty())
         rounds_.database().reconnectIfLost();
-    // A change of a stored round is written with what goes with it (its
-    // check-in times, facts, turns: the listeners of saved) in one
-    // transaction. A new round's first write stays on its own: its key
-    // must hold once it was handed out.
+    // On the file a save is one transaction: the round's row (also a new
+    // round's first one), its check-in times and facts (the listeners of
+    // saved) and the live round's turns and marks.
     std::optional<store::SaveTransaction> transaction;
-    if (!rounds_.isAdding() && !writer_)
+    if (!writer_)
         transaction.emplace(rounds_.database());
-    const qint64 id = rounds_.currentId();
+    const bool adding = rounds_.isAdding();
+    const bool turnsGoAlong = turnsUnwritten_ || adding || rounds_.currentId() == liveId_;
+    // A new live round gets its turns with its key (see written()).
+    if (turnsUnwritten_ && liveId_ >= 0 && !storeLiveTurns()) {
+        transaction.reset();   // rolled back; the retry writes everything
+        return false;
+    }
     if (!rounds_.update()) {
         transaction.reset();   // rolled back
         storeFailed();
         return false;
     }
+    const qint64 id = rounds_.currentId();
     QString error;
     if (!transaction || transaction->commit(&error)) {
         lastCommitError_.clear();
@@ -870,12 +884,29 @@ bool LiveRound::saveNow()
     // Taken back as a whole: everything of it is written again.
     lastCommitError_ = error;
     rounds_.markUnwritten();
-    if (id == liveId_)
+    if (adding)
+        newRoundUnwritten(id);
+    if (turnsGoAlong)
         turnsUnwritten_ = true;
     setSaveNotice(noticeFor(error));
     autosaveTimer_->start(RetryIntervalMs);
     emit saveFailed(error);
     return false;
+}
+
+void LiveRound::newRoundUnwritten(qint64 id)
+{
+    // The key it had in the transaction is no more: the round is new again
+    // and gets a key (and its times, facts and turns) at its next write.
+    if (liveId_ == id) {
+        liveIsNew_ = true;
+        setLiveId(-1);
+    }
+    for (Removal &removal : removals_)
+        if (removal.roundKey == id && !removal.round)
+            removal.roundKey = NewRoundKey;
+    if (shownKey_ == id)
+        shownKey_ = NewRoundKey;
 }
 
 QStringList LiveRound::unstoredCalls()

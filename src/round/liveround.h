@@ -290,6 +290,8 @@ private:
     void announce(int row, const Slot &before);
     void keepIfLive();
     void written(qint64 id, bool added);
+    // The transaction that added the shown round with this key was rolled back.
+    void newRoundUnwritten(qint64 id);
     void storeFailed();
     void setSaveNotice(const QString &notice);
     bool currentIsLive() const;

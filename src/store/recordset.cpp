@@ -296,6 +296,7 @@ bool RecordSet::show(qint64 id, int position)
 {
     adding_ = false;
     dirty_ = false;
+    lastWriteAdded_ = false;
     currentId_ = id;
     position_ = position;
     const bool ok = load();
@@ -385,8 +386,18 @@ void RecordSet::markUnwritten()
 {
     if (!hasCurrent() || adding_)
         return;
-    if (!versionColumn_.isEmpty())
+    if (lastWriteAdded_ && !ids_.isEmpty() && ids_.last() == currentId_) {
+        // Its first write: the row is gone again, so it is an added record
+        // once more, and its next write adds it anew.
+        ids_.removeLast();
+        currentId_ = -1;
+        position_ = NoRow;
+        adding_ = true;
+        lastModifiedId_ = modifiedBeforeAdd_;
+        lastWriteAdded_ = false;
+    } else if (!versionColumn_.isEmpty()) {
         --loadedVersion_;
+    }
     if (!dirty_) {
         dirty_ = true;
         emit changed();
@@ -397,7 +408,9 @@ void RecordSet::markUnwritten()
 void RecordSet::takeAsWritten(qint64 id)
 {
     const bool added = adding_;
+    lastWriteAdded_ = added;
     if (adding_) {
+        modifiedBeforeAdd_ = lastModifiedId_;
         currentId_ = id;
         ids_.append(currentId_);
         position_ = int(ids_.size()) - 1;

@@ -151,8 +151,9 @@ public:
     bool addNew(const QHash<QString, QVariant> &defaults = {});
     // Writes the pending changes of the current or added record now.
     bool update();
-    // The transaction the last update of the current stored record was
-    // written in was rolled back: its values are pending again.
+    // The transaction the last update of the current record was written in
+    // was rolled back: its values are pending again. When that update added
+    // the record, it is an added record again (without its key).
     void markUnwritten();
     bool moveToLastModified();
     // Removes the current row; nothing is current afterwards.
@@ -226,6 +227,8 @@ private:
     std::function<QString()> writeGuard_;
     WriteHandOver handOver_;
     qint64 lastModifiedId_ = -1;
+    bool lastWriteAdded_ = false;        // the last write added the current record
+    qint64 modifiedBeforeAdd_ = -1;      // lastModifiedId_ before that write
     // A trigram full-text index over the table, when the file has one.
     QString searchIndex_;
     QString lastError_;

@@ -10,11 +10,15 @@
 #include "store/checkinstore.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/roundturnsstore.h"
 #include "store/schema.h"
+#include "store/sqliteconnection.h"
 #include "tworounds.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace ronde;
 using Mode = LiveRound::Mode;
@@ -51,6 +55,41 @@ QString storedRounds(store::Database &db)
         rounds << set.text(QStringLiteral("rondecall")) + QLatin1Char(':') + calls.join(QLatin1Char(','));
     }
     return rounds.join(QLatin1Char('|'));
+}
+
+// The file's commits, counted; while refusing, each commit becomes a rollback.
+struct Commits {
+    int count = 0;
+    bool refuse = false;
+
+    explicit Commits(store::Database &db) : handle(store::sqliteConnection(db.sql()))
+    {
+        sqlite3_commit_hook(handle, &Commits::hook, this);
+    }
+    ~Commits() { sqlite3_commit_hook(handle, nullptr, nullptr); }
+    static int hook(void *context)
+    {
+        auto *commits = static_cast<Commits *>(context);
+        ++commits->count;
+        return commits->refuse ? 1 : 0;
+    }
+    sqlite3 *handle;
+};
+
+// What the file holds beside the rounds: every check-in time and every
+// turns row, as "round:slot:call" and "round:slot:turns:away".
+QString storedBeside(store::Database &db)
+{
+    QStringList held;
+    QSqlQuery query(db.sql());
+    query.exec(QStringLiteral("SELECT ronde_id, slot, call FROM aanmelding ORDER BY ronde_id, slot"));
+    while (query.next())
+        held << QStringLiteral("t%1:%2:%3").arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+    query.exec(QStringLiteral("SELECT ronde_id, slot, beurten, weg FROM rondebeurt ORDER BY ronde_id, slot"));
+    while (query.next())
+        held << QStringLiteral("b%1:%2:%3:%4").arg(query.value(0).toString(), query.value(1).toString(),
+                                                  query.value(2).toString(), query.value(3).toString());
+    return held.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -336,6 +375,83 @@ private slots:
         QVERIFY(edited.isEmpty());
         QCOMPARE(live.round().rows[4].call, QString());
         QCOMPARE(live.round().controllerCall, QStringLiteral("R2"));
+    }
+
+    // A save on the file is one transaction: the round's row (also a new
+    // round's first), its check-in times and the live round's turns and
+    // marks. A commit refused takes all of it back, the round stays on the
+    // sheet as it was (a new one without its key), and the next save
+    // writes everything in one transaction again. A turn or a mark alone is
+    // one transaction too.
+    void aSaveIsOneTransactionOrNothing_data()
+    {
+        QTest::addColumn<bool>("newRound");
+        QTest::addColumn<QString>("stored");   // the rounds, once saved
+        QTest::addColumn<QString>("beside");   // times and turns, once saved
+        QTest::newRow("a check-in and a turn in a stored round")
+            << false << "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ" << "t2:3:PD1XYZ b2:0:0:0 b2:2:0:1 b2:3:1:0";
+        QTest::newRow("a new round's first write")
+            << true << "R1:R1,PB1OLD|R2:R2,PA3ABC|PA0NET:PA0NET,PD1XYZ"
+            << "t3:1:PA0NET t3:2:PD1XYZ b3:0:0:0 b3:1:0:1 b3:2:1:0";
+    }
+    void aSaveIsOneTransactionOrNothing()
+    {
+        QFETCH(bool, newRound);
+        QFETCH(QString, stored);
+        QFETCH(QString, beside);
+        fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 31, 5)), 3600);
+        TwoRounds setup(Mode::Entry);
+        LiveRound &live = *setup.live;
+        history::CheckInTimes times(*setup.db, live);
+        live.setCheckInTimeSource([&times](int row) { return times.timeOf(row); });
+        if (newRound) {
+            QVERIFY(live.beginNew());
+            QVERIFY(live.begin());
+            QVERIFY(live.fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"), QStringLiteral("woensdag 16 december 2026")));
+        }
+        const QString before = storedRounds(*setup.db);
+        const QString besideBefore = storedBeside(*setup.db);
+        QVERIFY(live.checkIn(QStringLiteral("PD1XYZ")));
+        const int row = newRound ? 1 : 2;
+        QVERIFY(live.giveTurn(row));
+        QVERIFY(live.markAway(row - 1, true));   // the station before it is away
+
+        Commits commits(*setup.db);
+        commits.refuse = true;
+        QSignalSpy failed(&live, &LiveRound::saveFailed);
+        QVERIFY(!live.saveNow());
+        QCOMPARE(commits.count, 1);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(storedRounds(*setup.db), before);
+        QCOMPARE(storedBeside(*setup.db), besideBefore);
+        QVERIFY(!live.saveNotice().isEmpty());
+        QCOMPARE(live.mode(), Mode::Entry);
+        QCOMPARE(live.showsNewRound(), newRound);
+        QCOMPARE(live.liveId(), newRound ? qint64(-1) : qint64(2));
+        QCOMPARE(live.round().rows[row].call, QStringLiteral("PD1XYZ"));
+        QCOMPARE(live.round().rows[row].turns, 1);
+        QVERIFY(live.round().rows[row - 1].away);
+
+        commits.refuse = false;
+        commits.count = 0;
+        QVERIFY(live.saveNow());
+        QCOMPARE(commits.count, 1);
+        QCOMPARE(storedRounds(*setup.db), stored);
+        QCOMPARE(storedBeside(*setup.db), beside);
+        QCOMPARE(live.liveId(), newRound ? qint64(3) : qint64(2));
+        QVERIFY(!live.showsNewRound());
+        QVERIFY(live.saveNotice().isEmpty());
+
+        // A turn alone, and a mark alone: one transaction each.
+        for (int change = 0; change < 2; ++change) {
+            commits.count = 0;
+            QVERIFY(change == 0 ? live.giveTurn(row) : live.markAway(row - 1, false));
+            QCOMPARE(commits.count, 0);   // written with the next save
+            QVERIFY(live.saveNow());
+            QCOMPARE(commits.count, 1);
+        }
+        QCOMPARE(store::RoundTurnsStore(*setup.db).forRound(live.liveId()),
+                 (QVector<store::SlotTurns>{{-1, 0, false, false}, {row, 2, false, true}}));
     }
 
     void followingRefusesUndo()
