@@ -306,8 +306,11 @@ private slots:
         Seat zolder(club, "zolder/piet");
         Seat &first = zolderFirst ? zolder : keuken;
         Seat &second = zolderFirst ? keuken : zolder;
-        // Neither window had heard of the other's net when it began.
+        // Neither window had heard of the other's net when it began. A new
+        // round is handed over once its writer has its key (asked for when
+        // the welcome dialog opened): the net begun first is handed over first.
         beginNetWithoutWaiting(first);
+        QTRY_VERIFY_WITH_TIMEOUT(!first.rounds->isAdding(), 5000);
         if (apartMs > 0)
             QTest::qWait(apartMs);
         QVERIFY(second.live->beginNew());
