@@ -14,10 +14,11 @@
 #include "store/schema.h"
 #include "store/serversession.h"
 
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <optional>
 #include <utility>
-#include <QTimer>
 
 namespace ronde {
 
@@ -45,6 +46,12 @@ LiveRound::LiveRound(store::RecordSet &rounds, FlagWriter writeFlag, QObject *pa
     autosaveTimer_->setSingleShot(true);
     autosaveTimer_->setInterval(SaveDelayMs);
     connect(autosaveTimer_, &QTimer::timeout, this, &LiveRound::saveNow);
+    // A move writes what is pending as a save does: on the file in one
+    // transaction with its times, facts, turns and marks.
+    // (The set may outlive its owner: then it writes by itself.)
+    rounds_.setPendingWrite([self = QPointer<LiveRound>(this), &rounds = rounds_] {
+        return !self || self->writer_ ? rounds.update() : self->saveNow();
+    });
     connect(&rounds_, &store::RecordSet::changed, this, [this] {
         if (!autosaveTimer_->isActive())
             autosaveTimer_->start(SaveDelayMs);

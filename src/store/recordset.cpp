@@ -307,7 +307,7 @@ bool RecordSet::show(qint64 id, int position)
 bool RecordSet::writePending()
 {
     if (dirty_)
-        return update();
+        return pendingWrite_ ? pendingWrite_() : update();
     if (adding_) {
         // An added record nobody changed is dropped.
         // Records are added only once the keys were read.

@@ -116,6 +116,12 @@ public:
         std::function<void(qint64 id)> removed;
     };
     void setWriteHandOver(WriteHandOver handOver) { handOver_ = std::move(handOver); }
+    // What writes the current record's pending changes before an operation
+    // that leaves it (a move, a search, adding another); false keeps them
+    // pending and refuses the operation. Unset: update(). For an owner that
+    // writes them in one transaction with what belongs to them; it must
+    // write them with update().
+    void setPendingWrite(std::function<bool()> write) { pendingWrite_ = std::move(write); }
     bool handsWritesOver() const { return bool(handOver_.write); }
     // Reads the keys of all rows again when next needed, as another seat may
     // have added one; the current row stays current.
@@ -226,6 +232,7 @@ private:
     bool readOnly_ = false;
     std::function<QString()> writeGuard_;
     WriteHandOver handOver_;
+    std::function<bool()> pendingWrite_;
     qint64 lastModifiedId_ = -1;
     bool lastWriteAdded_ = false;        // the last write added the current record
     qint64 modifiedBeforeAdd_ = -1;      // lastModifiedId_ before that write

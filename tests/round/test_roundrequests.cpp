@@ -386,17 +386,22 @@ private slots:
     void aSaveIsOneTransactionOrNothing_data()
     {
         QTest::addColumn<bool>("newRound");
+        QTest::addColumn<bool>("byMove");      // written by a move to the older round, not a save
         QTest::addColumn<QString>("stored");   // the rounds, once saved
         QTest::addColumn<QString>("beside");   // times and turns, once saved
-        QTest::newRow("a check-in and a turn in a stored round")
-            << false << "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ" << "t2:3:PD1XYZ b2:0:0:0 b2:2:0:1 b2:3:1:0";
-        QTest::newRow("a new round's first write")
-            << true << "R1:R1,PB1OLD|R2:R2,PA3ABC|PA0NET:PA0NET,PD1XYZ"
-            << "t3:1:PA0NET t3:2:PD1XYZ b3:0:0:0 b3:1:0:1 b3:2:1:0";
+        for (const bool byMove : {false, true}) {
+            const QByteArray how = byMove ? " written by a move" : " saved";
+            QTest::newRow(("a check-in and a turn in a stored round" + how).constData())
+                << false << byMove << "R1:R1,PB1OLD|R2:R2,PA3ABC,PD1XYZ" << "t2:3:PD1XYZ b2:0:0:0 b2:2:0:1 b2:3:1:0";
+            QTest::newRow(("a new round's first write" + how).constData())
+                << true << byMove << "R1:R1,PB1OLD|R2:R2,PA3ABC|PA0NET:PA0NET,PD1XYZ"
+                << "t3:1:PA0NET t3:2:PD1XYZ b3:0:0:0 b3:1:0:1 b3:2:1:0";
+        }
     }
     void aSaveIsOneTransactionOrNothing()
     {
         QFETCH(bool, newRound);
+        QFETCH(bool, byMove);
         QFETCH(QString, stored);
         QFETCH(QString, beside);
         fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 31, 5)), 3600);
@@ -419,7 +424,8 @@ private slots:
         Commits commits(*setup.db);
         commits.refuse = true;
         QSignalSpy failed(&live, &LiveRound::saveFailed);
-        QVERIFY(!live.saveNow());
+        const auto write = [&] { return byMove ? setup.rounds->moveFirst() : live.saveNow(); };
+        QVERIFY(!write());   // a move is refused: the round stays on the sheet
         QCOMPARE(commits.count, 1);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(storedRounds(*setup.db), before);
@@ -434,8 +440,14 @@ private slots:
 
         commits.refuse = false;
         commits.count = 0;
-        QVERIFY(live.saveNow());
+        QVERIFY(write());
         QCOMPARE(commits.count, 1);
+        if (byMove) {
+            QCOMPARE(live.mode(), Mode::Viewing);
+            QVERIFY(setup.rounds->moveLast());
+            QCOMPARE(live.mode(), Mode::Entry);
+            QCOMPARE(commits.count, 1);   // nothing was left to write
+        }
         QCOMPARE(storedRounds(*setup.db), stored);
         QCOMPARE(storedBeside(*setup.db), beside);
         QCOMPARE(live.liveId(), newRound ? qint64(3) : qint64(2));
