@@ -651,6 +651,11 @@ void LiveRound::writeFlag()
 bool LiveRound::beginNew()
 {
     emit homeFieldsNeeded();
+    // The turns and marks of the round run so far belong to it: written
+    // before another becomes the live one (with its pending changes, when
+    // it has any, by the write below).
+    if (turnsUnwritten_ && liveId_ >= 0 && !rounds_.isDirty())
+        storeLiveTurns();
     settling_ = true;
     // Writing the shown round may give a live round its key (see written()).
     const bool added = rounds_.addNew();

@@ -508,6 +508,36 @@ private slots:
         QCOMPARE(stored.first().slotIndex, 2);
     }
 
+    // Turns and marks given just before a new round begins are the old
+    // round's: they are stored with it, not lost and not the new one's.
+    void turnsGivenLastGoWithTheirRoundWhenANewOneBegins_data()
+    {
+        QTest::addColumn<bool>("pendingEdit");   // the round has an unsaved edit too
+        QTest::newRow("turns alone") << false;
+        QTest::newRow("turns and an edit") << true;
+    }
+    void turnsGivenLastGoWithTheirRoundWhenANewOneBegins()
+    {
+        QFETCH(bool, pendingEdit);
+        TwoRounds setup(Mode::Entry);
+        LiveRound &live = *setup.live;
+        const qint64 old = live.liveId();
+        QVERIFY(live.giveTurn(1));
+        QVERIFY(live.markAway(0, true));
+        if (pendingEdit)
+            QVERIFY(live.editSlot(1, SlotField::Remark, QStringLiteral("Nieuw")));
+        QVERIFY(live.beginNew());
+        QVERIFY(live.begin());
+        QVERIFY(live.fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"), QStringLiteral("woensdag 16 december 2026")));
+        QVERIFY(live.saveNow());
+        QCOMPARE(store::RoundTurnsStore(*setup.db).forRound(old),
+                 (QVector<store::SlotTurns>{{-1, 0, false, false}, {0, 0, true, false}, {1, 1, false, true}}));
+        QCOMPARE(store::RoundTurnsStore(*setup.db).forRound(live.liveId()),
+                 (QVector<store::SlotTurns>{{-1, 0, false, false}}));
+        QCOMPARE(storedRounds(*setup.db), pendingEdit ? QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC[Nieuw]|PA0NET:PA0NET")
+                                                      : QStringLiteral("R1:R1,PB1OLD|R2:R2,PA3ABC|PA0NET:PA0NET"));
+    }
+
     void followingRefusesUndo()
     {
         TwoRounds setup(Mode::Following);
