@@ -67,9 +67,25 @@ void wholeNumberTicks(QValueAxis &axis, int top)
 
 } // namespace
 
+StatisticsSource readStatisticsSource(store::Database &database)
+{
+    StatisticsSource source;
+    source.rounds = store::readRoundCalls(database, &source.error);
+    source.names = store::namesByCall(database);
+    source.turns = store::RoundTurnsStore(database).all();
+    source.firstTimers = FirstTimers(source.rounds);
+    return source;
+}
+
 frmStatistieken::frmStatistieken(store::Database &database, directory::Directory &stations, QString programFolder,
                                  QWidget *owner)
-    : QDialog(owner), database_(database), directory_(stations), folder_(std::move(programFolder))
+    : frmStatistieken(readStatisticsSource(database), stations, std::move(programFolder), owner)
+{
+}
+
+frmStatistieken::frmStatistieken(StatisticsSource source, directory::Directory &stations, QString programFolder,
+                                 QWidget *owner)
+    : QDialog(owner), directory_(stations), folder_(std::move(programFolder))
 {
     setObjectName(QStringLiteral("frmStatistieken"));
     setWindowTitle(QStringLiteral("Statistieken"));
@@ -127,13 +143,12 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    QString error;
-    rounds_ = store::readRoundCalls(database_, &error);
-    names_ = store::namesByCall(database_);
-    turns_ = store::RoundTurnsStore(database_).all();
-    firstTimers_ = FirstTimers(rounds_);
-    if (!error.isEmpty())
-        platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error),
+    rounds_ = std::move(source.rounds);
+    names_ = std::move(source.names);
+    turns_ = std::move(source.turns);
+    firstTimers_ = std::move(source.firstTimers);
+    if (!source.error.isEmpty())
+        platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(source.error),
                               QStringLiteral("Statistieken"), platform::MessageIcon::Critical);
     refresh();
 }
