@@ -378,13 +378,17 @@ public:
 void BM_IdleWindowStall(benchmark::State &state)
 {
     StallProbe probe;
+    double worst = 0;
     for (auto _ : state) {
         probe.begin();
         QEventLoop idle;
         QTimer::singleShot(500, &idle, &QEventLoop::quit);
         idle.exec();
-        state.SetIterationTime(probe.end() / 1000);
+        const double ms = probe.end();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
     }
+    state.counters["worst_ms"] = worst;
 }
 BENCHMARK(BM_IdleWindowStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -514,11 +518,15 @@ void BM_StatisticsOpenStall(benchmark::State &state)
         }
     });
     StallProbe probe;
+    double worst = 0;
     for (auto _ : state) {
         probe.begin();
         items.statistieken->trigger();
-        state.SetIterationTime(probe.end() / 1000);
+        const double ms = probe.end();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
     }
+    state.counters["worst_ms"] = worst;
     if (opened != state.iterations())
         state.SkipWithError("the statistics window did not open");
     platform::setModalHook({});
@@ -533,6 +541,7 @@ void statisticsStall(benchmark::State &state, bool charts)
     GeneratedRounds &g = generated(int(state.range(0)), StationCount);
     directory::Directory stations(*g.database);
     StallProbe probe;
+    double worst = 0;
     for (auto _ : state) {
         history::frmStatistieken window(*g.database, stations, g.folder.path());
         window.dtpTot->setDate(QDate(2030, 12, 31));
@@ -545,10 +554,13 @@ void statisticsStall(benchmark::State &state, bool charts)
         else
             window.dtpVan->setDate(QDate(2001, 1, 1));
         settle(SettleMs);
-        state.SetIterationTime(probe.end() / 1000);
+        const double ms = probe.end();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
         if (window.figures().roundsInPeriod == 0)
             state.SkipWithError("no rounds");
     }
+    state.counters["worst_ms"] = worst;
 }
 void BM_StatisticsPeriodStall(benchmark::State &state) { statisticsStall(state, false); }
 void BM_StatisticsChartsStall(benchmark::State &state) { statisticsStall(state, true); }
@@ -596,6 +608,7 @@ void browseStall(benchmark::State &state, QWidget &window, QWidget &navigator, c
     std::map<std::string, double> longest;
     QStringList expected;
     bool wrong = false;
+    double worst = 0;
     for (auto _ : state) {
         double iteration = 0;
         QStringList seen;
@@ -617,8 +630,10 @@ void browseStall(benchmark::State &state, QWidget &window, QWidget &navigator, c
             expected = seen;
         wrong |= seen != expected || seen[0] != seen[1] || seen[2] == seen[1] || seen[3] == seen[2]
                  || seen[4] != seen[5] || seen[6] == seen[5] || seen[7] == seen[6] || seen[0] == seen[4];
+        worst = std::max(worst, iteration);
         state.SetIterationTime(iteration / 1000);
     }
+    state.counters["worst_ms"] = worst;
     for (const auto &[name, ms] : longest)
         state.counters[name] = ms;
     if (wrong)
@@ -668,6 +683,7 @@ void printStall(benchmark::State &state, bool pdf)
         QTest::keyClick(over.main.get(), Qt::Key_End, Qt::ControlModifier);
         settle(50);
         StallProbe probe;
+        double worst = 0;
         for (auto _ : state) {
             dialogs.messages.clear();
             recording.operations.clear();
@@ -675,12 +691,15 @@ void printStall(benchmark::State &state, bool pdf)
             probe.begin();
             action->trigger();
             settle(SettleMs);
-            state.SetIterationTime(probe.end() / 1000);
+            const double ms = probe.end();
+            worst = std::max(worst, ms);
+            state.SetIterationTime(ms / 1000);
             if (pdf ? (dialogs.messages != QStringList{QStringLiteral("Ronde succesvol opgeslagen")}
                        || QFileInfo(file.outputFile()).size() == 0)
                     : (recording.documentCount() != 1 || !recording.texts().contains(QStringLiteral("JÜRGEN 23"))))
                 state.SkipWithError("nothing printed");
         }
+        state.counters["worst_ms"] = worst;
     }
     platform::setDialogs(nullptr);
 }

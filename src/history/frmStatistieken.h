@@ -35,6 +35,10 @@ struct StatisticsSource {
     QHash<QString, QString> names;   // the directory's name by upper-case call
     QHash<qint64, QVector<store::SlotTurns>> turns;   // each round's turns, by round id
     FirstTimers firstTimers;
+    // Where each round's day lies on the time axis (its local noon, in ms
+    // since the epoch), by Julian day: a local time costs a few microseconds,
+    // too many for ten thousand rounds on the window's thread.
+    QHash<qint64, qint64> noonByDay;
     QString error;   // why the rounds could not be read; empty when they could
 };
 StatisticsSource readStatisticsSource(store::Database &database);
@@ -77,6 +81,7 @@ private:
     QVector<store::RoundCalls> rounds_;
     QHash<QString, QString> names_;   // the directory's name by upper-case call
     QHash<qint64, QVector<store::SlotTurns>> turns_;   // each round's turns, by round id
+    QHash<qint64, qint64> noonByDay_;
     Attendance figures_;
     FirstTimers firstTimers_;
     StationTableModel *stationModel_;

@@ -34,6 +34,9 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
@@ -613,6 +616,9 @@ private slots:
                  : store::Database::open(dir.filePath(store::DatabaseFileName), &error);
         QVERIFY2(db, qPrintable(error));
         const QVector<qint64> ids = storeRoundsToExport(*db);
+        // A call kept in the directory as typed long ago still gives its name.
+        QSqlQuery q(db->sql());
+        QVERIFY(q.exec("INSERT INTO qrz (\"call\", naam) VALUES (' pa3ab3 ', 'PIET'), ('PA9ZZZ', 'NOOIT')"));
         directory::Directory stations(*db);
         const auto wholePeriod = [](history::frmStatistieken &window) {
             window.dtpVan->setDate(QDate(2020, 1, 1));
@@ -626,6 +632,8 @@ private slots:
         QCOMPARE(expected.first(), QStringLiteral("4 rondes in deze periode, 25 stations; 1 ronde met datum onbekend (apart geteld)"));
         QVERIFY(expected.filter(QStringLiteral("PA3AB1|JAN|")).size() == 1);
         QVERIFY(expected.filter(QStringLiteral("PA4AB2|ZOË|")).size() == 1);
+        QVERIFY(expected.filter(QStringLiteral("PA3AB3|PIET|")).size() == 1);
+        QCOMPARE(expected.filter(QStringLiteral("NOOIT")).size(), 0);
         QCOMPARE(history::readStatisticsSource(*db).turns.value(ids.at(3)).size(), 3);
 
         QWidget owner;
@@ -640,6 +648,17 @@ private slots:
             ++opened;
             wholePeriod(*window);
             shown = statisticsShown(*window);
+            // Each round's dot at noon of its day, local time.
+            window->tabs->setCurrentWidget(window->chtDeelnemers);
+            const auto *series = qobject_cast<QLineSeries *>(window->chtDeelnemers->chart()->series().value(0));
+            QVERIFY(series);
+            QList<qreal> noons;
+            for (const QPointF &point : series->points())
+                noons << point.x();
+            QList<qreal> expectedNoons;
+            for (const QDate &day : {QDate(2025, 2, 3), QDate(2026, 12, 2), QDate(2026, 12, 9), QDate(2026, 12, 16)})
+                expectedNoons << qreal(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch());
+            QCOMPARE(noons, expectedNoons);
             window->reject();
         });
         items.statistieken->trigger();
