@@ -4,8 +4,9 @@
 //    server;
 //  - the window's longest event-loop stall while the network or the server
 //    is gone (a TCP listener that takes the connection and never answers;
-//    the server stopped with SIGSTOP), against the same window with the
-//    server answering;
+//    the server stopped with SIGSTOP; a TCP relay that holds the data of
+//    connections already made), against the same window with the server
+//    answering;
 //  - the server's load in statements per second (pg_stat_statements) of a
 //    net with a following seat, against the same net run by the controlling
 //    seat alone; the following seat's share of the two seats' load.
@@ -25,6 +26,8 @@
 #include "store/clubwatch.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -302,6 +305,60 @@ void BM_StallBrowsingSeatServerStopped(benchmark::State &state)
 }
 BENCHMARK(BM_StallBrowsingSeatServerStopped)->Iterations(StallWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same seat reaching the server through a TCP relay on 127.0.0.1
+// (tests/e2e/tcprelay.py) that is told to hold everything: a network that
+// takes the data and delivers none, the server itself running on.
+struct HeldLink {
+    HeldLink()
+    {
+        const QString socket = server->maintenance().host + QStringLiteral("/.s.PGSQL.5432");
+        relay.start(QStringLiteral("python3"), {QStringLiteral(NETVOERDER_TCPRELAY), socket, portFile()});
+        ready = relay.waitForStarted(5000) && waitFor([this] { return QFile(portFile()).size() > 0; }, 5000);
+        QFile file(portFile());
+        if (ready && file.open(QIODevice::ReadOnly))
+            port = QString::fromUtf8(file.readAll()).trimmed().toInt();
+    }
+    ~HeldLink()
+    {
+        relay.terminate();
+        relay.waitForFinished(5000);
+    }
+    QString portFile() const { return folder.filePath(QStringLiteral("port")); }
+    bool hold() { return ::kill(pid_t(relay.processId()), SIGUSR1) == 0; }
+    bool release() { return ::kill(pid_t(relay.processId()), SIGUSR2) == 0; }
+    store::ServerAddress through(store::ServerAddress club) const
+    {
+        club.host = QStringLiteral("127.0.0.1");
+        club.port = port;
+        return club;
+    }
+    QTemporaryDir folder;
+    QProcess relay;
+    bool ready = false;
+    int port = 0;
+};
+
+void BM_StallBrowsingSeatLinkHeld(benchmark::State &state)
+{
+    HeldLink link;
+    if (!link.ready || link.port <= 0) {
+        state.SkipWithError("the relay did not start");
+        return;
+    }
+    const store::ServerAddress club = freshClub();
+    BrowsingSeat browsing(link.through(club));
+    browsing.user.start();
+    for (auto _ : state) {
+        const auto released = qScopeGuard([&] { link.release(); });
+        if (!link.hold()) {
+            state.SkipWithError("the relay does not hold");
+            return;
+        }
+        reportStall(state, "stall.browsing.held", testsupport::longestStallDuring(StallWindowMs));
+    }
+}
+BENCHMARK(BM_StallBrowsingSeatLinkHeld)->Iterations(StallWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 constexpr int LoadWindowMs = 10000;
 constexpr int CheckInEveryMs = 500;
 
@@ -396,6 +453,7 @@ void printRatios()
     ratio("longest stall, silent network / server answering (ms)", "stall.watch.silent", "stall.watch.answering");
     ratio("longest stall, server stopped / server answering (ms)", "stall.seat.stopped", "stall.seat.answering");
     ratio("longest stall browsing, server stopped / answering (ms)", "stall.browsing.stopped", "stall.browsing.answering");
+    ratio("longest stall browsing, link held / server answering (ms)", "stall.browsing.held", "stall.browsing.answering");
     ratio("statements/s, two seats / controlling seat alone", "load.two", "load.alone");
     ratio("statements/s, the following seat's share of the two", "load.follower", "load.two");
     if (figures.count("load.two") && figures.count("load.alone"))

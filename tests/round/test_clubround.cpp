@@ -733,6 +733,41 @@ private slots:
         QCOMPARE(notes.size(), 1);
     }
 
+    // Check-ins handed over while the running seat views a stored round
+    // wait on the server; back on its live round, they come in.
+    void checkInsHandedOverWaitWhileTheRunningSeatViewsAnotherRound()
+    {
+        Seat b(club, "zolder/piet");
+        beginNetWithoutWaiting(b);   // an earlier net, stored
+        b.save();
+        beginNetWithoutWaiting(b);
+        QVERIFY(b.live->checkIn("PD0AAA"));
+        b.save();
+        const qint64 round = b.live->liveId();
+        QTRY_COMPARE(claimedRound(club), round);
+        QVERIFY(b.rounds->moveFirst());
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Viewing);
+        QSignalSpy read(b.seat->watch(), &ClubWatch::handOversRead);
+
+        Seat a(club, "keuken/jan");
+        const QDateTime at = QDateTime(QDate(2026, 12, 16), QTime(19, 44, 0), Qt::UTC);
+        a.writer->handToRunningSeat(round, {{"PD0LOS", "Lotte", "Zwolle", at, "keuken/jan"}});
+        QTRY_VERIFY(a.writer->isIdle());
+        QTRY_VERIFY(!read.isEmpty());   // B heard of it, and leaves it waiting
+        QCOMPARE(testsupport::execIn(club, "SELECT count(*) FROM overdracht").toInt(), 1);
+        QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", ""}));
+
+        QVERIFY(b.rounds->moveLast());
+        QCOMPARE(b.live->mode(), LiveRound::Mode::Entry);
+        QTRY_COMPARE(b.live->round().rows[2].call, QStringLiteral("PD0LOS"));
+        QCOMPARE(b.live->round().rows[2].name, QStringLiteral("Lotte"));
+        QCOMPARE(b.times->timeOf(2), at);
+        b.save();
+        QCOMPARE(storedCalls(club, round, 4), (QStringList{"PA3JAN", "PD0AAA", "PD0LOS", ""}));
+        QTRY_COMPARE(testsupport::execIn(club, "SELECT count(*) FROM overdracht").toInt(), 0);
+        b.seat->release();
+    }
+
     void followingWindowShowsTheNetReadOnly()
     {
         Seat a(club, "keuken/jan");

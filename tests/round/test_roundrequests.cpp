@@ -11,10 +11,12 @@
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/schema.h"
+#include "store/sqliteconnection.h"
 #include "tworounds.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace ronde;
 using Mode = LiveRound::Mode;
@@ -51,6 +53,18 @@ QString storedRounds(store::Database &db)
         rounds << set.text(QStringLiteral("rondecall")) + QLatin1Char(':') + calls.join(QLatin1Char(','));
     }
     return rounds.join(QLatin1Char('|'));
+}
+
+// Counts the transactions a connection runs: each BEGIN, and each writing
+// statement outside one (its own autocommit).
+int countTransaction(unsigned, void *context, void *statement, void *)
+{
+    auto *stmt = static_cast<sqlite3_stmt *>(statement);
+    const char *sql = sqlite3_sql(stmt);
+    if ((sql && sqlite3_strnicmp(sql, "BEGIN", 5) == 0)
+        || (!sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(sqlite3_db_handle(stmt))))
+        ++*static_cast<int *>(context);
+    return 0;
 }
 
 } // namespace
@@ -336,6 +350,36 @@ private slots:
         QVERIFY(edited.isEmpty());
         QCOMPARE(live.round().rows[4].call, QString());
         QCOMPARE(live.round().controllerCall, QStringLiteral("R2"));
+    }
+
+    // A check-in and its time reach the file store in one transaction, with
+    // the save; and so does a slot emptied with the time it forgets.
+    void aCheckInIsOneTransactionWithItsTime()
+    {
+        fakes->clock.setLocal(QDateTime(QDate(2026, 12, 16), QTime(20, 31, 5)), 3600);
+        TwoRounds setup(Mode::Entry);
+        LiveRound &live = *setup.live;
+        history::CheckInTimes times(*setup.db, live);
+        history::showCheckInTips(times, live);
+        sqlite3 *handle = store::sqliteConnection(setup.db->sql());
+        QVERIFY(handle);
+        int transactions = 0;
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countTransaction, &transactions);
+        QVERIFY(live.checkIn(QStringLiteral("PD1XYZ")));
+        QCOMPARE(transactions, 0);   // nothing is written before the save
+        QVERIFY(live.saveNow());
+        QCOMPARE(transactions, 1);
+        QVERIFY(live.emptySlot(2));
+        QVERIFY(live.saveNow());
+        QCOMPARE(transactions, 2);
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        QCOMPARE(store::CheckInStore(*setup.db).forRound(live.liveId()).size(), 0);
+        QVERIFY(live.checkIn(QStringLiteral("PD1XYZ")));
+        QVERIFY(live.saveNow());
+        const QVector<store::CheckInTime> stored = store::CheckInStore(*setup.db).forRound(live.liveId());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().call, QStringLiteral("PD1XYZ"));
+        QCOMPARE(stored.first().slotIndex, 2);
     }
 
     void followingRefusesUndo()
