@@ -23,11 +23,10 @@
 #include "ownserver.h"
 #include "programfixture.h"
 #include "silentlistener.h"
+#include "tcprelay.h"
 #include "store/clubwatch.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -306,51 +305,21 @@ void BM_StallBrowsingSeatServerStopped(benchmark::State &state)
 BENCHMARK(BM_StallBrowsingSeatServerStopped)->Iterations(StallWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same seat reaching the server through a TCP relay on 127.0.0.1
-// (tests/e2e/tcprelay.py) that is told to hold everything: a network that
+// (tests/support/tcprelay.py) that is told to hold everything: a network that
 // takes the data and delivers none, the server itself running on.
-struct HeldLink {
-    HeldLink()
-    {
-        const QString socket = server->maintenance().host + QStringLiteral("/.s.PGSQL.5432");
-        relay.start(QStringLiteral("python3"), {QStringLiteral(NETVOERDER_TCPRELAY), socket, portFile()});
-        ready = relay.waitForStarted(5000) && waitFor([this] { return QFile(portFile()).size() > 0; }, 5000);
-        QFile file(portFile());
-        if (ready && file.open(QIODevice::ReadOnly))
-            port = QString::fromUtf8(file.readAll()).trimmed().toInt();
-    }
-    ~HeldLink()
-    {
-        relay.terminate();
-        relay.waitForFinished(5000);
-    }
-    QString portFile() const { return folder.filePath(QStringLiteral("port")); }
-    bool hold() { return ::kill(pid_t(relay.processId()), SIGUSR1) == 0; }
-    bool release() { return ::kill(pid_t(relay.processId()), SIGUSR2) == 0; }
-    store::ServerAddress through(store::ServerAddress club) const
-    {
-        club.host = QStringLiteral("127.0.0.1");
-        club.port = port;
-        return club;
-    }
-    QTemporaryDir folder;
-    QProcess relay;
-    bool ready = false;
-    int port = 0;
-};
-
 void BM_StallBrowsingSeatLinkHeld(benchmark::State &state)
 {
-    HeldLink link;
-    if (!link.ready || link.port <= 0) {
+    const store::ServerAddress club = freshClub();
+    testsupport::TcpRelay link(club);
+    if (!link.started()) {
         state.SkipWithError("the relay did not start");
         return;
     }
-    const store::ServerAddress club = freshClub();
     BrowsingSeat browsing(link.through(club));
     browsing.user.start();
     for (auto _ : state) {
-        const auto released = qScopeGuard([&] { link.release(); });
-        if (!link.hold()) {
+        const auto restored = qScopeGuard([&] { link.restore(); });
+        if (!link.cut()) {
             state.SkipWithError("the relay does not hold");
             return;
         }

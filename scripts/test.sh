@@ -8,6 +8,16 @@ bash scripts/install-deps.sh --tests
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# The runs on a virtual X display of their own (the real program, the screen
+# sizes, the guide's pictures) each start an X server, a window manager, the
+# program and its readers at once: they run a few at a time after the others,
+# so that every display is served in time.
+on_own_display='_program($|_)|^test_screenfit_|^test_screenshots$'
+displays=$(( $(nproc) / 3 ))
+[ "$displays" -ge 1 ] || displays=1
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" -E "$on_own_display" || status=$?
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$displays" -R "$on_own_display" || status=$?
+[ "$status" -eq 0 ] || exit "$status"
 cd ..
 bash scripts/fuzz.sh --seconds 3

@@ -385,12 +385,16 @@ QString clubConnectOptions()
     // TCP retries of many minutes: keepalives after 2 s idle, and unanswered
     // data gives up after 4 s. A lock held elsewhere or a statement the
     // server never finishes ends after a second, so it falls into the
-    // notice-and-retry path instead of holding anything up.
+    // notice-and-retry path instead of holding anything up; and the server
+    // ends a transaction its seat left open without a word (cut off in the
+    // middle of a write), whose locks would hold every other seat up.
     return QStringLiteral("connect_timeout=5;application_name=netvoerder;keepalives_idle=2;"
                           "keepalives_interval=1;keepalives_count=2;tcp_user_timeout=4000;"
-                          "options='-c lock_timeout=%1 -c statement_timeout=%2'")
+                          "options='-c lock_timeout=%1 -c statement_timeout=%2 "
+                          "-c idle_in_transaction_session_timeout=%3'")
         .arg(ClubLockTimeoutMs)
-        .arg(ClubStatementTimeoutMs);
+        .arg(ClubStatementTimeoutMs)
+        .arg(ClubIdleInTransactionMs);
 }
 
 bool isConnectionLoss(const QString &storeError)

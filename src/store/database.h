@@ -48,6 +48,10 @@ QString storeFailureText(const QSqlError &error, const QString &databasePath);
 // statement before it fails into the caller's retry path.
 constexpr int ClubLockTimeoutMs = 1000;
 constexpr int ClubStatementTimeoutMs = 1000;
+// A session that leaves a transaction open this long without a word (a
+// seat cut off in the middle of a write) is ended by the server, so the
+// locks it held hold up no other seat once its net is taken over.
+constexpr int ClubIdleInTransactionMs = 10000;
 // A long read beside the window (Database::openAside) waits this long for
 // the club server before it fails; the window answers meanwhile.
 constexpr int AsideStatementTimeoutMs = 60000;

@@ -2,7 +2,7 @@
 # A network partition between a seat and the club database, on the real
 # program: two program folders on one virtual X display, seat A reaching the
 # test server through a TCP relay of the test's own on 127.0.0.1
-# (tcprelay.py), seat B directly. A runs a net; the relay cuts A off for
+# (tests/support/tcprelay.py), seat B directly. A runs a net; the relay cuts A off for
 # longer than the wait for a silent seat; meanwhile A checks three stations
 # in, B takes the net over and checks in one station of its own and one that
 # A took as well. Once the link is back A is told exactly the two check-ins
@@ -38,7 +38,7 @@ trap 'end_run "$pid_b" "$relay"; admin "DROP DATABASE IF EXISTS nv_partition WIT
 admin "DROP DATABASE IF EXISTS nv_partition WITH (FORCE)" && admin "CREATE DATABASE nv_partition" >/dev/null \
     || fail "the test server is not reachable"
 
-python3 "$(dirname "$0")/tcprelay.py" "$socket/.s.PGSQL.5432" "$work/relay-port" >"$work/relay.log" 2>&1 &
+python3 "$(dirname "$0")/../support/tcprelay.py" "$socket/.s.PGSQL.5432" "$work/relay-port" >"$work/relay.log" 2>&1 &
 relay=$!
 for _ in $(seq 100); do [ -s "$work/relay-port" ] && break; sleep 0.05; done
 port=$(cat "$work/relay-port" 2>/dev/null)

@@ -16,6 +16,7 @@
 #include "store/recordset.h"
 #include "ownserver.h"
 #include "silentlistener.h"
+#include "tcprelay.h"
 #include "store/checkinstore.h"
 #include "store/clubwatch.h"
 #include "store/roundfactsstore.h"
@@ -765,6 +766,38 @@ private slots:
         b.save();
         QCOMPARE(storedCalls(club, round, 4), (QStringList{"PA3JAN", "PD0AAA", "PD0LOS", ""}));
         QTRY_COMPARE(testsupport::execIn(club, "SELECT count(*) FROM overdracht").toInt(), 0);
+        b.seat->release();
+    }
+
+    // A seat cut off in the middle of a write leaves its transaction open on
+    // the server, the round's row locked: the server ends it after a
+    // silence, and the seat that took the net over writes the round again.
+    void seatCutOffInTheMiddleOfAWriteHoldsUpNoOtherSeat()
+    {
+        testsupport::TcpRelay relay(club);
+        QVERIFY(relay.started());
+        Seat b(club, "zolder/piet");
+        beginNetWithoutWaiting(b);
+        b.save();
+        const qint64 round = b.live->liveId();
+        QString error;
+        auto cutOff = Database::openServer(relay.through(club), &error);
+        QVERIFY2(cutOff, qPrintable(error));
+        QVERIFY(cutOff->sql().transaction());
+        QSqlQuery locking(cutOff->sql());
+        locking.prepare(QStringLiteral("UPDATE ronde SET call2 = 'PD0CUT' WHERE id = ?"));
+        locking.addBindValue(round);
+        QVERIFY(locking.exec());
+        QVERIFY(relay.cut());
+
+        // B's next check-in waits for the lock (and is retried) only until
+        // the server has ended the silent transaction.
+        QVERIFY(b.live->checkIn("PD0AAA"));
+        b.live->saveNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!b.rounds->isDirty() && b.writer->isIdle() && b.live->saveNotice().isEmpty(),
+                                 ClubIdleInTransactionMs + 15000);
+        QCOMPARE(storedCalls(club, round, 3), (QStringList{"PA3JAN", "PD0AAA", ""}));
+        QVERIFY(relay.restore());
         b.seat->release();
     }
 
