@@ -31,7 +31,15 @@ wm=""
 proxy=""
 failed=0
 logs="$work/run.log $work/nginx/error.log"
-trap 'end_run "$proxy"' EXIT
+# nginx's master ends its workers when told TERM; a kill -9 would leave
+# them behind.
+stop_proxy() {
+    if [ -n "$proxy" ] && kill -TERM "$proxy" 2>/dev/null; then
+        wait "$proxy" 2>/dev/null
+    fi
+    proxy=""
+}
+trap 'stop_proxy; end_run' EXIT
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 port=$(free_port)
