@@ -39,7 +39,7 @@ if [ -z "$screen" ]; then
     cmake --build "$build" -j"$(nproc)" --target netvoerder netvoerder_demo netvoerder_grab
   fi
   for size in 1366x768 1920x1080; do
-    xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp" \
+    xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp -noreset" \
       bash "$0" --scale "$scale" --out "$out/$size" --build "$build" --screen "$size"
   done
   exit 0

@@ -13,7 +13,7 @@ done
 
 if [ -z "${NETVOERDER_SCREENFIT_DISPLAY:-}" ]; then
     export NETVOERDER_SCREENFIT_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp -noreset" bash "$0" "$@"
 fi
 
 work=$(mktemp -d /tmp/netvoerder-screenfit.XXXXXX) || exit 1

@@ -20,7 +20,7 @@ done
 
 if [ -z "${NETVOERDER_ATSPI_DISPLAY:-}" ]; then
     export NETVOERDER_ATSPI_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96 -nolisten tcp" dbus-run-session -- bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96 -nolisten tcp -noreset" dbus-run-session -- bash "$0" "$@"
 fi
 
 work=$(mktemp -d /tmp/netvoerder-atspi.XXXXXX) || exit 1

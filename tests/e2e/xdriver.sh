@@ -39,7 +39,9 @@ own_display() {   # own_display SIZE SCRIPT_ARGS...
     export NETVOERDER_OWN_DISPLAY=1
     local size=$1
     shift
-    exec xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp" bash "$0" "$@"
+    # -noreset: an X server resets when its last client goes, and a program
+    # started again right after one was killed would find it gone meanwhile.
+    exec xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96 -nolisten tcp -noreset" bash "$0" "$@"
 }
 
 # The run's own folder $work, with the program folder $folder and its
