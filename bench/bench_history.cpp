@@ -13,7 +13,10 @@
 //   file, each measured in a child process of its own in the same run.
 // Run one benchmark at a time (--benchmark_filter) for a peak that is its own.
 
+#include "app/frmMain.h"
+#include "app/programcontext.h"
 #include "directory/directory.h"
+#include "directory/frmAmateur.h"
 #include "history/attendance.h"
 #include "history/exportgathering.h"
 #include "history/frmExport.h"
@@ -25,6 +28,10 @@
 #include "history/memberimport.h"
 #include "history/roundexport.h"
 #include "platform/modal.h"
+#include "platform/recordnavigator.h"
+#include "output/pdffileprinter.h"
+#include "output/printerservice.h"
+#include "output/recordingprinter.h"
 #include "round/calendar.h"
 #include "store/database.h"
 #include "store/historystore.h"
@@ -42,6 +49,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QChartView>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -367,13 +378,17 @@ public:
 void BM_IdleWindowStall(benchmark::State &state)
 {
     StallProbe probe;
+    double worst = 0;
     for (auto _ : state) {
         probe.begin();
         QEventLoop idle;
         QTimer::singleShot(500, &idle, &QEventLoop::quit);
         idle.exec();
-        state.SetIterationTime(probe.end() / 1000);
+        const double ms = probe.end();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
     }
+    state.counters["worst_ms"] = worst;
 }
 BENCHMARK(BM_IdleWindowStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -468,6 +483,230 @@ void BM_DirectoryExportStall(benchmark::State &state)
     platform::setDialogs(nullptr);
 }
 BENCHMARK(BM_DirectoryExportStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- Statistics, browsing and printing: the longest stall of each, from
+// the click (or key) until the window has settled, against the idle window.
+
+// Runs the events for a while after an action, so work the action left
+// queued on the window thread (painting, timers) counts too.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+constexpr int SettleMs = 250;
+
+// "Statistieken" from the menu at 1 000 or 10 000 rounds: the window made,
+// its figures worked out, shown and painted, left open a moment, closed.
+void BM_StatisticsOpenStall(benchmark::State &state)
+{
+    GeneratedRounds &g = generated(int(state.range(0)), StationCount);
+    QWidget owner;
+    QMenu menu;
+    QAction *exit = menu.addAction(QStringLiteral("Exit  programma"));
+    directory::Directory stations(*g.database);
+    history::ShownRound shown;
+    shown.writtenId = [] { return qint64(-1); };
+    history::HistoryMenu items(menu, exit, *g.database, stations, g.folder.path(), shown, owner);
+    int opened = 0;
+    platform::setModalHook([&](QDialog &dialog) {
+        if (auto *window = qobject_cast<history::frmStatistieken *>(&dialog)) {
+            ++opened;
+            QTimer::singleShot(SettleMs, window, &QDialog::reject);
+        }
+    });
+    StallProbe probe;
+    double worst = 0;
+    for (auto _ : state) {
+        probe.begin();
+        items.statistieken->trigger();
+        const double ms = probe.end();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["worst_ms"] = worst;
+    if (opened != state.iterations())
+        state.SkipWithError("the statistics window did not open");
+    platform::setModalHook({});
+}
+BENCHMARK(BM_StatisticsOpenStall)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The statistics window open over every round; what is measured: the
+// period changed in a date box (figures and tables made again), or the
+// chart tab shown for the first time (both charts drawn).
+void statisticsStall(benchmark::State &state, bool charts)
+{
+    GeneratedRounds &g = generated(int(state.range(0)), StationCount);
+    directory::Directory stations(*g.database);
+    StallProbe probe;
+    double worst = 0;
+    for (auto _ : state) {
+        history::frmStatistieken window(*g.database, stations, g.folder.path());
+        window.dtpTot->setDate(QDate(2030, 12, 31));
+        window.dtpVan->setDate(QDate(1999, 1, 1));
+        window.show();
+        settle(50);
+        probe.begin();
+        if (charts)
+            window.tabs->setCurrentWidget(window.chtDeelnemers);
+        else
+            window.dtpVan->setDate(QDate(2001, 1, 1));
+        settle(SettleMs);
+        const double ms = probe.end();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
+        if (window.figures().roundsInPeriod == 0)
+            state.SkipWithError("no rounds");
+    }
+    state.counters["worst_ms"] = worst;
+}
+void BM_StatisticsPeriodStall(benchmark::State &state) { statisticsStall(state, false); }
+void BM_StatisticsChartsStall(benchmark::State &state) { statisticsStall(state, true); }
+BENCHMARK(BM_StatisticsPeriodStall)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StatisticsChartsStall)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The main window over the generated rounds, viewing stored rounds, with
+// the printers given (the start timeline stopped).
+struct MainWindowOver {
+    MainWindowOver(GeneratedRounds &g, std::unique_ptr<output::PrinterService> printers)
+        : context{g.folder.path(), settings::SettingsFiles(g.folder.path()), *g.database}
+    {
+        main = std::make_unique<app::frmMain>(context, std::move(printers));
+        for (const char *timer : {"tmrSplash", "tmrRonde", "startupTimer"})
+            main->findChild<QTimer *>(QLatin1String(timer))->stop();
+        main->show();
+        main->closeSplash();
+        main->viewOldRounds();
+        settle(600);
+    }
+    QString caption() const { return main->findChild<platform::RecordNavigator *>(QStringLiteral("Data1"))->caption(); }
+    app::ProgramContext context;
+    std::unique_ptr<app::frmMain> main;
+};
+
+// The navigator's four moves, by key (anywhere in the window) and by button.
+struct Move {
+    const char *name;
+    Qt::Key key;     // with Ctrl
+    const char *button;
+};
+const Move Moves[] = {{"first", Qt::Key_Home, "navFirst"},
+                      {"next", Qt::Key_PageDown, "navNext"},
+                      {"last", Qt::Key_End, "navLast"},
+                      {"previous", Qt::Key_PageUp, "navPrevious"}};
+
+// Each move once by key and once by button; the iteration's time is the
+// longest stall of them all, each move's own longest beside it. Where the
+// window shows after each move is checked: first twice the first record,
+// next two steps on, last twice the last, previous two steps back; the same
+// in every iteration.
+void browseStall(benchmark::State &state, QWidget &window, QWidget &navigator, const std::function<QString()> &where)
+{
+    StallProbe probe;
+    std::map<std::string, double> longest;
+    QStringList expected;
+    bool wrong = false;
+    double worst = 0;
+    for (auto _ : state) {
+        double iteration = 0;
+        QStringList seen;
+        for (const Move &move : Moves)
+            for (bool byKey : {true, false}) {
+                probe.begin();
+                if (byKey)
+                    QTest::keyClick(&window, move.key, Qt::ControlModifier);
+                else
+                    navigator.findChild<QToolButton *>(QLatin1String(move.button))->click();
+                settle(30);
+                const double ms = probe.end();
+                double &own = longest[std::string(move.name) + (byKey ? "_key_ms" : "_button_ms")];
+                own = std::max(own, ms);
+                iteration = std::max(iteration, ms);
+                seen << where();
+            }
+        if (expected.isEmpty())
+            expected = seen;
+        wrong |= seen != expected || seen[0] != seen[1] || seen[2] == seen[1] || seen[3] == seen[2]
+                 || seen[4] != seen[5] || seen[6] == seen[5] || seen[7] == seen[6] || seen[0] == seen[4];
+        worst = std::max(worst, iteration);
+        state.SetIterationTime(iteration / 1000);
+    }
+    state.counters["worst_ms"] = worst;
+    for (const auto &[name, ms] : longest)
+        state.counters[name] = ms;
+    if (wrong)
+        state.SkipWithError(qPrintable(QStringLiteral("the navigator moved wrong: ") + expected.join(QStringLiteral(", "))));
+}
+
+// Browsing the stored rounds on the main window at 1 000 or 10 000 rounds.
+void BM_BrowseRoundsStall(benchmark::State &state)
+{
+    GeneratedRounds &g = generated(int(state.range(0)), StationCount);
+    MainWindowOver over(g, std::make_unique<output::PrinterService>());
+    auto *navigator = over.main->findChild<platform::RecordNavigator *>(QStringLiteral("Data1"));
+    browseStall(state, *over.main, *navigator, [&] { return over.caption(); });
+}
+BENCHMARK(BM_BrowseRoundsStall)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Browsing the HAM-lijst window at 1 000 or 100 000 stations.
+void BM_BrowseDirectoryStall(benchmark::State &state)
+{
+    GeneratedRounds &g = generated(1000, int(state.range(0)));
+    directory::Directory stations(*g.database);
+    directory::frmAmateur window(stations, g.folder.path());
+    window.show();
+    // Past the window's own start (its start timer).
+    settle(600);
+    browseStall(state, window, *window.Data1, [&] { return window.Data1->caption(); });
+}
+BENCHMARK(BM_BrowseDirectoryStall)->Arg(1000)->Arg(StationCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "Ronde Uitprinten" (the recording printer) and "Ronde Exporteren naar
+// PDF" (the built-in PDF printer, its save dialog answered) of the last
+// round, one of 24 participants, at 1 000 or 10 000 rounds: from the menu
+// to the message.
+void printStall(benchmark::State &state, bool pdf)
+{
+    GeneratedRounds &g = generated(int(state.range(0)), StationCount);
+    AnsweringDialogs dialogs;
+    platform::setDialogs(&dialogs);
+    dialogs.savePath = g.folder.filePath(QStringLiteral("ronde.pdf"));
+    auto printers = std::make_unique<output::PrinterService>();
+    auto &recording = printers->emplace<output::RecordingPrinter>();
+    auto &file = printers->emplace<output::PdfFilePrinter>();
+    {
+        MainWindowOver over(g, std::move(printers));
+        QAction *action = over.main->findChild<QAction *>(QLatin1String(pdf ? "rondeexporteren" : "rondeuitprinten"));
+        // The last round, with its 24 participants.
+        QTest::keyClick(over.main.get(), Qt::Key_End, Qt::ControlModifier);
+        settle(50);
+        StallProbe probe;
+        double worst = 0;
+        for (auto _ : state) {
+            dialogs.messages.clear();
+            recording.operations.clear();
+            QFile::remove(dialogs.savePath);
+            probe.begin();
+            action->trigger();
+            settle(SettleMs);
+            const double ms = probe.end();
+            worst = std::max(worst, ms);
+            state.SetIterationTime(ms / 1000);
+            if (pdf ? (dialogs.messages != QStringList{QStringLiteral("Ronde succesvol opgeslagen")}
+                       || QFileInfo(file.outputFile()).size() == 0)
+                    : (recording.documentCount() != 1 || !recording.texts().contains(QStringLiteral("JÜRGEN 23"))))
+                state.SkipWithError("nothing printed");
+        }
+        state.counters["worst_ms"] = worst;
+    }
+    platform::setDialogs(nullptr);
+}
+void BM_PrintRoundStall(benchmark::State &state) { printStall(state, false); }
+void BM_PdfRoundStall(benchmark::State &state) { printStall(state, true); }
+BENCHMARK(BM_PrintRoundStall)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PdfRoundStall)->Arg(1000)->Arg(RoundCount)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 constexpr int MemberLines = 100000;
 

@@ -3,6 +3,7 @@
 #include "directory/directory.h"
 #include "directory/frmAmateur.h"
 #include "history/dutchcount.h"
+#include "history/rounddate.h"
 #include "history/statisticstables.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
@@ -22,6 +23,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QValueAxis>
@@ -65,11 +67,45 @@ void wholeNumberTicks(QValueAxis &axis, int top)
     axis.setLabelFormat(QStringLiteral("%d"));
 }
 
+qint64 localNoon(const QDate &day)
+{
+    return QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch();
+}
+
 } // namespace
+
+StatisticsSource readStatisticsSource(store::Database &database)
+{
+    StatisticsSource source;
+    source.rounds = store::readRoundCalls(database, &source.error);
+    // Only the names of the stations in the rounds: the window keeps them
+    // all the while it is open, and a big directory holds many others.
+    QSet<QString> calls;
+    for (const store::RoundCalls &round : source.rounds)
+        for (const QString &call : round.calls)
+            if (!call.isEmpty())
+                calls.insert(call.trimmed().toUpper());
+    const QHash<QString, QString> directoryNames = store::namesByCall(database);
+    for (auto name = directoryNames.cbegin(); name != directoryNames.cend(); ++name)
+        if (calls.contains(name.key()))
+            source.names.insert(name.key(), name.value());
+    source.turns = store::RoundTurnsStore(database).all();
+    source.firstTimers = FirstTimers(source.rounds);
+    for (const store::RoundCalls &round : source.rounds)
+        if (const std::optional<QDate> day = readRoundDate(round.datum); day && !source.noonByDay.contains(day->toJulianDay()))
+            source.noonByDay.insert(day->toJulianDay(), localNoon(*day));
+    return source;
+}
 
 frmStatistieken::frmStatistieken(store::Database &database, directory::Directory &stations, QString programFolder,
                                  QWidget *owner)
-    : QDialog(owner), database_(database), directory_(stations), folder_(std::move(programFolder))
+    : frmStatistieken(readStatisticsSource(database), stations, std::move(programFolder), owner)
+{
+}
+
+frmStatistieken::frmStatistieken(StatisticsSource source, directory::Directory &stations, QString programFolder,
+                                 QWidget *owner)
+    : QDialog(owner), directory_(stations), folder_(std::move(programFolder))
 {
     setObjectName(QStringLiteral("frmStatistieken"));
     setWindowTitle(QStringLiteral("Statistieken"));
@@ -127,13 +163,13 @@ frmStatistieken::frmStatistieken(store::Database &database, directory::Directory
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    QString error;
-    rounds_ = store::readRoundCalls(database_, &error);
-    names_ = store::namesByCall(database_);
-    turns_ = store::RoundTurnsStore(database_).all();
-    firstTimers_ = FirstTimers(rounds_);
-    if (!error.isEmpty())
-        platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(error),
+    rounds_ = std::move(source.rounds);
+    names_ = std::move(source.names);
+    turns_ = std::move(source.turns);
+    firstTimers_ = std::move(source.firstTimers);
+    noonByDay_ = std::move(source.noonByDay);
+    if (!source.error.isEmpty())
+        platform::showMessage(QStringLiteral("De rondes konden niet worden gelezen.\n\nReden: %1").arg(source.error),
                               QStringLiteral("Statistieken"), platform::MessageIcon::Critical);
     refresh();
 }
@@ -195,7 +231,8 @@ void frmStatistieken::drawCharts()
     for (const RoundAttendance &r : figures_.rounds) {
         if (!r.date)
             continue;
-        const qreal x = QDateTime(*r.date, QTime(12, 0)).toMSecsSinceEpoch();
+        const auto noon = noonByDay_.constFind(r.date->toJulianDay());
+        const qreal x = noon != noonByDay_.cend() ? *noon : localNoon(*r.date);
         participants->append(x, r.participants);
         listeners->append(x, r.listeners);
         most = std::max(most, r.participants + r.listeners);

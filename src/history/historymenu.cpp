@@ -56,8 +56,32 @@ HistoryMenu::HistoryMenu(QMenu &bar, QAction *before, store::Database &database,
 
 void HistoryMenu::showStatistics()
 {
+    if (readingStatistics_)
+        return;   // the window is on its way
     shown_.writtenId();   // the figures include the round on the sheet
-    frmStatistieken window(database_, directory_, folder_, &owner_);
+    // Read beside the window over a connection of its own: ten thousand
+    // rounds and the names of a big directory take a while.
+    StatisticsSource source;
+    const store::Backend backend = database_.backend();
+    const QString databasePath = database_.path();
+    const store::ServerAddress server = database_.serverAddress();
+    {
+        readingStatistics_ = true;
+        ProgressRun reading(QStringLiteral("Rondes lezen..."), &owner_);
+        const bool read = reading.runAside([&](const ProgressRun::Step &) {
+            QString error;
+            const std::unique_ptr<store::Database> aside = store::Database::openAside(backend, databasePath, server, &error);
+            if (aside)
+                source = readStatisticsSource(*aside);
+            else
+                source.error = error;
+        });
+        reading.close();
+        readingStatistics_ = false;
+        if (!read)
+            return;
+    }
+    frmStatistieken window(std::move(source), directory_, folder_, &owner_);
     platform::runModal(window);
 }
 

@@ -42,6 +42,7 @@ public:
 private:
     void exportDirectoryAside();
 
+    bool readingStatistics_ = false;
     bool exporting_ = false;
     bool importing_ = false;
     store::Database &database_;

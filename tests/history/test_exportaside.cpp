@@ -1,6 +1,7 @@
 // The exports read and write beside the window: the files are those of the
 // rounds as stored, the window answers while the store is slow, and a
-// cancelled export leaves nothing behind. A store that is slow on purpose is
+// cancelled export leaves nothing behind. The statistics are read beside the
+// window too: the same tables as when read on the window's own connection. A store that is slow on purpose is
 // the club database with its table locked by the test's own connection.
 
 #include "clubserver.h"
@@ -9,6 +10,7 @@
 #include "history/exportgathering.h"
 #include "history/frmExport.h"
 #include "history/frmLedenImport.h"
+#include "history/frmStatistieken.h"
 #include "history/historymenu.h"
 #include "history/memberimport.h"
 #include "history/rounddate.h"
@@ -31,6 +33,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTableView>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
@@ -121,6 +127,22 @@ QByteArray expectedFile(store::Database &db, const ExportCase &c, qint64 shownId
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// Everything the statistics window shows: the summary and every cell of both tables.
+QStringList statisticsShown(history::frmStatistieken &window)
+{
+    QStringList shown = {window.lblSamenvatting->text()};
+    for (QTableView *table : {window.tblStations, window.tblRondes}) {
+        QAbstractItemModel *model = table->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data().toString();
+            shown << cells.join(QLatin1Char('|'));
+        }
+    }
+    return shown;
 }
 
 history::ShownRound shownRound(qint64 id)
@@ -575,6 +597,138 @@ private slots:
         // Once idle, Escape closes it as ever.
         window.reject();
         QVERIFY(!window.isVisible());
+    }
+    // "Statistieken" from the menu reads beside the window; it shows what a
+    // window reading on the window's own connection shows, on both stores.
+    void theStatisticsAreThoseOfTheStoredRounds_data()
+    {
+        QTest::addColumn<bool>("club");
+        QTest::addRow("file") << false;
+        QTest::addRow("club") << true;
+    }
+    void theStatisticsAreThoseOfTheStoredRounds()
+    {
+        QFETCH(bool, club);
+        QTemporaryDir dir;
+        QString error;
+        std::unique_ptr<store::Database> db =
+            club ? testsupport::openClub(testsupport::freshClubDatabase(QStringLiteral("statisticsaside")))
+                 : store::Database::open(dir.filePath(store::DatabaseFileName), &error);
+        QVERIFY2(db, qPrintable(error));
+        const QVector<qint64> ids = storeRoundsToExport(*db);
+        // A call kept in the directory as typed long ago still gives its name.
+        QSqlQuery q(db->sql());
+        QVERIFY(q.exec("INSERT INTO qrz (\"call\", naam) VALUES (' pa3ab3 ', 'PIET'), ('PA9ZZZ', 'NOOIT')"));
+        directory::Directory stations(*db);
+        const auto wholePeriod = [](history::frmStatistieken &window) {
+            window.dtpVan->setDate(QDate(2020, 1, 1));
+            window.dtpTot->setDate(QDate(2026, 12, 31));
+        };
+        history::frmStatistieken onTheWindowThread(*db, stations, dir.path());
+        wholePeriod(onTheWindowThread);
+        const QStringList expected = statisticsShown(onTheWindowThread);
+        // Not empty by chance: names from the directory, turns, listeners and
+        // the round without a date are all there.
+        QCOMPARE(expected.first(), QStringLiteral("4 rondes in deze periode, 25 stations; 1 ronde met datum onbekend (apart geteld)"));
+        QVERIFY(expected.filter(QStringLiteral("PA3AB1|JAN|")).size() == 1);
+        QVERIFY(expected.filter(QStringLiteral("PA4AB2|ZOË|")).size() == 1);
+        QVERIFY(expected.filter(QStringLiteral("PA3AB3|PIET|")).size() == 1);
+        QCOMPARE(expected.filter(QStringLiteral("NOOIT")).size(), 0);
+        QCOMPARE(history::readStatisticsSource(*db).turns.value(ids.at(3)).size(), 3);
+
+        QWidget owner;
+        QMenu menu;
+        QAction *last = menu.addAction(QStringLiteral("Exit  programma"));
+        history::HistoryMenu items(menu, last, *db, stations, dir.path(), shownRound(ids.at(3)), owner);
+        QStringList shown;
+        int opened = 0;
+        platform::setModalHook([&](QDialog &dialog) {
+            auto *window = qobject_cast<history::frmStatistieken *>(&dialog);
+            QVERIFY(window);
+            ++opened;
+            wholePeriod(*window);
+            shown = statisticsShown(*window);
+            // Each round's dot at noon of its day, local time.
+            window->tabs->setCurrentWidget(window->chtDeelnemers);
+            const auto *series = qobject_cast<QLineSeries *>(window->chtDeelnemers->chart()->series().value(0));
+            QVERIFY(series);
+            QList<qreal> noons;
+            for (const QPointF &point : series->points())
+                noons << point.x();
+            QList<qreal> expectedNoons;
+            for (const QDate &day : {QDate(2025, 2, 3), QDate(2026, 12, 2), QDate(2026, 12, 9), QDate(2026, 12, 16)})
+                expectedNoons << qreal(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch());
+            QCOMPARE(noons, expectedNoons);
+            window->reject();
+        });
+        items.statistieken->trigger();
+        QCOMPARE(opened, 1);
+        QCOMPARE(shown, expected);
+        QCOMPARE(fakes->dialogs.messages.size(), 0);
+    }
+
+    // While the club server holds the rounds back, the window answers and
+    // the statistics window waits; cancelled, it never opens.
+    void theStatisticsWaitForTheStoreWhileTheWindowAnswers_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addRow("let through") << false;
+        QTest::addRow("cancelled") << true;
+    }
+    void theStatisticsWaitForTheStoreWhileTheWindowAnswers()
+    {
+        QFETCH(bool, cancel);
+        const store::ServerAddress club = testsupport::freshClubDatabase(QStringLiteral("statisticsaside"));
+        auto db = testsupport::openClub(club);
+        QVERIFY(db);
+        const QVector<qint64> ids = storeRoundsToExport(*db);
+        QTemporaryDir dir;
+        QWidget owner;
+        directory::Directory stations(*db);
+        QMenu menu;
+        QAction *last = menu.addAction(QStringLiteral("Exit  programma"));
+        history::HistoryMenu items(menu, last, *db, stations, dir.path(), shownRound(ids.at(3)), owner);
+        QStringList summaries;
+        platform::setModalHook([&](QDialog &dialog) {
+            if (auto *window = qobject_cast<history::frmStatistieken *>(&dialog)) {
+                window->dtpVan->setDate(QDate(2020, 1, 1));
+                summaries << window->lblSamenvatting->text();
+                window->reject();
+            }
+        });
+
+        std::unique_ptr<TableLock> lock = std::make_unique<TableLock>(club, "ronde");
+        int ticks = 0;
+        bool openedBeforeRelease = false;
+        QTimer clock;
+        clock.setInterval(5);
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            if (++ticks != 10)
+                return;
+            openedBeforeRelease = !summaries.isEmpty();
+            if (cancel) {
+                auto *box = owner.findChild<QProgressDialog *>(QStringLiteral("frmVoortgang"));
+                QVERIFY(box);
+                QCOMPARE(box->labelText(), QStringLiteral("Rondes lezen..."));
+                auto *button = box->findChild<QPushButton *>();
+                QVERIFY(button);
+                QCOMPARE(button->text(), QStringLiteral("Annuleren"));
+                button->click();
+            }
+            lock->release();
+        });
+        clock.start();
+        items.statistieken->trigger();
+        clock.stop();
+        QVERIFY(ticks >= 10);
+        QVERIFY(!openedBeforeRelease);
+        if (cancel)
+            QCOMPARE(summaries, QStringList());
+        else
+            QCOMPARE(summaries, QStringList{QStringLiteral("4 rondes in deze periode, 25 stations; 1 ronde met datum onbekend (apart geteld)")});
+        QCOMPARE(fakes->dialogs.messages.size(), 0);
+        lock.reset();
+        db.reset();
     }
 };
 
