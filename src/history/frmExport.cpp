@@ -155,13 +155,11 @@ bool frmExport::gather(ExportInput &input, QString &proposedName, int &undated)
     // Read beside the window, over a connection of its own: thousands of
     // rounds take a while.
     GatheredRounds gathered;
-    const store::Backend backend = database_.backend();
-    const QString path = database_.path();
-    const store::ServerAddress server = database_.serverAddress();
+    const store::Database::AsideAddress ownConnection = database_.asideAddress();
     ProgressRun progress(QStringLiteral("Rondes exporteren..."), this);
     const bool read = runAside(progress, [&](const ProgressRun::Step &step) {
         QString error;
-        const std::unique_ptr<store::Database> aside = store::Database::openAside(backend, path, server, &error);
+        const std::unique_ptr<store::Database> aside = ownConnection.open(&error);
         if (!aside) {
             gathered.error = error;
             return;

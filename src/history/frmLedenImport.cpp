@@ -121,16 +121,14 @@ void frmLedenImport::importNow()
     if (error.isEmpty()) {
         // Stored beside the window, over a connection of its own: a hundred
         // thousand stations and their search index take a while.
-        const store::Backend backend = database_.backend();
-        const QString path = database_.path();
-        const store::ServerAddress server = database_.serverAddress();
+        const store::Database::AsideAddress ownConnection = database_.asideAddress();
         ProgressRun progress(QStringLiteral("Stations opslaan..."), this);
         importing_ = true;
         progress.runAside([&](const ProgressRun::Step &step) {
             const QVector<store::StationChange> changes = memberChanges(plan_, update);
             changeCount = int(changes.size());
             const std::unique_ptr<store::Database> writer =
-                store::Database::openAside(backend, path, server, &error, store::Database::Access::Write);
+                ownConnection.open(&error, store::Database::Access::Write);
             if (writer)
                 error = store::applyStationChanges(
                     *writer, changes, [&](int done) { return step(done, changeCount); }, &cancelled);

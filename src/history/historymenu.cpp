@@ -62,15 +62,13 @@ void HistoryMenu::showStatistics()
     // Read beside the window over a connection of its own: ten thousand
     // rounds and the names of a big directory take a while.
     StatisticsSource source;
-    const store::Backend backend = database_.backend();
-    const QString databasePath = database_.path();
-    const store::ServerAddress server = database_.serverAddress();
+    const store::Database::AsideAddress ownConnection = database_.asideAddress();
     {
         readingStatistics_ = true;
         ProgressRun reading(QStringLiteral("Rondes lezen..."), &owner_);
         const bool read = reading.runAside([&](const ProgressRun::Step &) {
             QString error;
-            const std::unique_ptr<store::Database> aside = store::Database::openAside(backend, databasePath, server, &error);
+            const std::unique_ptr<store::Database> aside = ownConnection.open(&error);
             if (aside)
                 source = readStatisticsSource(*aside);
             else
@@ -106,14 +104,12 @@ void HistoryMenu::exportDirectoryAside()
     // its own: a directory of a hundred thousand stations takes a while.
     QString error;
     QVector<store::StationRow> stations;
-    const store::Backend backend = database_.backend();
-    const QString databasePath = database_.path();
-    const store::ServerAddress server = database_.serverAddress();
+    const store::Database::AsideAddress ownConnection = database_.asideAddress();
     {
         ProgressRun reading(QStringLiteral("HAM-lijst exporteren..."), &owner_);
         const bool read = reading.runAside([&](const ProgressRun::Step &step) {
             const std::unique_ptr<store::Database> aside =
-                store::Database::openAside(backend, databasePath, server, &error);
+                ownConnection.open(&error);
             if (aside)
                 stations = store::readStations(*aside, &error, [&](int) { return step(0, 0); });
         });
@@ -161,9 +157,7 @@ void HistoryMenu::importMembers()
     // of its own: a list of a hundred thousand lines takes a while.
     QString unreadable, error;
     MemberImportPlan plan;
-    const store::Backend backend = database_.backend();
-    const QString databasePath = database_.path();
-    const store::ServerAddress server = database_.serverAddress();
+    const store::Database::AsideAddress ownConnection = database_.asideAddress();
     importing_ = true;
     ProgressRun reading(QStringLiteral("Ledenlijst lezen..."), &owner_);
     const bool read = reading.runAside([&](const ProgressRun::Step &) {
@@ -172,7 +166,7 @@ void HistoryMenu::importMembers()
             unreadable = file.errorString();
             return;
         }
-        const std::unique_ptr<store::Database> aside = store::Database::openAside(backend, databasePath, server, &error);
+        const std::unique_ptr<store::Database> aside = ownConnection.open(&error);
         if (aside)
             plan = planMemberImport(file.readAll(), store::readStations(*aside, &error));
     });

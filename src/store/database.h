@@ -104,6 +104,18 @@ public:
     enum class Access { Read, Write };
     static std::unique_ptr<Database> openAside(Backend backend, const QString &path, const ServerAddress &server,
                                                QString *error, Access access = Access::Read);
+    // Where such a second connection goes, taken on the window's thread and
+    // opened on the thread that does the work.
+    struct AsideAddress {
+        Backend backend;
+        QString path;
+        ServerAddress server;
+        std::unique_ptr<Database> open(QString *error, Access access = Access::Read) const
+        {
+            return openAside(backend, path, server, error, access);
+        }
+    };
+    AsideAddress asideAddress() const { return {backend(), path(), serverAddress()}; }
     // Calls caughtUp (while context lives) each time the server has answered
     // a statement it was too slow for, so what failed for want of an answer
     // may be tried again. Only a database made by onSession ever calls it.
