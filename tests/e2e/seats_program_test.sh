@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Two club seats on one club database, as two operators use them: two copies
-# of the program as installed, run by two users of this computer (each with
+# Three club seats on one club database, as three operators use them: three
+# copies of the program as installed, run by three users of this computer (each with
 # a home of its own and its password only in ~/.pgpass), each on a virtual X
 # display of its own with a window manager (openbox), driven by xdotool. A
 # seat's sheet is read back from its screen (tesseract), the round from the
@@ -11,13 +11,15 @@
 #   2. keys in B's call boxes (and Ctrl+D) and clicks on "Beurt", "Weg" and
 #      "Luisteren" of filled rows change nothing on B's sheet or on the
 #      server, and ask nothing;
-#   3. A is killed: B asks "Ronde overnemen" (the wait for a silent seat is
-#      real), takes the round over with Ja and checks further stations in:
-#      every call and its check-in time is on the server;
+#   3. C, started during the net, follows it at once; A is killed: B and C
+#      both ask "Ronde overnemen" (the wait for a silent seat is real), B's Ja
+#      comes first and takes the round over, C's Ja is told who took it and
+#      C follows B; B checks further stations in: every call and its
+#      check-in time is on the server, and on C's sheet;
 #   4. A started again follows B's round; the same keys and clicks on A
 #      change nothing.
 # Usage: seats_program_test.sh NETVOERDER WHOLENET_FOLDER SERVER_ADDRESS_FILE
-# Makes the two users (and removes them), so it runs as root; exits 77
+# Makes the three users (and removes them), so it runs as root; exits 77
 # (skipped) otherwise or when a tool is missing.
 set -u
 
@@ -69,7 +71,7 @@ end_user() {   # end_user LETTER
 
 cleanup() {
     local seat p
-    for seat in a b; do
+    for seat in a b c; do
         if [ "$failed" -ne 0 ] && [ -n "${display[$seat]:-}" ]; then
             DISPLAY=":${display[$seat]}" XAUTHORITY="$work/xauth-$seat" timeout 20 import -window root "$work/screen-$seat.png" 2>/dev/null \
                 && echo "Seat $seat's screen at the end: $work/screen-$seat.png"
@@ -83,6 +85,7 @@ cleanup() {
     admin "DROP DATABASE IF EXISTS nv_seats_program WITH (FORCE)" >/dev/null 2>&1
     admin "DROP ROLE IF EXISTS nv_zetel_a" >/dev/null 2>&1
     admin "DROP ROLE IF EXISTS nv_zetel_b" >/dev/null 2>&1
+    admin "DROP ROLE IF EXISTS nv_zetel_c" >/dev/null 2>&1
     if [ "$failed" -eq 0 ]; then rm -rf "$work"; else echo "The folder of the run is kept in $work"; fi
 }
 trap cleanup EXIT
@@ -304,6 +307,33 @@ alone() {   # alone WHAT
     fail "$1: other windows stay open: $(visible_others | paste -sd ' ')"
 }
 
+# A seat started while a net runs: its greeting picture comes and goes and
+# it follows the net at once, without a question.
+follows_after_start() {   # follows_after_start LETTER LOGNAME WHAT
+    start_seat "$1" "$2"
+    main_window "$1"
+    for _ in $(seq 100); do                                 # the greeting picture comes and goes
+        [ -n "$(visible_others)" ] && break
+        sleep 0.1
+    done
+    alone "$3"
+    for _ in $(seq 50); do
+        line=$(follow_line "$2")
+        grep -q "Volgen (alleen lezen)" <<<"$line" && return 0
+        sleep 0.2
+    done
+    fail "$3 does not follow the net: [$line]"
+}
+
+# Waits until the seat asks to take the silent seat's net over.
+asks_to_take_over() {   # asks_to_take_over LETTER DEADLINE
+    on_seat "$1"
+    until xdotool search --onlyvisible --name "^Ronde overnemen\$" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$2" ] && fail "seat $1 did not ask to take the round over"
+        sleep 0.2
+    done
+}
+
 # Keys in the call boxes and clicks on the row controls of filled rows of
 # the seat shown: nothing may change on its sheet or on the server, and no
 # question may come.
@@ -341,11 +371,11 @@ try_to_change() {   # try_to_change LETTER CALLS
 
 # --- the run ----------------------------------------------------------------------
 
-for seat in a b; do
+for seat in a b c; do
     make_seat $seat
     start_display $seat
 done
-echo "Seats: ${user[a]} on :${display[a]}, ${user[b]} on :${display[b]}"
+echo "Seats: ${user[a]} on :${display[a]}, ${user[b]} on :${display[b]}, ${user[c]} on :${display[c]}"
 
 # 1. B views the stored rounds; A begins a net.
 start_seat b seat-b
@@ -393,23 +423,39 @@ try_to_change b "$a_calls"
 times_of_a=$(server_times)
 slots_of_a=$(server_slots 6)
 
-# 3. A dies; B takes the round over.
+# 3. C comes during the net and follows it.
+follows_after_start c seat-c "seat C started during the net"
+sheet_shows "seat C's sheet, following seat A" "$a_calls" 3
+
+# A dies; B and C both ask to take the round over, B's Ja comes first.
 on_seat a
 sleep 1
 kill -9 "${seatpid[a]}"
 killed=$SECONDS
 seatpid[a]=""
-on_seat b
 deadline=$((SECONDS + 75))
-until xdotool search --onlyvisible --name "^Ronde overnemen\$" >/dev/null 2>&1; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "seat B did not ask to take the round over within 75 s"
-    sleep 0.2
-done
+asks_to_take_over b "$deadline"
 echo "Seat B asked to take the round over $((SECONDS - killed)) s after seat A was killed"
+asks_to_take_over c "$deadline"
+echo "Seat C asked to take the round over $((SECONDS - killed)) s after seat A was killed"
+on_seat b
 taken=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 in_window "Ronde overnemen" Return                          # Ja
 sleep 1
 check "seat of the net after the take-over" "$(pg "SELECT plek FROM zetel")" "$(hostname)/${user[b]}"
+# C's Ja comes second: C is told who took the net and follows it.
+on_seat c
+in_window "Ronde overnemen" Return                          # Ja
+window "Ronde overnemen"
+timeout 20 import -window "$win" "$work/too-late.png" 2>/dev/null || fail "no picture of seat C's answer"
+convert "$work/too-late.png" -resize 300% "$work/too-late-large.png"
+told=$(tesseract "$work/too-late-large.png" - -l nld 2>/dev/null | tr '\n' ' ')
+grep -q "${user[b]} nam de ronde al over" <<<"$told" && grep -q "je volgt nu" <<<"$told" || fail "seat C was told [$told]"
+in_window "Ronde overnemen" Return                          # OK
+check "seat of the net after seat C's Ja" "$(pg "SELECT plek FROM zetel")" "$(hostname)/${user[b]}"
+line=$(follow_line after-take-over)
+grep -q "Volgen (alleen lezen)" <<<"$line" || fail "seat C does not follow seat B's net: [$line]"
+on_seat b
 check "the round after the take-over" "$(server_slots 6)" "$slots_of_a"
 check "check-in times after the take-over" "$(server_times)" "$times_of_a"
 focus "${main[b]}"
@@ -429,32 +475,24 @@ check "seat A's stations on the server after seat B's check-ins" "$(server_slots
 # The round taken over is this seat's live round: its distances show, the
 # ones seat A worked out as well as its own.
 check "the distances on seat B's sheet" "$(sheet_distances)" "19,43,95,47,13,43,50"
+on_seat c
+sheet_shows "seat C's sheet, following seat B" "$all_calls" 3
 
 # 4. A again: idle after its start, it follows B's round at once.
-start_seat a seat-a-again
-main_window a
-for _ in $(seq 100); do                                     # the greeting picture comes and goes
-    [ -n "$(visible_others)" ] && break
-    sleep 0.1
-done
-alone "seat A started again"
-for _ in $(seq 50); do
-    line=$(follow_line again)
-    grep -q "Volgen (alleen lezen)" <<<"$line" && break
-    sleep 0.2
-done
-grep -q "Volgen (alleen lezen)" <<<"$line" || fail "seat A started again does not follow seat B's net: [$line]"
+follows_after_start a seat-a-again "seat A started again"
 sheet_shows "seat A's sheet, following seat B" "$all_calls" 3
 same_sheets "seat A following seat B"
 try_to_change a "$all_calls"
 
-# The end: A closes, B closes its net.
-on_seat a
-focus "${main[a]}"
-keys ctrl+x
-for _ in $(seq 100); do kill -0 "${seatpid[a]}" 2>/dev/null || break; sleep 0.1; done
-kill -0 "${seatpid[a]}" 2>/dev/null && fail "seat A did not close"
-seatpid[a]=""
+# The end: A and C close, B closes its net.
+for seat in a c; do
+    on_seat $seat
+    focus "${main[$seat]}"
+    keys ctrl+x
+    for _ in $(seq 100); do kill -0 "${seatpid[$seat]}" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "${seatpid[$seat]}" 2>/dev/null && fail "seat $seat did not close"
+    seatpid[$seat]=""
+done
 on_seat b
 focus "${main[b]}"
 keys ctrl+x
@@ -466,4 +504,4 @@ check "the round at the end" "$(server_calls)" "$all_calls"
 check "seats at the end" "$(pg 'SELECT count(*) FROM zetel')" 0
 check "check-in times at the end" "$(pg "SELECT count(*) FROM aanmelding WHERE ronde_id = $round_id")" 9
 
-echo "PASS: a seat open before the net follows it, stays read-only, takes it over when the other seat dies, and the other follows again"
+echo "PASS: a seat open before the net follows it, stays read-only, takes it over when the other seat dies before a third seat's Ja, the third is told and follows, and the first follows again"
