@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 #include <sqlite3.h>
 
 namespace {
@@ -69,93 +70,76 @@ struct Net {
     }
 };
 
-void BM_CheckInAsTheProgramRunsIt(benchmark::State &state)
+// Times WORK on a fresh net (made ready by PREPARE, untimed) and counts the
+// statements and transactions it runs, reported per one of its COUNT changes.
+template <typename Prepare, typename Work>
+void countedRun(benchmark::State &state, const char *unit, int changes, Prepare prepare, Work work)
 {
     StatementCount count;
-    long checkIns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto net = std::make_unique<Net>();
+        prepare(*net);
         sqlite3 *handle = store::sqliteConnection(net->db->sql());
         count = {};
         sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
         state.ResumeTiming();
-        for (int i = 1; i < ronde::SlotCount; ++i) {
-            net->live->checkIn(QStringLiteral("PD%1ABC").arg(i));
-            net->live->saveNow();
-        }
+        work(*net);
         state.PauseTiming();
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        checkIns = ronde::SlotCount - 1;
         net.reset();
         state.ResumeTiming();
     }
-    state.counters["statements_per_checkin"] = double(count.statements) / checkIns;
-    state.counters["transactions_per_checkin"] = double(count.transactions) / checkIns;
-    state.SetItemsProcessed(state.iterations() * checkIns);
+    state.counters[std::string("statements_per_") + unit] = double(count.statements) / changes;
+    state.counters[std::string("transactions_per_") + unit] = double(count.transactions) / changes;
+    state.SetItemsProcessed(state.iterations() * changes);
+}
+
+void nothingFirst(Net &) {}
+
+constexpr int CheckIns = ronde::SlotCount - 1;
+
+void BM_CheckInAsTheProgramRunsIt(benchmark::State &state)
+{
+    countedRun(state, "checkin", CheckIns, nothingFirst, [](Net &net) {
+        for (int i = 1; i < ronde::SlotCount; ++i) {
+            net.live->checkIn(QStringLiteral("PD%1ABC").arg(i));
+            net.live->saveNow();
+        }
+    });
 }
 BENCHMARK(BM_CheckInAsTheProgramRunsIt)->Unit(benchmark::kMillisecond);
 
 // A check-in, its save and a turn to the station checked in, as a net runs.
 void BM_CheckInAndTurn(benchmark::State &state)
 {
-    StatementCount count;
-    long checkIns = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto net = std::make_unique<Net>();
-        sqlite3 *handle = store::sqliteConnection(net->db->sql());
-        count = {};
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
-        state.ResumeTiming();
+    countedRun(state, "checkin", CheckIns, nothingFirst, [](Net &net) {
         for (int i = 1; i < ronde::SlotCount; ++i) {
-            net->live->checkIn(QStringLiteral("PD%1ABC").arg(i));
-            net->live->giveTurn(i);
-            net->live->saveNow();
+            net.live->checkIn(QStringLiteral("PD%1ABC").arg(i));
+            net.live->giveTurn(i);
+            net.live->saveNow();
         }
-        state.PauseTiming();
-        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        checkIns = ronde::SlotCount - 1;
-        net.reset();
-        state.ResumeTiming();
-    }
-    state.counters["statements_per_checkin"] = double(count.statements) / checkIns;
-    state.counters["transactions_per_checkin"] = double(count.transactions) / checkIns;
-    state.SetItemsProcessed(state.iterations() * checkIns);
+    });
 }
 BENCHMARK(BM_CheckInAndTurn)->Unit(benchmark::kMillisecond);
 
 // A turn, or an away mark, given in a full round and saved by itself.
 void BM_TurnOrMarkAlone(benchmark::State &state)
 {
-    StatementCount count;
-    long changes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto net = std::make_unique<Net>();
+    const auto fullRound = [](Net &net) {
         for (int i = 1; i < ronde::SlotCount; ++i)
-            net->live->checkIn(QStringLiteral("PD%1ABC").arg(i));
-        net->live->saveNow();
-        sqlite3 *handle = store::sqliteConnection(net->db->sql());
-        count = {};
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
-        state.ResumeTiming();
+            net.live->checkIn(QStringLiteral("PD%1ABC").arg(i));
+        net.live->saveNow();
+    };
+    countedRun(state, "change", CheckIns, fullRound, [](Net &net) {
         for (int i = 1; i < ronde::SlotCount; ++i) {
             if (i % 2)
-                net->live->giveTurn(i);
+                net.live->giveTurn(i);
             else
-                net->live->markAway(i, true);
-            net->live->saveNow();
+                net.live->markAway(i, true);
+            net.live->saveNow();
         }
-        state.PauseTiming();
-        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        changes = ronde::SlotCount - 1;
-        net.reset();
-        state.ResumeTiming();
-    }
-    state.counters["statements_per_change"] = double(count.statements) / changes;
-    state.counters["transactions_per_change"] = double(count.transactions) / changes;
-    state.SetItemsProcessed(state.iterations() * changes);
+    });
 }
 BENCHMARK(BM_TurnOrMarkAlone)->Unit(benchmark::kMillisecond);
 
@@ -163,30 +147,16 @@ BENCHMARK(BM_TurnOrMarkAlone)->Unit(benchmark::kMillisecond);
 // (INSERT) with its check-in time, per round.
 void BM_NewRoundFirstSave(benchmark::State &state)
 {
-    StatementCount count;
     constexpr int Rounds = 10;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto net = std::make_unique<Net>();
-        sqlite3 *handle = store::sqliteConnection(net->db->sql());
-        count = {};
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countStatement, &count);
-        state.ResumeTiming();
+    countedRun(state, "round", Rounds, nothingFirst, [](Net &net) {
         for (int i = 0; i < Rounds; ++i) {
-            net->live->beginNew();
-            net->live->begin();
-            net->live->fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"),
-                                    QStringLiteral("maandag 04 januari 2027"));
-            net->live->saveNow();
+            net.live->beginNew();
+            net.live->begin();
+            net.live->fillNewRound(QStringLiteral("PA0NET"), QStringLiteral("Kees"),
+                                   QStringLiteral("maandag 04 januari 2027"));
+            net.live->saveNow();
         }
-        state.PauseTiming();
-        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        net.reset();
-        state.ResumeTiming();
-    }
-    state.counters["statements_per_round"] = double(count.statements) / Rounds;
-    state.counters["transactions_per_round"] = double(count.transactions) / Rounds;
-    state.SetItemsProcessed(state.iterations() * Rounds);
+    });
 }
 BENCHMARK(BM_NewRoundFirstSave)->Unit(benchmark::kMillisecond);
 

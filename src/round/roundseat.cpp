@@ -615,7 +615,8 @@ void RoundSeat::handOversRead(qint64 roundId, const QVector<store::HandedOverChe
             taken << checkIn.call;   // the seat that handed it over keeps it in its file
             break;
         case CheckInOutcome::NothingTyped:
-            break;
+        case CheckInOutcome::Refused:
+            break;   // it waits on the server for the next reading
         }
     }
     // The round with them first, then they wait no more (in one transaction
